@@ -1,0 +1,72 @@
+#pragma once
+// Base of everything attached to a GameObject. The engine calls the hooks below; each is a
+// no-op by default. The frame order that drives them is documented in Engine.h.
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+class GuiLayer;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& Object() const { return *_object; }
+    Transform& GetTransform() const;
+    Engine& GetEngine() const;
+
+    /// A disabled component gets no updates; its routines keep running.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// Runs the routine at once up to its first wait; it is stopped when this object is
+    /// deactivated or destroyed.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    /// Called once, when the object is first active after the component was added.
+    virtual void OnCreate() {}
+    /// Called whenever the component becomes active and enabled.
+    virtual void OnEnable() {}
+    /// Called once, before the first OnUpdate or OnPhysicsStep.
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    /// Called on every fixed step of 0.02 s of scaled time.
+    virtual void OnPhysicsStep() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    /// A trigger began to overlap the other collider (this object holds one of the pair).
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    /// Called every fixed step while a solid collider of this object touches the other.
+    virtual void OnContactStay(Collider& /*other*/) {}
+    /// Immediate-mode debug labels; called only when a front-end draws them.
+    virtual void OnGui(GuiLayer& /*gui*/) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* _object = nullptr;
+    size_t _sceneIndex = 0; // position in the scene's component list
+    bool _enabled = true;
+    bool _created = false;    // OnCreate ran
+    bool _enabledNow = false; // OnEnable ran without a matching OnDisable
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroyed = false;
+};
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/core/Engine.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/AssetRegistry.h"
+#include "engine/save/PrefsStore.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+Engine::Engine()
+    : _prefs(std::make_unique<MemoryPrefsStore>()), _physics(std::make_unique<PhysicsWorld>(*this)),
+      _tweens(std::make_unique<TweenManager>(*this)), _ui(std::make_unique<UiSystem>(*this)),
+      _audio(std::make_unique<AudioSystem>(*this)), _assets(std::make_unique<AssetRegistry>()),
+      _scene(std::make_unique<Scene>(*this)) {}
+
+Engine::~Engine() {
+    // Objects first, while the services they unregister from still exist.
+    _scene.reset();
+}
+
+void Engine::SetPrefs(std::unique_ptr<PrefsStore> prefs) { _prefs = std::move(prefs); }
+
+void Engine::Frame(float realDeltaSeconds) {
+    _time.BeginFrame(realDeltaSeconds);
+
+    while (_time.BeginFixedStep()) {
+        _scene->RunPendingStarts();
+        _scene->ForEachActive([](Component& c) { c.OnPhysicsStep(); });
+        _physics->Step(Time::FIXED_DELTA);
+        _physics->DispatchCallbacks();
+        _time.EndFixedStep();
+    }
+
+    _ui->ProcessPointer();
+
+    _scene->RunPendingStarts();
+    _scene->ForEachActive([](Component& c) { c.OnUpdate(); });
+    _routines.ResumeFrame();
+    _tweens->Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
+    _scene->ForEachActive([](Component& c) { c.OnLateUpdate(); });
+    _audio->Update();
+
+    if (_render || _guiEnabled) {
+        _gui.Clear();
+        _scene->ForEachActive([this](Component& c) { c.OnGui(_gui); });
+        if (_render) _render(*this);
+    }
+
+    _routines.ResumeEndOfFrame();
+    _scene->FlushDestroys();
+    _scene->FlushSceneLoad();
+    _input.EndFrame();
+}
+
+} // namespace engine

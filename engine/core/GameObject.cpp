@@ -1,0 +1,102 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string name, uint64_t id)
+    : _engine(engine), _id(id), _name(std::move(name)), _transform(*this) {}
+
+GameObject::~GameObject() { _life->alive = false; }
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->Parent())
+        if (!t->Object()._activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    const bool wasActive = ActiveInHierarchy();
+    _activeSelf = active;
+    HierarchyActiveChanged(wasActive);
+}
+
+void GameObject::HierarchyActiveChanged(bool wasActive) {
+    const bool isActive = ActiveInHierarchy();
+    if (wasActive == isActive || _underConstruction) return;
+    if (isActive)
+        Activate();
+    else
+        Deactivate();
+}
+
+void GameObject::Activate() {
+    if (!_activeSelf || _destroyPending) return;
+    Scene& scene = _engine.GetScene();
+    // Index loops: a hook may add components or children.
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (c._destroyed) continue;
+        if (!c._created) {
+            c._created = true;
+            c.OnCreate();
+        }
+        if (c._enabled && !c._enabledNow && ActiveInHierarchy()) {
+            c._enabledNow = true;
+            c.OnEnable();
+            if (!c._started) scene.QueueStart(c);
+        }
+    }
+    for (size_t i = 0; i < _transform.Children().size(); ++i) _transform.Children()[i]->Object().Activate();
+}
+
+void GameObject::Deactivate() {
+    RoutineScheduler& routines = _engine.Routines();
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        routines.StopAll(&c);
+        if (c._enabledNow) {
+            c._enabledNow = false;
+            c.OnDisable();
+        }
+    }
+    for (size_t i = 0; i < _transform.Children().size(); ++i) {
+        GameObject& child = _transform.Children()[i]->Object();
+        if (child._activeSelf) child.Deactivate();
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._object = this;
+    _components.push_back(std::move(component));
+    Scene& scene = _engine.GetScene();
+    scene.Register(c);
+    if (_underConstruction || !ActiveInHierarchy()) return;
+    c._created = true;
+    c.OnCreate();
+    if (c._enabled && !c._destroyed && ActiveInHierarchy()) {
+        c._enabledNow = true;
+        c.OnEnable();
+        scene.QueueStart(c);
+    }
+}
+
+void GameObject::Destroy() { _engine.GetScene().Destroy(*this); }
+
+void GameObject::DontDestroyOnLoad() {
+    // Only whole trees survive: the mark goes on the root.
+    Transform* root = &_transform;
+    while (root->Parent()) root = root->Parent();
+    root->Object()._surviveLoads = true;
+}
+
+bool GameObject::SurvivesLoads() const {
+    const Transform* root = &_transform;
+    while (root->Parent()) root = root->Parent();
+    return root->Object()._surviveLoads;
+}
+
+} // namespace engine

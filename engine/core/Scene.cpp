@@ -1,0 +1,175 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+Scene::~Scene() {
+    // Tear down without hooks: the engine is going away with everything in it.
+    for (auto& o : _objects)
+        if (o) o->_transform._children.clear();
+    _objects.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(_engine, std::move(name), ++_lastId);
+    GameObject& ref = *object;
+    ref._sceneIndex = _objects.size();
+    _objects.push_back(std::move(object));
+    if (_buildDepth > 0) {
+        ref._underConstruction = true;
+        _underConstruction.push_back(&ref);
+    }
+    if (parent) {
+        ref._transform._parent = parent;
+        parent->_children.push_back(&ref._transform);
+    }
+    return ref;
+}
+
+void Scene::FinishBuild() {
+    // Finishing may build more (an OnCreate that instantiates); keep going until settled.
+    while (!_underConstruction.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(_underConstruction);
+        for (GameObject* o : batch) o->_underConstruction = false;
+        for (GameObject* o : batch) {
+            if (o->_destroyPending || !o->ActiveInHierarchy()) continue;
+            for (size_t i = 0; i < o->_components.size(); ++i) {
+                Component& c = *o->_components[i];
+                if (c._destroyed || c._created) continue;
+                c._created = true;
+                c.OnCreate();
+                if (c._enabled && !c._enabledNow && o->ActiveInHierarchy()) {
+                    c._enabledNow = true;
+                    c.OnEnable();
+                    QueueStart(c);
+                }
+            }
+        }
+    }
+}
+
+void Scene::Register(Component& component) {
+    component._sceneIndex = _components.size();
+    _components.push_back(&component);
+}
+
+void Scene::QueueStart(Component& component) {
+    if (component._started || component._startQueued) return;
+    component._startQueued = true;
+    _pendingStarts.push_back(&component);
+}
+
+void Scene::RunPendingStarts() {
+    // Starts may create objects whose components also need a start before their first update.
+    for (int round = 0; round < 16 && !_pendingStarts.empty(); ++round) {
+        std::vector<Component*> batch;
+        batch.swap(_pendingStarts);
+        for (Component* c : batch) {
+            c->_startQueued = false;
+            if (c->_started || c->_destroyed) continue;
+            if (!c->IsActiveAndEnabled()) continue; // queued again when it is enabled
+            c->_started = true;
+            c->OnStart();
+        }
+    }
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object._destroyPending) return;
+    object._destroyPending = true;
+    _destroyQueue.push_back(&object);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    // Children first, so that a parent's OnDestroy still sees a consistent tree of its own.
+    object._destroyPending = true;
+    while (!object._transform._children.empty()) DestroyNow(object._transform._children.back()->Object());
+    onObjectDestroyed.Invoke(object);
+    RoutineScheduler& routines = _engine.Routines();
+    for (auto& c : object._components) {
+        routines.StopAll(c.get());
+        if (c->_enabledNow) {
+            c->_enabledNow = false;
+            c->OnDisable();
+        }
+    }
+    for (auto& c : object._components) {
+        if (c->_created) c->OnDestroy();
+        c->_destroyed = true;
+    }
+    object._transform.DetachFromParent();
+    object._life->alive = false;
+    for (auto& c : object._components) _components[c->_sceneIndex] = nullptr;
+    _graveyard.push_back(std::move(_objects[object._sceneIndex]));
+    _needsCompact = true;
+}
+
+void Scene::FlushDestroys() {
+    assert(_iterating == 0 && "destroys are flushed outside the frame's iterations");
+    while (!_destroyQueue.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(_destroyQueue);
+        for (GameObject* o : batch) {
+            // Objects taken down with a destroyed parent are still in the graveyard: skip them.
+            if (o->_life->alive) DestroyNow(*o);
+        }
+    }
+    Compact();
+}
+
+void Scene::Compact() {
+    if (!_needsCompact || _iterating > 0) return;
+    std::erase(_components, nullptr);
+    for (size_t i = 0; i < _components.size(); ++i) _components[i]->_sceneIndex = i;
+    std::erase_if(_objects, [](const auto& o) { return !o; });
+    for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_sceneIndex = i;
+    std::erase_if(_pendingStarts, [](Component* c) { return c->_destroyed; });
+    _graveyard.clear();
+    _needsCompact = false;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : _objects)
+        if (o && !o->_destroyPending && o->Name() == name) return o.get();
+    return nullptr;
+}
+
+size_t Scene::ObjectCount() const {
+    return static_cast<size_t>(std::count_if(_objects.begin(), _objects.end(), [](const auto& o) { return o != nullptr; }));
+}
+
+void Scene::Register(const std::string& name, Builder builder) { _builders[name] = std::move(builder); }
+
+bool Scene::LoadScene(const std::string& name) {
+    if (!_builders.contains(name)) {
+        _engine.GetLog().Error("scene not registered: " + name);
+        return false;
+    }
+    _pendingLoad = name;
+    return true;
+}
+
+void Scene::FlushSceneLoad() {
+    if (_pendingLoad.empty()) return;
+    const std::string name = std::exchange(_pendingLoad, {});
+    // Every root that does not survive goes, with its children.
+    std::vector<GameObject*> roots;
+    for (auto& o : _objects)
+        if (o && !o->_transform.Parent() && !o->_surviveLoads) roots.push_back(o.get());
+    for (GameObject* root : roots) DestroyNow(*root);
+    _destroyQueue.clear();
+    Compact();
+    _activeName = name;
+    {
+        BuildScope scope(*this);
+        _builders[name](_engine);
+    }
+    onSceneLoaded.Invoke(name);
+}
+
+} // namespace engine

@@ -1,0 +1,195 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+namespace engine {
+
+namespace {
+uint64_t g_stampCounter = 1; // only ever compared for change, never for order between engines
+}
+
+void Transform::MarkDirty() {
+    _dirty = true;
+    _changeStamp = ++g_stampCounter;
+    for (Transform* child : _children) child->MarkDirty();
+}
+
+void Transform::SetLocalPosition(glm::vec3 p) {
+    _localPosition = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(glm::quat q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(glm::vec3 s) {
+    _localScale = s;
+    MarkDirty();
+}
+
+namespace {
+// Inverse of Transform::Euler (R = Ry * Rx * Rz), each angle in [0, 360).
+glm::vec3 ToEuler(glm::quat q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+    glm::vec3 r;
+    r.x = std::asin(sx);
+    if (std::abs(sx) < 0.9999f) {
+        r.y = std::atan2(m[2][0], m[2][2]);
+        r.z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        r.y = std::atan2(-m[0][2], m[0][0]);
+        r.z = 0.0f;
+    }
+    glm::vec3 d = glm::degrees(r);
+    for (int i = 0; i < 3; ++i) {
+        d[i] = std::fmod(d[i], 360.0f);
+        if (d[i] < 0.0f) d[i] += 360.0f;
+        if (d[i] >= 359.9995f) d[i] = 0.0f;
+    }
+    return d;
+}
+} // namespace
+
+glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(_localRotation); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(Euler(degrees)); }
+
+const glm::mat4& Transform::LocalToWorld() const {
+    if (_dirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                          glm::scale(glm::mat4(1.0f), _localScale);
+        _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+        _dirty = false;
+    }
+    return _localToWorld;
+}
+
+glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 Transform::Position() const {
+    if (!_parent) return _localPosition;
+    return glm::vec3(LocalToWorld()[3]);
+}
+
+void Transform::SetPosition(glm::vec3 p) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
+}
+
+glm::quat Transform::Rotation() const {
+    if (!_parent) return _localRotation;
+    return glm::normalize(_parent->Rotation() * _localRotation);
+}
+
+void Transform::SetRotation(glm::quat q) {
+    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+}
+
+glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Euler(degrees)); }
+
+glm::vec3 Transform::LossyScale() const {
+    if (!_parent) return _localScale;
+    return _parent->LossyScale() * _localScale;
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f)); }
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+void Transform::LookAt(glm::vec3 worldPoint, glm::vec3 worldUp) {
+    const glm::vec3 dir = worldPoint - Position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    SetRotation(LookRotation(dir, worldUp));
+}
+
+void Transform::Rotate(glm::vec3 eulerDegrees) { SetLocalRotation(_localRotation * Euler(eulerDegrees)); }
+
+void Transform::DetachFromParent() {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    _parent = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent || parent == this) return;
+    if (parent && parent->IsChildOf(*this)) return; // would make a cycle
+    const glm::vec3 worldPos = Position();
+    const glm::quat worldRot = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+    const bool wasActive = _owner.ActiveInHierarchy();
+    DetachFromParent();
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    if (worldPositionStays) {
+        _localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
+        _localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRot) : worldRot;
+        const glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.0f);
+        _localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                                ps.z != 0 ? worldScale.z / ps.z : 0);
+    }
+    MarkDirty();
+    _owner.HierarchyActiveChanged(wasActive);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    for (Transform* child : _children)
+        if (child->_owner.Name() == name) return child;
+    return nullptr;
+}
+
+glm::quat Transform::LookRotation(glm::vec3 forward, glm::vec3 up) {
+    const float len = glm::length(forward);
+    if (len < 1e-9f) return glm::quat(1, 0, 0, 0);
+    const glm::vec3 f = forward / len;
+    glm::vec3 r = glm::cross(up, f);
+    if (glm::dot(r, r) < 1e-12f) {
+        // Looking straight along up: any perpendicular right will do.
+        r = glm::cross(std::abs(f.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
+    }
+    r = glm::normalize(r);
+    const glm::vec3 u = glm::cross(f, r);
+    glm::mat3 basis(r, u, f);
+    return glm::normalize(glm::quat_cast(basis));
+}
+
+glm::quat Transform::Euler(glm::vec3 d) {
+    // Applied in the order Z, then X, then Y (roll, pitch, yaw), as usual for game cameras.
+    const glm::vec3 r = glm::radians(d);
+    return glm::normalize(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                          glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
+}
+
+float Transform::Angle(glm::quat a, glm::quat b) {
+    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
+    return glm::degrees(2.0f * std::acos(d));
+}
+
+glm::quat Transform::RotateTowards(glm::quat from, glm::quat to, float maxDegrees) {
+    const float angle = Angle(from, to);
+    if (angle <= 1e-4f) return to;
+    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+glm::quat Transform::Slerp(glm::quat a, glm::quat b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return glm::normalize(glm::slerp(a, b, t));
+}
+
+} // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// Position, rotation and scale of an object relative to its parent. Axes: +X right, +Y up,
+// +Z forward; a positive rotation about +Y turns forward towards +X.
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : _owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& Object() const { return _owner; }
+
+    glm::vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(glm::vec3 p);
+    glm::quat LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(glm::quat q);
+    glm::vec3 LocalScale() const { return _localScale; }
+    void SetLocalScale(glm::vec3 s);
+    glm::vec3 LocalEulerAngles() const; ///< degrees
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 p);
+    glm::quat Rotation() const;
+    void SetRotation(glm::quat q);
+    glm::vec3 EulerAngles() const; ///< degrees
+    void SetEulerAngles(glm::vec3 degrees);
+    /// World scale, ignoring shear.
+    glm::vec3 LossyScale() const;
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+    const glm::mat4& LocalToWorld() const;
+    glm::mat4 WorldToLocal() const;
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+    glm::vec3 TransformDirection(glm::vec3 local) const { return Rotation() * local; }
+    glm::vec3 InverseTransformDirection(glm::vec3 world) const { return glm::inverse(Rotation()) * world; }
+
+    void Translate(glm::vec3 worldOffset) { SetPosition(Position() + worldOffset); }
+    /// Turns forward towards the point, keeping up as close to worldUp as it can.
+    void LookAt(glm::vec3 worldPoint, glm::vec3 worldUp = {0, 1, 0});
+    void Rotate(glm::vec3 eulerDegrees); ///< in local space
+
+    Transform* Parent() const { return _parent; }
+    /// Re-parents; with worldPositionStays the world pose is kept, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(size_t i) const { return _children[i]; }
+    const std::vector<Transform*>& Children() const { return _children; }
+    bool IsChildOf(const Transform& ancestor) const;
+    /// Finds a direct child by object name.
+    Transform* Find(std::string_view name) const;
+
+    /// Increases whenever this transform's world pose may have changed.
+    uint64_t ChangeStamp() const { return _changeStamp; }
+
+    // Math helpers on rotations.
+    static glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
+    static glm::quat Euler(glm::vec3 degrees);
+    static glm::quat RotateTowards(glm::quat from, glm::quat to, float maxDegrees);
+    static glm::quat Slerp(glm::quat a, glm::quat b, float t);
+    static float Angle(glm::quat a, glm::quat b); ///< degrees
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void MarkDirty();
+    void DetachFromParent();
+
+    GameObject& _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable bool _dirty = true;
+    uint64_t _changeStamp = 1;
+};
+
+} // namespace engine
