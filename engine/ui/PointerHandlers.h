@@ -9,7 +9,8 @@
 // something handles dragging, OnBeginDrag and then OnDrag on every move; on release
 // OnPointerUp, then either OnPointerClick (no drag happened and the release is over the object
 // that would take the click at the press) or, after a drag, OnDrop on what lies under the
-// pointer and finally OnEndDrag.
+// pointer and finally OnEndDrag. A component that becomes inactive, disabled or destroyed
+// during a gesture hears nothing more of it.
 #include <glm/vec2.hpp>
 
 namespace engine {
