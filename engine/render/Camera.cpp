@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -21,6 +22,14 @@ Camera* Camera::Main(Engine& engine) {
         if (c->isMain && (!flagged || c->depth > flagged->depth)) flagged = c;
     }
     return flagged ? flagged : any;
+}
+
+std::vector<Camera*> Camera::AllCameras(Engine& engine) {
+    std::vector<Camera*> cameras = engine.GetScene().FindObjectsOfType<Camera>();
+    std::erase_if(cameras, [](const Camera* c) { return !c->Enabled(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
 }
 
 glm::vec2 Camera::ScreenSize() const {

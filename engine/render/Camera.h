@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -52,6 +53,8 @@ class Camera : public Component {
     /// tie); with none flagged, the active camera with the highest depth; nullptr when there
     /// is no camera. Scans the scene, so callers that need it every frame keep the result.
     static Camera* Main(Engine& engine);
+    /// Every active, enabled camera in drawing order (increasing depth, then creation order).
+    static std::vector<Camera*> AllCameras(Engine& engine);
 
     /// Screen width over height; 1 when the screen has no size yet.
     float Aspect() const;

@@ -27,7 +27,10 @@ struct MeshPart {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; ///< local to the renderer's object
     glm::vec3 scale{1.0f};
     glm::vec4 color{1.0f}; ///< multiplied with the renderer's colour, so a tint or flash reaches every part
-    std::string name;      ///< for the front-end's and tests' benefit ("Wheel", "Barrel")
+    /// Takes the renderer's textures; false draws the part in its colour only (wheels and
+    /// barrels under a textured wagon body).
+    bool textured = true;
+    std::string name; ///< for the front-end's and tests' benefit ("Wheel", "Barrel")
 
     /// Part space to the renderer's object space.
     glm::mat4 LocalMatrix() const;

@@ -1,7 +1,10 @@
 #pragma once
 // Draws a primitive or a composite mesh with a material. The front-end batches draws by
 // (shape or mesh, material, resolved textures) and reads every value through the Effective*
-// getters, which apply the renderer's property block over its material.
+// getters, which apply the renderer's property block over its material. It finds them with
+// Scene::FindObjectsOfType<MeshRenderer>() and draws those that are IsVisible() and seen by
+// the camera (Camera::Sees). A composite mesh's parts are drawn at
+// LocalToWorld() × part.LocalMatrix() in part.color × EffectiveColor().
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

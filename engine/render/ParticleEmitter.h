@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,10 @@ class ParticleEmitter : public Component {
     /// Half-angle in degrees of the cone around the object's forward axis that particles
     /// leave along; 180 sends them every way.
     float spreadAngle = 180.0f;
+    /// Texture of each particle's camera-facing quad; empty draws a soft round dot.
+    std::string texture;
+    /// Blended additively (flashes, sparks) rather than over what is behind.
+    bool additive = false;
     bool playOnEnable = true;
     bool unscaledTime = false;
     ParticleStopAction stopAction = ParticleStopAction::None;

@@ -112,6 +112,8 @@ TEST(Camera, MainIsTheHighestFlaggedActiveCamera) {
     EXPECT_EQ(Camera::Main(engine), &menu);
     menu.SetEnabled(false);
     EXPECT_EQ(Camera::Main(engine), &plain);
+    battle.Object().SetActive(true);
+    EXPECT_EQ(Camera::AllCameras(engine), (std::vector<Camera*>{&battle, &plain})); // drawing order
 }
 
 } // namespace
