@@ -1,11 +1,12 @@
 #include "game/battle/WorldManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/PublisherSdk.h"
+#include "game/core/SaveLoadSystem.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <exception>
 
 namespace game {
 
@@ -18,8 +19,6 @@ void WorldManager::Init(int worldIndex, int levelIndex) {
     _worldIndex = Clamp(worldIndex, static_cast<int>(worlds.size()));
     // TODO: the map builds its previews of all worlds starting at _worldIndex.
     SelectWorld(_worldIndex, levelIndex);
-    _initWorldIndex = _worldIndex;
-    _initLevelIndex = _levelIndex;
     if (worlds.empty()) return;
     SetWorldProgress(_levelIndex, static_cast<int>(CurrentWorld().levels.size()) - 1);
 }
@@ -41,11 +40,15 @@ void WorldManager::SelectWorld(int worldIndex, int levelIndex) {
 
 void WorldManager::OnWorldSelected(int worldIndex) {
     if (worldIndex < 0 || worldIndex >= static_cast<int>(worlds.size())) return;
-    // TODO: read the saved indices from the player record once the save system exists; they
-    // are clamped like Init clamps them, or a record beyond the content would show the
-    // current world as passed and hide its start button.
-    const int savedWorld = _initWorldIndex;
-    const int savedLevel = _initLevelIndex;
+    // The saved indices are clamped as Init clamps them: a record beyond the content would
+    // otherwise show the current world as passed and hide its start button for good.
+    int savedWorld = _worldIndex;
+    int savedLevel = _levelIndex;
+    if (const SaveLoadSystem* save = SaveLoadSystem::Instance()) {
+        savedWorld = Clamp(save->playerData.worldIndex, static_cast<int>(worlds.size()));
+        savedLevel = Clamp(save->playerData.levelIndex,
+                           static_cast<int>(worlds[static_cast<size_t>(savedWorld)].levels.size()));
+    }
     const int levelCount = static_cast<int>(worlds[static_cast<size_t>(worldIndex)].levels.size());
 
     ShowStartWorldButton(false);
@@ -87,16 +90,21 @@ void WorldManager::CompleteLevel() {
 }
 
 void WorldManager::Report(LevelReport report) {
+    // The scene hands over the safe wrapper of the SDK: an error there is logged and the
+    // game goes on as if the report had been made.
+    if (!sdk) return;
     const int64_t level = TotalLevel();
-    try {
-        // TODO: the publisher SDK's notify level started / failed / completed with level type
-        // "regular", level, no completion callback and custom text "" once the SDK bridge exists.
-        (void)level;
-    } catch (const std::exception& e) {
-        GetEngine().GetLog().Error(
-            fmt::format("Publisher SDK failed to report level {}: {}", level, e.what()));
+    switch (report) {
+    case LevelReport::Started:
+        sdk->NotifyLevelStarted(level);
+        break;
+    case LevelReport::Failed:
+        sdk->NotifyLevelFailed(level);
+        break;
+    case LevelReport::Completed:
+        sdk->NotifyLevelCompleted(level);
+        break;
     }
-    (void)report;
 }
 
 void WorldManager::SetWorldProgress(int currentIndex, int lastIndex) {
@@ -111,7 +119,8 @@ void WorldManager::ShowStartWorldButton(bool shown) {
 }
 
 void WorldManager::SaveProgress() {
-    // TODO: G::I->saveSystem->SaveWorldAndLevelId(_worldIndex, _levelIndex) once the save system exists.
+    if (SaveLoadSystem* save = SaveLoadSystem::Instance())
+        save->SaveWorldAndLevelId(_worldIndex, _levelIndex);
 }
 
 } // namespace game

@@ -11,6 +11,8 @@
 
 namespace game {
 
+class PublisherSdk;
+
 class WorldManager : public engine::Component {
   public:
     /// Level numbers reported to the publisher count five levels per world, whatever a
@@ -18,6 +20,7 @@ class WorldManager : public engine::Component {
     static constexpr int LEVELS_PER_WORLD = 5;
 
     std::vector<content::WorldConfig> worlds; // all worlds in play order, set by the scene
+    PublisherSdk* sdk = nullptr;              // the safe wrapper; absent: nothing is reported
 
     int WorldIndex() const { return _worldIndex; }
     void SetWorldIndex(int index) { _worldIndex = index; }
@@ -54,7 +57,7 @@ class WorldManager : public engine::Component {
     enum class LevelReport { Started, Failed, Completed };
 
     static int Clamp(int value, int count);
-    /// Tells the publisher; an error there is logged and the game goes on.
+    /// Tells the publisher the level's running number.
     void Report(LevelReport report);
     void SetWorldProgress(int currentIndex, int lastIndex);
     void ShowStartWorldButton(bool shown);
@@ -62,8 +65,6 @@ class WorldManager : public engine::Component {
 
     int _worldIndex = 0;
     int _levelIndex = 0;
-    int _initWorldIndex = 0; // stand-in for the saved record
-    int _initLevelIndex = 0;
     std::string _worldNameText;
     std::string _levelNameText;
     bool _startWorldButtonShown = false;

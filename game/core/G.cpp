@@ -1,6 +1,7 @@
 #include "game/core/G.h"
 
 #include "engine/core/Engine.h"
+#include "game/battle/WorldManager.h"
 #include "game/core/SaveLoadSystem.h"
 
 namespace game {
@@ -33,7 +34,7 @@ void G::LoadSave() {
 
     // TODO, as their managers arrive, in this order:
     //   upgradeManager->Load(saveSystem->playerData.wagons);   // shop levels and the train; reads the coins
-    //   worldManager->Init(playerData.worldIndex, playerData.levelIndex);
+    if (worldManager) worldManager->Init(saveSystem->playerData.worldIndex, saveSystem->playerData.levelIndex);
     //   drillMergeInventory->LoadSave(playerData.inventoryCellsData, playerData.wagonCellsData);
 }
 
