@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/JsonReader.h"
+#include "content/TrainContent.h"
 
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr const char* WORLDS_FILE = "worlds.json";
 constexpr const char* TERRAIN_FILE = "terrain.json";
+constexpr const char* TRAIN_FILE = "train.json";
 
 BlockType ReadBlockType(ObjectReader& reader, const std::string& key) {
     const std::string name = reader.String(key, BlockTypeName(BlockType::None));
@@ -187,6 +189,7 @@ ContentLoadResult LoadGameContent(const std::string& dir) {
         GameContent content;
         content.worlds = ReadWorlds(JoinPath(dir, WORLDS_FILE));
         content.terrain = ReadTerrain(JoinPath(dir, TERRAIN_FILE));
+        content.train = ReadTrain(JoinPath(dir, TRAIN_FILE));
         result.content = std::move(content);
     } catch (const ContentException& e) {
         result.error = e.Error();

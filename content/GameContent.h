@@ -2,6 +2,7 @@
 // Everything the designers set, loaded and checked as a whole before the game starts. A bad
 // file gives one ContentError and nothing half-loaded.
 #include "content/TerrainConfig.h"
+#include "content/TrainConfig.h"
 #include "content/WorldConfig.h"
 
 #include <optional>
@@ -23,6 +24,7 @@ struct ContentError {
 struct GameContent {
     std::vector<WorldConfig> worlds; // in play order, never empty once loaded
     TerrainConfig terrain;
+    TrainConfig train;
 };
 
 struct ContentLoadResult {
@@ -35,7 +37,7 @@ struct ContentLoadResult {
 /// The content folder of the source tree, used when the host names none.
 std::string DefaultContentDir();
 
-/// Reads and checks worlds.json and terrain.json in dir.
+/// Reads and checks worlds.json, terrain.json and train.json in dir.
 ContentLoadResult LoadGameContent(const std::string& dir);
 
 } // namespace content

@@ -13,6 +13,8 @@ namespace {
 uint64_t g_stampCounter = 1; // only ever compared for change, never for order between engines
 }
 
+uint64_t Transform::LatestChangeStamp() { return g_stampCounter; }
+
 void Transform::MarkDirty() {
     _dirty = true;
     _changeStamp = ++g_stampCounter;
@@ -151,6 +153,24 @@ Transform* Transform::Find(std::string_view name) const {
     for (Transform* child : _children)
         if (child->_owner.Name() == name) return child;
     return nullptr;
+}
+
+size_t Transform::SiblingIndex() const {
+    if (!_parent) return 0;
+    const auto& siblings = _parent->_children;
+    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    index = std::min(index, siblings.size());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (_parent) SetSiblingIndex(_parent->_children.size());
 }
 
 glm::quat Transform::LookRotation(glm::vec3 forward, glm::vec3 up) {

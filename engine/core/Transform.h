@@ -63,9 +63,18 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     /// Finds a direct child by object name.
     Transform* Find(std::string_view name) const;
+    /// Position among the parent's children (0 for a root). Child order is draw order in the UI.
+    size_t SiblingIndex() const;
+    /// Moves this transform to that position among its siblings (clamped); no-op for a root.
+    void SetSiblingIndex(size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
 
     /// Increases whenever this transform's world pose may have changed.
     uint64_t ChangeStamp() const { return _changeStamp; }
+    /// The newest stamp handed out to any transform; while it stays the same, no transform
+    /// anywhere has changed (lets caches skip a scan of everything they track).
+    static uint64_t LatestChangeStamp();
 
     // Math helpers on rotations.
     static glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});

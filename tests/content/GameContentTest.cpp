@@ -17,6 +17,7 @@ constexpr const char* VALID_WORLDS =
     R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]},
                      "levels": [{"chunks": [{}]}]}]})";
 constexpr const char* VALID_TERRAIN = "{}";
+constexpr const char* VALID_TRAIN = R"({"wagonParams": [{}], "drillersPresets": [{}]})";
 
 std::string Worlds(const std::string& block, const std::string& chunk = "{}") {
     return R"({"worlds": [{"levelBlocksConfig": {"blockChances": [)" + block +
@@ -37,6 +38,7 @@ class BrokenContent : public testing::TestWithParam<BrokenCase> {
         _dir = std::filesystem::temp_directory_path() /
                ("ironbore_content_" + std::to_string(getpid()) + "_" + GetParam().name);
         std::filesystem::create_directories(_dir);
+        Write("train.json", VALID_TRAIN);
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }
     void Write(const std::string& file, const std::string& text) const { std::ofstream(_dir / file) << text; }
@@ -94,6 +96,7 @@ TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
     std::ofstream(dir / "worlds.json")
         << Worlds(R"({"blockType": "Gold"})", R"({}, {"fillRows": 4, "bossType": "None"})");
     std::ofstream(dir / "terrain.json") << VALID_TERRAIN;
+    std::ofstream(dir / "train.json") << VALID_TRAIN;
     const ContentLoadResult result = LoadGameContent(dir.string());
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(result.Ok()) << result.error->ToString();
@@ -124,8 +127,9 @@ TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
 
 TEST_P(BrokenContent, StopsWithOneMessageNamingFilePathAndProblem) {
     const BrokenCase& c = GetParam();
-    const std::string other = std::string(c.file) == "worlds.json" ? "terrain.json" : "worlds.json";
-    Write(other, other == "worlds.json" ? VALID_WORLDS : VALID_TERRAIN);
+    Write("worlds.json", VALID_WORLDS);
+    Write("terrain.json", VALID_TERRAIN);
+    std::filesystem::remove(_dir / c.file);
     if (c.text) Write(c.file, *c.text);
 
     const ContentLoadResult result = LoadGameContent(_dir.string());
@@ -186,5 +190,27 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"FourCrackStages", "terrain.json", R"({"destroyTextures": ["a", "b", "c", "d"]})",
                    "$.destroyTextures", "needs 5 crack overlays"},
         BrokenCase{"ZeroBlockSize", "terrain.json", R"({"blockSize": 0})", "$.blockSize",
-                   "must be greater than 0"}),
+                   "must be greater than 0"},
+        BrokenCase{"MissingTrain", "train.json", std::nullopt, "$", "cannot open the file"},
+        BrokenCase{"NoWagonTiers", "train.json", R"({"wagonParams": [], "drillersPresets": [{}]})",
+                   "$.wagonParams", "there are no wagon tiers"},
+        BrokenCase{"WagonWithoutHitPoints", "train.json",
+                   R"({"wagonParams": [{"hp": 0}], "drillersPresets": [{}]})", "$.wagonParams[0].hp",
+                   "must be greater than 0"},
+        BrokenCase{"TooFewWagonSlots", "train.json",
+                   R"({"wagonParams": [{}], "drillersPresets": [{}], "wagonPositions": [[0, 0, 0]]})",
+                   "$.wagonPositions", "needs a position for each of the 5 wagon slots, found 1"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(TrainContent, ShippedTrainHasRisingTiersAndTheDrillDamageTable) {
+    const ContentLoadResult result = LoadGameContent(DefaultContentDir());
+    ASSERT_TRUE(result.Ok()) << result.error->ToString();
+    const TrainConfig& train = result.content->train;
+    ASSERT_GE(train.wagons.wagonParams.size(), 2u);
+    for (size_t t = 1; t < train.wagons.wagonParams.size(); ++t)
+        EXPECT_GT(train.wagons.wagonParams[t].hp, train.wagons.wagonParams[t - 1].hp);
+    EXPECT_GE(train.wagonPositions.size(), 5u);
+    const int expected[] = {5, 6, 7, 8, 9, 10, 12, 13, 15, 18, 20, 23, 27, 31, 35, 41, 47, 54, 62, 71, 82};
+    for (int level = 0; level <= 20; ++level)
+        EXPECT_EQ(MergeDrillerPreset::GetDamage(level), static_cast<float>(expected[level])) << "level " << level;
+}

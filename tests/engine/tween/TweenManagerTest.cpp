@@ -233,3 +233,20 @@ TEST_F(TweenTest, JumpHopsAndLandsOnTheTarget) {
     EXPECT_NEAR(transform.Position().y, 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(transform.Position().x, 2.0f);
 }
+
+TEST_F(TweenTest, RotationTakesTheShortArcAndAxisMovesLeaveTheOtherCoordinates) {
+    transform.SetRotation(Transform::Euler({0.0f, 170.0f, 0.0f}));
+    tweens.Rotate(transform, glm::vec3(0.0f, -170.0f, 0.0f), 1.0f).SetEase(Ease::Linear);
+    // A selector sliding along x while something else owns its height.
+    tweens.MoveAxis(transform, 0, 4.0f, 1.0f).SetEase(Ease::Linear);
+    Run(2, 0.25f);
+    transform.SetPosition({transform.Position().x, 7.0f, 0.0f});
+    Run(2, 0.25f);
+    EXPECT_NEAR(Transform::Angle(transform.Rotation(), Transform::Euler({0.0f, -170.0f, 0.0f})), 0.0f, 1e-2f);
+    EXPECT_EQ(transform.Position(), glm::vec3(4.0f, 7.0f, 0.0f));
+
+    // Half way the turn went through 180 degrees, not back through 0.
+    tweens.RotateLocal(transform, glm::vec3(0.0f, 170.0f, 0.0f), 1.0f).SetEase(Ease::Linear);
+    Run(2, 0.25f);
+    EXPECT_NEAR(Transform::Angle(transform.LocalRotation(), Transform::Euler({0.0f, 180.0f, 0.0f})), 0.0f, 1e-2f);
+}

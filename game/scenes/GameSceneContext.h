@@ -1,0 +1,20 @@
+#pragma once
+// Shared by the builders of "GameScene": each subsystem's builder adds its objects, wires
+// them to each other and sets its fields of G. Pieces several builders need (canvases,
+// content records) are added here as they arrive.
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class G;
+struct GameServices;
+
+struct GameSceneContext {
+    engine::Engine& engine;
+    const GameServices& services;
+    G& g;
+};
+
+} // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// Writes images as PNG files (screenshots, art previews).
+#include "render/art/Image.h"
+
+#include <string>
+
+namespace render {
+
+class PngFile {
+public:
+    /// Returns an empty string on success, else what went wrong (naming the path).
+    static std::string Write(const std::string& path, const Image& image);
+};
+
+} // namespace render

@@ -1,0 +1,35 @@
+#pragma once
+// Every picture the game shows, generated once at start: world textures (drawn with nearest
+// filtering) and one sprite atlas for the interface. Names are the keys the asset registry
+// publishes to the game:
+//   textures  block_<kind>, crack_<0..4>, ground_<world>, wagon_<tier>, white
+//   sprites   coin, gem, weapon_<kind>, drill_<level>, frame_<rarity>, star_<look>,
+//             block_<kind>, button, panel, circle, white
+#include "render/art/Image.h"
+#include "render/art/SpriteAtlas.h"
+
+#include <string>
+#include <vector>
+
+namespace render {
+
+class ArtLibrary {
+public:
+    struct NamedImage {
+        std::string name;
+        Image image;
+    };
+
+    /// Paints everything; deterministic.
+    static ArtLibrary Generate();
+
+    const std::vector<NamedImage>& Textures() const { return _textures; }
+    const Image* FindTexture(const std::string& name) const;
+    const SpriteAtlas& Atlas() const { return _atlas; }
+
+private:
+    std::vector<NamedImage> _textures;
+    SpriteAtlas _atlas;
+};
+
+} // namespace render
