@@ -13,6 +13,8 @@ namespace {
 uint64_t g_stampCounter = 1; // only ever compared for change, never for order between engines
 }
 
+uint64_t Transform::LatestChangeStamp() { return g_stampCounter; }
+
 void Transform::MarkDirty() {
     _dirty = true;
     _changeStamp = ++g_stampCounter;

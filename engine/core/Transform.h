@@ -72,6 +72,9 @@ public:
 
     /// Increases whenever this transform's world pose may have changed.
     uint64_t ChangeStamp() const { return _changeStamp; }
+    /// The newest stamp handed out to any transform; while it stays the same, no transform
+    /// anywhere has changed (lets caches skip a scan of everything they track).
+    static uint64_t LatestChangeStamp();
 
     // Math helpers on rotations.
     static glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});

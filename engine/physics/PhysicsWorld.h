@@ -1,21 +1,169 @@
 #pragma once
 // Physics world: colliders, bodies, queries and contact callbacks.
-// TODO: colliders, bodies, broadphase, queries and callbacks.
+//
+// Queries (Raycast, OverlapSphere) see every registered collider, triggers included unless
+// the caller opts out, and always see the colliders where they stand right now (the world
+// catches up with moved transforms before it answers). Disabled colliders and colliders of
+// inactive objects are not registered, so neither queries nor contacts find them.
+//
+// Step(dt), once per fixed step: dynamic bodies take gravity and move (continuous ones are
+// swept along their path), dynamic solids are pushed out of the solids they sink into, and
+// every collider that has a body is tested against its neighbours. Pairs involving a
+// trigger raise OnTriggerEnter once when they begin to overlap; touching solids raise
+// OnContactStay on every step. No game code runs inside Step: the callbacks are queued
+// and run by DispatchCallbacks, which checks before every call that both colliders are
+// still registered and that neither object is about to be destroyed.
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/SpatialHash.h"
+#include "engine/physics/WorldShape.h"
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace engine {
 
+class Collider;
 class Engine;
+class GameObject;
+class RigidBody;
+class Transform;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    glm::vec3 point{0.0f};  ///< world space
+    glm::vec3 normal{0.0f}; ///< unit surface normal at the point, facing the ray
+    float distance = 0.0f;  ///< metres from the ray's origin
+};
 
 class PhysicsWorld {
-public:
-    explicit PhysicsWorld(Engine& engine) : _engine(engine) {}
-    /// Advances bodies and finds contacts; no callback runs inside.
-    void Step(float /*dt*/) {}
-    /// Runs the trigger and contact callbacks found by the last step.
-    void DispatchCallbacks() {}
+  public:
+    /// Edge of a broadphase cell, metres: about the size of a typical query.
+    static constexpr float DEFAULT_CELL_SIZE = 4.0f;
+    /// Solids closer than this (metres) count as touching.
+    static constexpr float CONTACT_SKIN = 0.001f;
 
-private:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Metres per second squared; (0, -9.81, 0) unless changed.
+    glm::vec3 Gravity() const { return _gravity; }
+    void SetGravity(glm::vec3 gravity) { _gravity = gravity; }
+
+    /// Broadphase cell edge in metres; changing it rebuilds the broadphase.
+    float CellSize() const { return _grid.CellSize(); }
+    void SetCellSize(float metres);
+
+    /// The nearest collider the ray meets within maxDistance metres. The direction need not
+    /// be of unit length. A collider that holds the origin is not hit. Triggers are hit
+    /// unless includeTriggers is false.
+    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      LayerMask layerMask = {}, bool includeTriggers = true);
+
+    /// Every collider within radius metres of centre (touching counts), in the order the
+    /// colliders were registered (enabled), so equal candidates always come in one order.
+    std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius, LayerMask layerMask = {},
+                                         bool includeTriggers = true);
+    /// The same into a caller's list (cleared first), which saves an allocation per query;
+    /// returns the count.
+    size_t OverlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& results,
+                         LayerMask layerMask = {}, bool includeTriggers = true);
+
+    /// Advances bodies and finds contacts; no callback runs inside.
+    void Step(float dt);
+    /// Runs the trigger and contact callbacks found by the last step.
+    void DispatchCallbacks();
+
+    size_t ColliderCount() const { return _proxies.size() - _freeSlots.size(); }
+    size_t BodyCount() const { return _bodies.size(); }
+
+  private:
+    friend class Collider;
+    friend class RigidBody;
+
+    struct Proxy {
+        WorldShape shape;
+        SpatialHash::CellRange cells;
+        Collider* collider = nullptr;
+        const Transform* transform = nullptr;
+        RigidBody* body = nullptr;
+        uint64_t order = 0;   // registration number, never reused; 0 marks a free slot
+        uint64_t stamp = 0;   // transform stamp the shape was computed at
+        uint64_t lineage = 0; // hash of the ancestor chain the body was looked up in
+        uint32_t mark = 0;    // last query that visited it
+        bool trigger = false;
+        bool dirty = true;       // shape or settings changed
+        bool resolveBody = true; // a body above it came or went
+        bool inGrid = false;
+        bool oversize = false; // too big for the grid: tested by every query
+    };
+    struct PairKey {
+        uint64_t orderA = 0, orderB = 0; // orderA < orderB
+        uint32_t slotA = 0, slotB = 0;
+        bool operator<(const PairKey& o) const {
+            return orderA != o.orderA ? orderA < o.orderA : orderB < o.orderB;
+        }
+        bool operator==(const PairKey& o) const { return orderA == o.orderA && orderB == o.orderB; }
+    };
+    enum class CallbackKind : uint8_t { TriggerEnter, ContactStay };
+    struct Callback {
+        CallbackKind kind = CallbackKind::TriggerEnter;
+        PairKey pair;
+    };
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void MarkChanged(Collider& collider);
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    void MarkSubtreeForBodyLookup(GameObject& root);
+
+    void SyncAll();
+    void SyncProxy(uint32_t slot);
+    void Place(uint32_t slot);
+    void RemoveFromBroadphase(Proxy& p, uint32_t slot);
+    RigidBody* ResolveBody(const Collider& collider) const;
+    uint32_t NextMark();
+    /// Slots of the colliders whose bounds touch the box, each once, into `out`.
+    void Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out);
+    PairKey MakePair(uint32_t a, uint32_t b) const;
+    bool IsLive(uint32_t slot, uint64_t order) const;
+
+    glm::vec3 SweepBody(RigidBody& body, glm::vec3 delta);
+    void MoveBody(RigidBody& body, glm::vec3 offset);
+    void Depenetrate(RigidBody& body);
+    void FindPairs();
+    void Deliver(const Callback& callback, uint32_t receiverSlot, uint64_t receiverOrder, uint32_t otherSlot,
+                 uint64_t otherOrder);
+    void DeliverTo(GameObject& target, const Callback& callback, uint32_t receiverSlot,
+                   uint64_t receiverOrder, uint32_t otherSlot, uint64_t otherOrder);
+
     [[maybe_unused]] Engine& _engine;
+    glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
+    SpatialHash _grid{DEFAULT_CELL_SIZE};
+    std::vector<Proxy> _proxies;
+    std::vector<uint32_t> _freeSlots;
+    std::vector<uint32_t> _oversize;
+    std::vector<RigidBody*> _bodies; // registration order
+    uint64_t _lastOrder = 0;
+    uint64_t _syncedStamp = 0; // Transform::LatestChangeStamp() at the last full sync
+    bool _changed = true;      // something other than a transform changed since then
+    uint32_t _mark = 0;
+
+    // Scratch of the step, kept to reuse their memory.
+    std::vector<uint32_t> _gathered;
+    std::vector<uint32_t> _bodyProxies;
+    std::vector<PairKey> _sweptTriggers;
+    std::vector<PairKey> _triggers;
+    std::vector<PairKey> _previousTriggers;
+    std::vector<PairKey> _contacts;
+    std::vector<Callback> _callbacks;
+    std::vector<std::pair<uint64_t, Collider*>> _found;
 };
 
 } // namespace engine

@@ -14,6 +14,8 @@ Canvas::~Canvas() {
 }
 
 void Canvas::OnEnable() {
+    // A canvas is a rect like everything below it; made here when the builder left it out.
+    if (!Rect()) Object().AddComponent<RectTransform>();
     GetEngine().Ui().Register(*this);
     _registered = true;
 }
@@ -44,9 +46,12 @@ float Canvas::ComputeScaleFactor(glm::vec2 screen) const {
 }
 
 float Canvas::ScaleFactor() const {
-    if (!IsScreenSpace()) return 1.0f;
-    Refresh();
-    return _scaleFactor;
+    const Canvas* root = this;
+    for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
+        if (const Canvas* c = t->Object().GetComponent<Canvas>()) root = c;
+    if (!root->IsScreenSpace()) return 1.0f;
+    root->Refresh();
+    return root->_scaleFactor;
 }
 
 glm::vec2 Canvas::ScreenSize() const {

@@ -10,7 +10,8 @@
 //
 // Render modes. A screen-space canvas drives its own Transform: it sits at the screen pixel of
 // its pivot with a uniform scale of the scale factor, so the world coordinates of everything
-// below it are screen pixels (origin lower left), and its rect is the whole screen.
+// below it are screen pixels (origin lower left), and its rect is the whole screen. (It sets
+// its local pose, so it belongs at the root of the scene.)
 // ScreenSpaceCamera canvases are laid out and hit-tested exactly like overlay ones (the canvas
 // fills the camera's view); the front-end may draw them at `PlaneDistance()` in front of the
 // camera. A world-space canvas is placed in 3D by its Transform like any object; its rect is
@@ -18,6 +19,7 @@
 // world-to-screen function (SetWorldCamera), since only a camera knows how the world is seen.
 //
 // A canvas below another canvas is not a root: it is laid out and drawn as part of the outer one.
+// A canvas without a RectTransform gets one when it is enabled.
 #include "engine/core/Component.h"
 
 #include <functional>
@@ -64,7 +66,7 @@ class Canvas : public Component {
     void SetWorldCamera(WorldToScreenFunction worldToScreen) { _worldToScreen = std::move(worldToScreen); }
     const WorldToScreenFunction& WorldCamera() const { return _worldToScreen; }
 
-    /// Screen pixels per canvas unit; 1 for world-space canvases.
+    /// Screen pixels per canvas unit (a nested canvas answers for its root); 1 in world space.
     float ScaleFactor() const;
     /// Size of a screen-space canvas in canvas units (the screen divided by the scale factor).
     glm::vec2 ScreenSize() const;

@@ -2,6 +2,7 @@
 
 #include "UiTestScene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,23 @@ TEST(Canvas, WorldSpaceCanvasConvertsThroughTheCamera) {
 
     c.SetWorldCamera(nullptr);
     EXPECT_FALSE(canvas.ScreenToLocalPoint(*screen)); // nothing knows how the world is seen
+}
+
+TEST(Canvas, NestedCanvasIsPartOfItsRoot) {
+    Engine engine;
+    engine.GetInput().SetScreenSize({540.0f, 960.0f});
+    GameObject& root = engine.GetScene().CreateObject("root");
+    Canvas& rootCanvas = root.AddComponent<Canvas>(); // gets its rect by itself
+    ASSERT_TRUE(rootCanvas.Rect());
+    RectTransform& popupRect = RectTransform::Create(engine.GetScene(), "popup", *rootCanvas.Rect());
+    popupRect.SetSizeDelta({200.0f, 200.0f});
+    Canvas& popup = popupRect.Object().AddComponent<Canvas>();
+    popup.SetSortOrder(10);
+
+    EXPECT_FALSE(popup.IsRootCanvas());
+    EXPECT_FLOAT_EQ(popup.ScaleFactor(), 0.5f);
+    EXPECT_EQ(popupRect.Size(), glm::vec2(200.0f, 200.0f)); // a plain rect, not the screen
+    EXPECT_EQ(engine.Ui().Canvases(), std::vector<Canvas*>{&rootCanvas});
 }
 
 } // namespace

@@ -1,0 +1,576 @@
+// The world keeps one proxy per registered collider: its shape in world space, its cells in
+// the broadphase grid and its body. Proxies are refreshed lazily: a query or a step first
+// compares each proxy's transform stamp with the transform's current one (skipped entirely
+// while no transform anywhere has changed), and re-inserts only those that moved into other
+// cells.
+//
+// Trigger pairs are kept from one step to the next, keyed by the registration numbers of
+// both colliders; a pair that is new this step raises OnTriggerEnter. A collider gets a new
+// number each time it is registered, so leaving (disabled, deactivated) and coming back is
+// a new overlap too.
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+
+// Colliders that would span more cells than this live outside the grid (a floor, a wall).
+constexpr int64_t OVERSIZE_CELLS = 64;
+
+bool IsFinite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool BoxesTouch(const WorldShape& s, glm::vec3 min, glm::vec3 max) {
+    return s.min.x <= max.x && min.x <= s.max.x && s.min.y <= max.y && min.y <= s.max.y && s.min.z <= max.z &&
+           min.z <= s.max.z;
+}
+
+uint64_t LineageOf(const Transform* t) {
+    uint64_t h = 0;
+    for (; t; t = t->Parent())
+        h = h * 0x100000001B3ull + reinterpret_cast<uintptr_t>(t);
+    return h;
+}
+
+// True when the object or one of its ancestors is waiting to be destroyed.
+bool IsDoomed(const GameObject& object) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (t->Object().IsDestroyPending()) return true;
+    return false;
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The scene goes first, so normally nothing is left; never leave a dangling back-pointer.
+    for (Proxy& p : _proxies)
+        if (p.order && p.collider) {
+            p.collider->_world = nullptr;
+            p.collider->_proxy = -1;
+        }
+    for (RigidBody* b : _bodies)
+        b->_world = nullptr;
+}
+
+void PhysicsWorld::SetCellSize(float metres) {
+    if (!(metres > 0.0f) || metres == _grid.CellSize()) return;
+    _grid = SpatialHash(metres);
+    _oversize.clear();
+    for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
+        Proxy& p = _proxies[slot];
+        p.inGrid = false;
+        p.oversize = false;
+        if (p.order) Place(slot);
+    }
+}
+
+// ---- registration -----------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& collider) {
+    uint32_t slot = 0;
+    if (!_freeSlots.empty()) {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(_proxies.size());
+        _proxies.emplace_back();
+    }
+    Proxy& p = _proxies[slot];
+    p = Proxy{};
+    p.collider = &collider;
+    p.transform = &collider.GetTransform();
+    p.order = ++_lastOrder;
+    collider._world = this;
+    collider._proxy = static_cast<int32_t>(slot);
+    SyncProxy(slot);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    if (collider._proxy < 0 || static_cast<size_t>(collider._proxy) >= _proxies.size()) return;
+    const auto slot = static_cast<uint32_t>(collider._proxy);
+    Proxy& p = _proxies[slot];
+    RemoveFromBroadphase(p, slot);
+    p = Proxy{};
+    _freeSlots.push_back(slot);
+    collider._proxy = -1;
+    collider._world = nullptr;
+}
+
+void PhysicsWorld::MarkChanged(Collider& collider) {
+    if (collider._proxy < 0) return;
+    _proxies[static_cast<size_t>(collider._proxy)].dirty = true;
+    _changed = true;
+}
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+    body._world = this;
+    _bodies.push_back(&body);
+    MarkSubtreeForBodyLookup(body.Object());
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+    std::erase(_bodies, &body);
+    body._world = nullptr;
+    body._proxies.clear();
+    // Colliders below it look for their body again. (A body destroyed without hooks goes
+    // with its whole scene, colliders included, so there is nothing to look up then.)
+    for (Proxy& p : _proxies)
+        if (p.order && p.body == &body) {
+            p.body = nullptr;
+            p.resolveBody = true;
+            _changed = true;
+        }
+}
+
+void PhysicsWorld::MarkSubtreeForBodyLookup(GameObject& root) {
+    for (const auto& c : root.Components())
+        if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->_world == this) {
+            _proxies[static_cast<size_t>(collider->_proxy)].resolveBody = true;
+            _changed = true;
+        }
+    for (Transform* child : root.GetTransform().Children())
+        MarkSubtreeForBodyLookup(child->Object());
+}
+
+RigidBody* PhysicsWorld::ResolveBody(const Collider& collider) const {
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+        if (RigidBody* body = t->Object().GetComponent<RigidBody>(); body && body->_world == this)
+            return body;
+    return nullptr;
+}
+
+// ---- keeping proxies up to date ---------------------------------------------------------
+
+void PhysicsWorld::SyncAll() {
+    const uint64_t latest = Transform::LatestChangeStamp();
+    if (latest == _syncedStamp && !_changed) return;
+    for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
+        const Proxy& p = _proxies[slot];
+        if (p.order && (p.dirty || p.resolveBody || p.stamp != p.transform->ChangeStamp())) SyncProxy(slot);
+    }
+    _syncedStamp = latest;
+    _changed = false;
+}
+
+void PhysicsWorld::SyncProxy(uint32_t slot) {
+    Proxy& p = _proxies[slot];
+    const uint64_t stamp = p.transform->ChangeStamp();
+    if (p.stamp != stamp || p.resolveBody) {
+        // A move may also be a change of parent: look the body up again only then.
+        const uint64_t lineage = LineageOf(p.transform);
+        if (p.resolveBody || lineage != p.lineage) {
+            p.body = ResolveBody(*p.collider);
+            p.lineage = lineage;
+            p.resolveBody = false;
+        }
+    }
+    p.shape = p.collider->ComputeWorldShape();
+    p.trigger = p.collider->IsTrigger();
+    p.stamp = stamp;
+    p.dirty = false;
+    Place(slot);
+}
+
+void PhysicsWorld::RemoveFromBroadphase(Proxy& p, uint32_t slot) {
+    if (p.inGrid) _grid.Remove(slot, p.cells);
+    if (p.oversize) std::erase(_oversize, slot);
+    p.inGrid = false;
+    p.oversize = false;
+}
+
+void PhysicsWorld::Place(uint32_t slot) {
+    Proxy& p = _proxies[slot];
+    if (!p.shape.finite) { // nowhere: found by nothing until it is somewhere again
+        RemoveFromBroadphase(p, slot);
+        return;
+    }
+    const SpatialHash::CellRange range = _grid.RangeOf(p.shape.min, p.shape.max);
+    if (range.CellCount() > OVERSIZE_CELLS) {
+        if (p.inGrid) _grid.Remove(slot, p.cells);
+        p.inGrid = false;
+        if (!p.oversize) _oversize.push_back(slot);
+        p.oversize = true;
+        return;
+    }
+    if (p.oversize) std::erase(_oversize, slot);
+    p.oversize = false;
+    if (p.inGrid && p.cells == range) return;
+    if (p.inGrid) _grid.Remove(slot, p.cells);
+    _grid.Insert(slot, range);
+    p.cells = range;
+    p.inGrid = true;
+}
+
+uint32_t PhysicsWorld::NextMark() {
+    if (++_mark == 0) {
+        for (Proxy& p : _proxies)
+            p.mark = 0;
+        _mark = 1;
+    }
+    return _mark;
+}
+
+void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out) {
+    out.clear();
+    const uint32_t mark = NextMark();
+    auto visit = [&](uint32_t slot) {
+        Proxy& p = _proxies[slot];
+        if (p.mark == mark) return;
+        p.mark = mark;
+        if (BoxesTouch(p.shape, min, max)) out.push_back(slot);
+    };
+    for (uint32_t slot : _oversize)
+        visit(slot);
+    _grid.ForEachInRange(_grid.RangeOf(min, max), visit);
+}
+
+// ---- queries ----------------------------------------------------------------------------
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, LayerMask layerMask,
+                                                   bool includeTriggers) {
+    std::vector<Collider*> results;
+    OverlapSphere(centre, radius, results, layerMask, includeTriggers);
+    return results;
+}
+
+size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& results,
+                                   LayerMask layerMask, bool includeTriggers) {
+    results.clear();
+    if (!(radius >= 0.0f) || !IsFinite(centre) || layerMask.bits == LayerMask::NONE) return 0;
+    SyncAll();
+    const WorldShape query = WorldShape::Sphere(centre, radius);
+    _found.clear();
+    const uint32_t mark = NextMark();
+    const bool allLayers = layerMask.bits == LayerMask::ALL;
+    auto visit = [&](uint32_t slot) {
+        Proxy& p = _proxies[slot];
+        if (p.mark == mark) return;
+        p.mark = mark;
+        if (!BoxesTouch(p.shape, query.min, query.max)) return;
+        if (p.trigger && !includeTriggers) return;
+        if (!allLayers && !layerMask.Contains(p.collider->Object().Layer())) return;
+        if (shapes::Overlaps(query, p.shape)) _found.emplace_back(p.order, p.collider);
+    };
+    for (uint32_t slot : _oversize)
+        visit(slot);
+    _grid.ForEachInRange(_grid.RangeOf(query.min, query.max), visit);
+    std::sort(_found.begin(), _found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    results.reserve(_found.size());
+    for (const auto& f : _found)
+        results.push_back(f.second);
+    return results.size();
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                LayerMask layerMask, bool includeTriggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !IsFinite(origin) || !IsFinite(direction) || !(maxDistance >= 0.0f) ||
+        layerMask.bits == LayerMask::NONE)
+        return std::nullopt;
+    const glm::vec3 dir = direction / length;
+    SyncAll();
+
+    RaycastHit best;
+    float bestDistance = maxDistance;
+    uint64_t bestOrder = 0;
+    const uint32_t mark = NextMark();
+    const bool allLayers = layerMask.bits == LayerMask::ALL;
+    auto test = [&](uint32_t slot) {
+        Proxy& p = _proxies[slot];
+        if (p.mark == mark) return;
+        p.mark = mark;
+        if (p.trigger && !includeTriggers) return;
+        float t = 0.0f;
+        glm::vec3 n(0.0f);
+        if (!shapes::Raycast(p.shape, origin, dir, bestDistance, t, n)) return;
+        if (bestOrder && t == bestDistance && p.order > bestOrder) return; // a tie goes to the older
+        if (!allLayers && !layerMask.Contains(p.collider->Object().Layer())) return;
+        bestDistance = t;
+        bestOrder = p.order;
+        best = RaycastHit{p.collider, origin + dir * t, n, t};
+    };
+    for (uint32_t slot : _oversize)
+        test(slot);
+
+    // Walk the grid cell by cell along the ray, inside the block of occupied cells only.
+    const SpatialHash::CellRange& occupied = _grid.OccupiedRange();
+    if (!occupied.Empty()) {
+        const float cs = _grid.CellSize();
+        const glm::vec3 lo = glm::vec3(occupied.lo) * cs;
+        const glm::vec3 hi = glm::vec3(occupied.hi + glm::ivec3(1)) * cs;
+        float t0 = 0.0f;
+        float t1 = bestDistance;
+        bool inside = true;
+        for (int i = 0; i < 3 && inside; ++i) {
+            if (std::abs(dir[i]) < 1e-12f) {
+                inside = origin[i] >= lo[i] && origin[i] <= hi[i];
+                continue;
+            }
+            float a = (lo[i] - origin[i]) / dir[i];
+            float b = (hi[i] - origin[i]) / dir[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            inside = t0 <= t1;
+        }
+        if (inside) {
+            glm::ivec3 cell = glm::clamp(_grid.CellOf(origin + dir * t0), occupied.lo, occupied.hi);
+            glm::ivec3 step(0);
+            glm::vec3 tMax(std::numeric_limits<float>::infinity());
+            glm::vec3 tDelta(std::numeric_limits<float>::infinity());
+            for (int i = 0; i < 3; ++i) {
+                if (dir[i] > 1e-12f) {
+                    step[i] = 1;
+                    tMax[i] = (static_cast<float>(cell[i] + 1) * cs - origin[i]) / dir[i];
+                    tDelta[i] = cs / dir[i];
+                } else if (dir[i] < -1e-12f) {
+                    step[i] = -1;
+                    tMax[i] = (static_cast<float>(cell[i]) * cs - origin[i]) / dir[i];
+                    tDelta[i] = -cs / dir[i];
+                }
+            }
+            for (;;) {
+                if (const std::vector<uint32_t>* items = _grid.Find(cell))
+                    for (uint32_t slot : *items)
+                        test(slot);
+                int axis = 0;
+                if (tMax[1] < tMax[axis]) axis = 1;
+                if (tMax[2] < tMax[axis]) axis = 2;
+                const float next = tMax[axis];
+                // Whatever lies in later cells is hit no nearer than where they begin.
+                if (next > bestDistance || next > t1 || step[axis] == 0) break;
+                cell[axis] += step[axis];
+                if (cell[axis] < occupied.lo[axis] || cell[axis] > occupied.hi[axis]) break;
+                tMax[axis] += tDelta[axis];
+            }
+        }
+    }
+    if (!best.collider) return std::nullopt;
+    return best;
+}
+
+// ---- the step ---------------------------------------------------------------------------
+
+PhysicsWorld::PairKey PhysicsWorld::MakePair(uint32_t a, uint32_t b) const {
+    const uint64_t oa = _proxies[a].order, ob = _proxies[b].order;
+    return oa < ob ? PairKey{oa, ob, a, b} : PairKey{ob, oa, b, a};
+}
+
+bool PhysicsWorld::IsLive(uint32_t slot, uint64_t order) const {
+    return slot < _proxies.size() && _proxies[slot].order == order;
+}
+
+void PhysicsWorld::MoveBody(RigidBody& body, glm::vec3 offset) {
+    Transform& t = body.GetTransform();
+    t.SetPosition(t.Position() + offset);
+    for (uint32_t slot : body._proxies)
+        SyncProxy(slot);
+}
+
+glm::vec3 PhysicsWorld::SweepBody(RigidBody& body, glm::vec3 delta) {
+    struct Touch {
+        float t;
+        PairKey pair;
+    };
+    std::vector<Touch> touches;
+    float stop = 1.0f;
+    int64_t blocker = -1;
+    uint32_t blockedSlot = 0;
+    for (uint32_t slot : body._proxies) {
+        const WorldShape shape = _proxies[slot].shape;
+        if (!shape.finite) continue;
+        const bool moverTrigger = _proxies[slot].trigger;
+        const glm::vec3 skin(CONTACT_SKIN);
+        Gather(glm::min(shape.min, shape.min + delta) - skin, glm::max(shape.max, shape.max + delta) + skin,
+               _gathered);
+        for (uint32_t other : _gathered) {
+            const Proxy& o = _proxies[other];
+            if (o.body == &body) continue;
+            float t = 0.0f;
+            const SweepResult r = shapes::Sweep(shape, delta, o.shape, CONTACT_SKIN, t);
+            if (r == SweepResult::Miss) continue;
+            if (moverTrigger || o.trigger) {
+                touches.push_back({r == SweepResult::Initial ? 0.0f : t, MakePair(slot, other)});
+            } else if (r == SweepResult::Hit && t < stop) {
+                // A solid already touching at the start is left to the push-out.
+                stop = t;
+                blocker = other;
+                blockedSlot = slot;
+            }
+        }
+    }
+    for (const Touch& touch : touches)
+        if (touch.t <= stop) _sweptTriggers.push_back(touch.pair);
+    if (blocker < 0) return delta;
+
+    // Stop just short of the solid and keep only the motion along its surface.
+    const float length = glm::length(delta);
+    const glm::vec3 dir = delta / length;
+    glm::vec3 normal = -dir;
+    float depth = 0.0f;
+    const WorldShape deeper =
+        _proxies[blockedSlot].shape.Translated(delta * stop + dir * (4.0f * CONTACT_SKIN));
+    if (shapes::Penetration(deeper, _proxies[static_cast<size_t>(blocker)].shape, normal, depth)) {
+        // normal is set
+    }
+    const glm::vec3 v = body._velocity;
+    body._velocity = v - normal * std::min(0.0f, glm::dot(v, normal));
+    const float travel = std::max(0.0f, stop * length - 1e-4f);
+    return dir * travel;
+}
+
+void PhysicsWorld::Depenetrate(RigidBody& body) {
+    for (size_t k = 0; k < body._proxies.size(); ++k) {
+        const uint32_t slot = body._proxies[k];
+        if (_proxies[slot].trigger || !_proxies[slot].shape.finite) continue;
+        Gather(_proxies[slot].shape.min, _proxies[slot].shape.max, _gathered);
+        std::vector<uint32_t> candidates;
+        for (uint32_t other : _gathered) {
+            const Proxy& o = _proxies[other];
+            if (!o.trigger && o.body != &body) candidates.push_back(other);
+        }
+        std::sort(candidates.begin(), candidates.end(),
+                  [this](uint32_t a, uint32_t b) { return _proxies[a].order < _proxies[b].order; });
+        for (uint32_t other : candidates) {
+            glm::vec3 normal(0.0f);
+            float depth = 0.0f;
+            if (!shapes::Penetration(_proxies[slot].shape, _proxies[other].shape, normal, depth)) continue;
+            RigidBody* otherBody = _proxies[other].body;
+            const bool shared = otherBody && !otherBody->_kinematic;
+            const float share = shared ? 0.5f : 1.0f;
+            MoveBody(body, normal * (depth * share));
+            body._velocity -= normal * std::min(0.0f, glm::dot(body._velocity, normal));
+            if (shared) {
+                MoveBody(*otherBody, -normal * (depth * share));
+                otherBody->_velocity += normal * std::max(0.0f, glm::dot(otherBody->_velocity, normal));
+            }
+        }
+    }
+}
+
+void PhysicsWorld::FindPairs() {
+    _triggers.clear();
+    _contacts.clear();
+    for (uint32_t slot : _bodyProxies) {
+        const Proxy& p = _proxies[slot];
+        if (!p.shape.finite) continue;
+        const glm::vec3 skin(CONTACT_SKIN);
+        Gather(p.shape.min - skin, p.shape.max + skin, _gathered);
+        for (uint32_t other : _gathered) {
+            const Proxy& o = _proxies[other];
+            if (o.body == p.body) continue;
+            if (o.body && o.order < p.order) continue; // both sides look: take the pair once
+            if (!shapes::Overlaps(p.shape, o.shape, CONTACT_SKIN)) continue;
+            (p.trigger || o.trigger ? _triggers : _contacts).push_back(MakePair(slot, other));
+        }
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0.0f)) return;
+    SyncAll();
+    _bodyProxies.clear();
+    for (RigidBody* b : _bodies)
+        b->_proxies.clear();
+    for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
+        Proxy& p = _proxies[slot];
+        if (!p.order || !p.body) continue;
+        p.body->_proxies.push_back(slot);
+        _bodyProxies.push_back(slot);
+    }
+
+    _sweptTriggers.clear();
+    for (RigidBody* body : _bodies) {
+        if (body->_kinematic) continue;
+        if (body->_useGravity) body->_velocity += _gravity * dt;
+        glm::vec3 delta = body->_velocity * dt;
+        if (!IsFinite(delta) || delta == glm::vec3(0.0f)) continue;
+        if (body->_continuous) delta = SweepBody(*body, delta);
+        MoveBody(*body, delta);
+    }
+    for (RigidBody* body : _bodies)
+        if (!body->_kinematic) Depenetrate(*body);
+
+    FindPairs();
+    _triggers.insert(_triggers.end(), _sweptTriggers.begin(), _sweptTriggers.end());
+    std::sort(_triggers.begin(), _triggers.end());
+    _triggers.erase(std::unique(_triggers.begin(), _triggers.end()), _triggers.end());
+    std::sort(_contacts.begin(), _contacts.end());
+
+    std::vector<PairKey> entered;
+    std::set_difference(_triggers.begin(), _triggers.end(), _previousTriggers.begin(),
+                        _previousTriggers.end(), std::back_inserter(entered));
+    _previousTriggers.swap(_triggers);
+    for (const PairKey& pair : entered)
+        _callbacks.push_back({CallbackKind::TriggerEnter, pair});
+    for (const PairKey& pair : _contacts)
+        _callbacks.push_back({CallbackKind::ContactStay, pair});
+
+    // Moving bodies may have carried colliders of other bodies (children); catch up now.
+    SyncAll();
+}
+
+// ---- callbacks --------------------------------------------------------------------------
+
+void PhysicsWorld::DispatchCallbacks() {
+    if (_callbacks.empty()) return;
+    std::vector<Callback> callbacks;
+    callbacks.swap(_callbacks);
+    for (const Callback& cb : callbacks) {
+        Deliver(cb, cb.pair.slotA, cb.pair.orderA, cb.pair.slotB, cb.pair.orderB);
+        Deliver(cb, cb.pair.slotB, cb.pair.orderB, cb.pair.slotA, cb.pair.orderA);
+    }
+    // Keep the larger buffer for the next step.
+    if (_callbacks.empty()) {
+        callbacks.clear();
+        _callbacks.swap(callbacks);
+    }
+}
+
+void PhysicsWorld::Deliver(const Callback& cb, uint32_t receiverSlot, uint64_t receiverOrder,
+                           uint32_t otherSlot, uint64_t otherOrder) {
+    if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
+    Collider& receiver = *_proxies[receiverSlot].collider;
+    GameObject& own = receiver.Object();
+    DeliverTo(own, cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
+    // A body on an ancestor hears about the colliders it carries.
+    if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
+    if (RigidBody* body = ResolveBody(receiver); body && &body->Object() != &own)
+        DeliverTo(body->Object(), cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
+}
+
+void PhysicsWorld::DeliverTo(GameObject& target, const Callback& cb, uint32_t receiverSlot,
+                             uint64_t receiverOrder, uint32_t otherSlot, uint64_t otherOrder) {
+    // Index loop: a callback may add components.
+    for (size_t i = 0; i < target.Components().size(); ++i) {
+        // Re-checked before every call: the previous one may have disabled, deactivated or
+        // destroyed either side.
+        if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
+        Collider& other = *_proxies[otherSlot].collider;
+        if (IsDoomed(target) || IsDoomed(_proxies[receiverSlot].collider->Object()) ||
+            IsDoomed(other.Object()))
+            return;
+        Component& c = *target.Components()[i];
+        if (!c.IsActiveAndEnabled()) continue;
+        if (cb.kind == CallbackKind::TriggerEnter)
+            c.OnTriggerEnter(other);
+        else
+            c.OnContactStay(other);
+    }
+}
+
+} // namespace engine

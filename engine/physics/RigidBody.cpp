@@ -1,0 +1,27 @@
+#include "engine/physics/RigidBody.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+RigidBody::~RigidBody() {
+    Leave();
+}
+
+void RigidBody::Leave() {
+    if (_world) _world->RemoveBody(*this);
+}
+
+void RigidBody::OnEnable() {
+    if (!_world) GetEngine().Physics().AddBody(*this);
+}
+
+void RigidBody::OnDisable() {
+    Leave();
+}
+void RigidBody::OnDestroy() {
+    Leave();
+}
+
+} // namespace engine

@@ -1,0 +1,465 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float STEP = Time::FIXED_DELTA; // one fixed step per frame
+
+// Records every physics callback its object receives, as "own<other".
+struct Listener : Component {
+    explicit Listener(std::vector<std::string>* log) : log(log) {}
+    std::vector<std::string>* log;
+    std::function<void(Listener&, Collider&)> onEnter;
+    int contacts = 0;
+    void OnTriggerEnter(Collider& other) override {
+        log->push_back(Object().Name() + "<" + other.Object().Name());
+        if (onEnter) onEnter(*this, other);
+    }
+    void OnContactStay(Collider& /*other*/) override { ++contacts; }
+};
+
+class PhysicsTest : public testing::Test {
+  protected:
+    Engine engine;
+    std::vector<std::string> log;
+
+    GameObject& Make(const std::string& name, glm::vec3 position, Transform* parent = nullptr) {
+        GameObject& o = engine.GetScene().CreateObject(name, parent);
+        o.GetTransform().SetPosition(position);
+        return o;
+    }
+    GameObject& Box(const std::string& name, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f),
+                    bool trigger = false) {
+        GameObject& o = Make(name, position);
+        o.AddComponent<BoxCollider>(size, glm::vec3(0.0f), trigger);
+        return o;
+    }
+    GameObject& Ball(const std::string& name, glm::vec3 position, float radius = 0.5f, bool trigger = false) {
+        GameObject& o = Make(name, position);
+        o.AddComponent<SphereCollider>(radius, glm::vec3(0.0f), trigger);
+        return o;
+    }
+    Listener& Listen(GameObject& o) { return o.AddComponent<Listener>(&log); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.Frame(STEP);
+    }
+    size_t Count(const std::string& entry) const {
+        return static_cast<size_t>(std::count(log.begin(), log.end(), entry));
+    }
+    std::vector<std::string> Names(const std::vector<Collider*>& colliders) const {
+        std::vector<std::string> names;
+        for (Collider* c : colliders)
+            names.push_back(c->Object().Name());
+        return names;
+    }
+    PhysicsWorld& World() { return engine.Physics(); }
+};
+
+} // namespace
+
+TEST_F(PhysicsTest, TriggerEntersOncePerOverlapOnBothSidesAndAgainAfterSeparating) {
+    GameObject& gate = Box("gate", {0, 0, 0}, glm::vec3(2.0f), true);
+    Listen(gate);
+    Listen(gate).SetEnabled(false); // a disabled component hears nothing
+    GameObject& mover = Ball("mover", {0, 0, -5});
+    mover.AddComponent<RigidBody>().SetKinematic(true);
+    Listen(mover);
+
+    // Through the gate in 0.5 m steps: several steps of overlap, one enter.
+    for (int i = 0; i < 20; ++i) {
+        mover.GetTransform().Translate({0, 0, 0.5f});
+        Frames(1);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"gate<mover", "mover<gate"}));
+    // And back again: a new overlap.
+    for (int i = 0; i < 20; ++i) {
+        mover.GetTransform().Translate({0, 0, -0.5f});
+        Frames(1);
+    }
+    EXPECT_EQ(Count("gate<mover"), 2u);
+    EXPECT_EQ(Count("mover<gate"), 2u);
+}
+
+TEST_F(PhysicsTest, BodyOnAParentHearsAboutTheCollidersItCarries) {
+    GameObject& gate = Box("gate", {0, 0, 0}, glm::vec3(2.0f), true);
+    Listen(gate);
+    GameObject& train = Make("train", {0, 0, -5});
+    train.AddComponent<RigidBody>().SetKinematic(true);
+    Listen(train);
+    GameObject& wagon = Make("wagon", {0, 0, -5}, &train.GetTransform());
+    wagon.AddComponent<BoxCollider>();
+    Listen(wagon);
+    train.GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"gate<wagon", "wagon<gate", "train<gate"}));
+}
+
+struct TunnelCase {
+    const char* name;
+    bool boxTarget;
+    bool projectileIsTrigger; // else the target is the trigger
+    float startZ;             // where the projectile starts; the target stands at z = 10
+    float lateral;            // sideways offset of the target
+    size_t expectedEnters;
+};
+void PrintTo(const TunnelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FastProjectile : public PhysicsTest, public testing::WithParamInterface<TunnelCase> {};
+
+TEST_P(FastProjectile, MeetsATriggerBetweenStepsExactlyOnce) {
+    const TunnelCase& c = GetParam();
+    // 200 m/s covers 4 m per step, far more than the target's 0.6 m.
+    GameObject& target = c.boxTarget
+                             ? Box("enemy", {c.lateral, 0, 10}, glm::vec3(0.6f), !c.projectileIsTrigger)
+                             : Ball("enemy", {c.lateral, 0, 10}, 0.3f, !c.projectileIsTrigger);
+    Listen(target);
+    GameObject& shot = Ball("shot", {0, 0, c.startZ}, 0.05f, c.projectileIsTrigger);
+    auto& body = shot.AddComponent<RigidBody>();
+    body.SetUseGravity(false);
+    body.SetContinuous(true);
+    body.SetVelocity({0, 0, 200});
+    Listen(shot);
+    Frames(10);
+    EXPECT_GT(shot.GetTransform().Position().z, 30.0f);
+    EXPECT_EQ(Count("enemy<shot"), c.expectedEnters);
+    EXPECT_EQ(Count("shot<enemy"), c.expectedEnters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, FastProjectile,
+                         testing::Values(TunnelCase{"SphereTargetPhase0", false, true, 0.0f, 0.0f, 1},
+                                         TunnelCase{"SphereTargetPhase1", false, true, -1.3f, 0.0f, 1},
+                                         TunnelCase{"SphereTargetPhase2", false, true, -2.7f, 0.1f, 1},
+                                         TunnelCase{"BoxTargetPhase0", true, true, 0.0f, 0.0f, 1},
+                                         TunnelCase{"BoxTargetPhase3", true, true, -3.9f, -0.3f, 1},
+                                         TunnelCase{"TriggerTargetSolidShot", false, false, -1.3f, 0.0f, 1},
+                                         TunnelCase{"TriggerBoxSolidShot", true, false, -2.7f, 0.2f, 1},
+                                         TunnelCase{"SphereMissedBySideways", false, true, -1.3f, 0.4f, 0},
+                                         TunnelCase{"BoxMissedBySideways", true, true, -1.3f, 0.4f, 0}),
+                         [](const testing::TestParamInfo<TunnelCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PhysicsTest, FastSolidBodyStopsAtAThinWall) {
+    Box("wall", {0, 0, 5}, {4, 4, 0.05f});
+    GameObject& shot = Ball("shot", {0, 0, 0}, 0.1f);
+    auto& body = shot.AddComponent<RigidBody>();
+    body.SetUseGravity(false);
+    body.SetContinuous(true);
+    body.SetVelocity({0, 0, 100});
+    Frames(10);
+    EXPECT_LT(shot.GetTransform().Position().z, 5.0f - 0.025f - 0.1f + 0.01f);
+    EXPECT_GT(shot.GetTransform().Position().z, 4.5f);
+    EXPECT_NEAR(body.Velocity().z, 0.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsAreInvisible) {
+    GameObject& parent = Make("parent", {0, 0, 0});
+    GameObject& block = Make("block", {0, 0, 5}, &parent.GetTransform());
+    auto& collider = block.AddComponent<BoxCollider>();
+    auto visible = [&] {
+        const bool ray = World().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f).has_value();
+        const bool overlap = !World().OverlapSphere({0, 0, 5}, 1.0f).empty();
+        EXPECT_EQ(ray, overlap);
+        return ray && overlap;
+    };
+    EXPECT_TRUE(visible());
+    collider.SetEnabled(false);
+    EXPECT_FALSE(visible());
+    collider.SetEnabled(true);
+    EXPECT_TRUE(visible());
+    parent.SetActive(false);
+    EXPECT_FALSE(visible());
+    collider.SetEnabled(false);
+    parent.SetActive(true);
+    EXPECT_FALSE(visible()); // still disabled itself
+    collider.SetEnabled(true);
+    EXPECT_TRUE(visible());
+    block.Destroy();
+    Frames(1);
+    EXPECT_FALSE(visible());
+    EXPECT_EQ(World().ColliderCount(), 0u);
+}
+
+TEST_F(PhysicsTest, DisabledTriggerRaisesNothingAndReEnablingIsANewEnter) {
+    GameObject& zone = Box("zone", {0, 0, 0}, glm::vec3(2.0f), true);
+    Listen(zone);
+    auto& trigger = *zone.GetComponent<BoxCollider>();
+    trigger.SetEnabled(false);
+    GameObject& visitor = Ball("visitor", {0, 0, 0});
+    visitor.AddComponent<RigidBody>().SetKinematic(true);
+    Frames(3);
+    EXPECT_TRUE(log.empty());
+    trigger.SetEnabled(true);
+    Frames(3);
+    EXPECT_EQ(Count("zone<visitor"), 1u);
+    trigger.SetEnabled(false); // off and on between two steps: still a new overlap
+    trigger.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(Count("zone<visitor"), 2u);
+}
+
+struct MaskCase {
+    const char* name;
+    uint32_t mask;
+    const char* rayHit; // nearest along +z, "" for none
+    std::vector<std::string> overlap;
+};
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LayerMasks : public PhysicsTest, public testing::WithParamInterface<MaskCase> {};
+
+TEST_P(LayerMasks, FilterRaysAndOverlaps) {
+    const MaskCase& c = GetParam();
+    Ball("zero", {0, 0, 2}).SetLayer(0);
+    Ball("three", {0, 0, 4}).SetLayer(3);
+    Ball("last", {0, 0, 6}).SetLayer(31);
+    const auto hit = World().Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, c.mask);
+    EXPECT_EQ(hit ? hit->collider->Object().Name() : std::string(), c.rayHit);
+    EXPECT_EQ(Names(World().OverlapSphere({0, 0, 4}, 3.0f, c.mask)), c.overlap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, LayerMasks,
+    testing::Values(
+        MaskCase{"All", LayerMask::ALL, "zero", {"zero", "three", "last"}},
+        MaskCase{"None", LayerMask::NONE, "", {}},
+        MaskCase{"OnlyThree", LayerMask::Of(3).bits, "three", {"three"}},
+        MaskCase{"OnlyLast", LayerMask::Of(31).bits, "last", {"last"}},
+        MaskCase{"ThreeAndLast", (LayerMask::Of(3) | LayerMask::Of(31)).bits, "three", {"three", "last"}},
+        MaskCase{"AllButLast", 0x7FFFFFFFu, "zero", {"zero", "three"}},
+        MaskCase{"UnusedLayer", LayerMask::Of(7).bits, "", {}}),
+    [](const testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
+
+struct DestroyCase {
+    const char* name;
+    std::function<void(Listener& self, Collider& other)> action;
+    size_t shotCalls, firstCalls, secondCalls;
+};
+void PrintTo(const DestroyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CallbackChanges : public PhysicsTest, public testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(CallbackChanges, AreSafeAndSilenceTheObjectsTheyTakeAway) {
+    const DestroyCase& c = GetParam();
+    // The shot overlaps two enemies at once; its first callback changes the scene.
+    GameObject& shot = Ball("shot", {0, 0, 0}, 0.5f, true);
+    shot.AddComponent<RigidBody>().SetKinematic(true);
+    Listener& shotListener = Listen(shot);
+    bool acted = false;
+    shotListener.onEnter = [&](Listener& self, Collider& other) {
+        if (acted) return;
+        acted = true;
+        c.action(self, other);
+    };
+    GameObject& first = Ball("first", {0.5f, 0, 0});
+    Listen(first);
+    GameObject& second = Ball("second", {-0.5f, 0, 0});
+    Listen(second);
+    Frames(3);
+    EXPECT_EQ(Count("shot<first") + Count("shot<second"), c.shotCalls);
+    EXPECT_EQ(Count("first<shot"), c.firstCalls);
+    EXPECT_EQ(Count("second<shot"), c.secondCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, CallbackChanges,
+    testing::Values(
+        DestroyCase{"DestroyOwnObject", [](Listener& self, Collider&) { self.Object().Destroy(); }, 1, 0, 0},
+        DestroyCase{"DestroyBoth",
+                    [](Listener& self, Collider& other) {
+                        other.Object().Destroy();
+                        self.Object().Destroy();
+                    },
+                    1, 0, 0},
+        DestroyCase{"DestroyOther", [](Listener&, Collider& other) { other.Object().Destroy(); }, 2, 0, 1},
+        DestroyCase{"DeactivateOwnObject", [](Listener& self, Collider&) { self.Object().SetActive(false); },
+                    1, 0, 0},
+        DestroyCase{"DisableOtherCollider", [](Listener&, Collider& other) { other.SetEnabled(false); }, 2, 0,
+                    1},
+        DestroyCase{"DisableOwnListener", [](Listener& self, Collider&) { self.SetEnabled(false); }, 1, 1,
+                    1}),
+    [](const testing::TestParamInfo<DestroyCase>& info) { return std::string(info.param.name); });
+
+struct RayCase {
+    const char* name;
+    glm::vec3 origin, direction;
+    float maxDistance;
+    bool includeTriggers;
+    const char* hit; // "" for none
+    float distance;
+    glm::vec3 normal;
+};
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Rays : public PhysicsTest, public testing::WithParamInterface<RayCase> {};
+
+TEST_P(Rays, HitTheNearestCollider) {
+    const RayCase& c = GetParam();
+    // Registered far ones first, so the answer cannot come from registration order.
+    Box("distant", {0, 0, -100}, glm::vec3(2.0f));
+    Ball("far", {0, 0, 10}, 1.0f);
+    Make("turned", {5, 0, 0}).AddComponent<BoxCollider>();
+    engine.GetScene().Find("turned")->GetTransform().SetEulerAngles({0, 45, 0});
+    Box("near", {0, 0, 3});
+    Ball("gate", {0, 0, 1.5f}, 0.5f, true);
+    const auto hit = World().Raycast(c.origin, c.direction, c.maxDistance, LayerMask::ALL, c.includeTriggers);
+    ASSERT_EQ(hit ? hit->collider->Object().Name() : std::string(), c.hit);
+    if (!hit) return;
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+    const glm::vec3 dir = glm::normalize(c.direction);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(hit->point[i], c.origin[i] + dir[i] * c.distance, 1e-4f);
+        EXPECT_NEAR(hit->normal[i], c.normal[i], 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Rays,
+    testing::Values(RayCase{"TriggerFirst", {0, 0, 0}, {0, 0, 1}, 1e9f, true, "gate", 1.0f, {0, 0, -1}},
+                    RayCase{"TriggersSkipped", {0, 0, 0}, {0, 0, 2}, 1e9f, false, "near", 2.5f, {0, 0, -1}},
+                    RayCase{"TooShort", {0, 0, 0}, {0, 0, 1}, 0.9f, true, "", 0, {}},
+                    RayCase{
+                        "StartsInsideTrigger", {0, 0, 1.5f}, {0, 0, 1}, 1e9f, true, "near", 1.0f, {0, 0, -1}},
+                    RayCase{"BeyondTheBlock", {0, 0, 5}, {0, 0, 1}, 1e9f, true, "far", 4.0f, {0, 0, -1}},
+                    RayCase{"TurnedBox",
+                            {0, 0, 0.2f},
+                            {1, 0, 0},
+                            1e9f,
+                            true,
+                            "turned",
+                            4.49289f,
+                            {-0.70710678f, 0, 0.70710678f}},
+                    RayCase{"LongWayBack", {0, 0, 0}, {0, 0, -1}, 1e9f, true, "distant", 99.0f, {0, 0, 1}},
+                    RayCase{"Nothing", {0, 0, 0}, {0, 1, 0}, 1e9f, true, "", 0, {}},
+                    RayCase{"ZeroDirection", {0, 0, 0}, {0, 0, 0}, 1e9f, true, "", 0, {}}),
+    [](const testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, OverlapComesInRegistrationOrderWhereverTheCollidersStand) {
+    const std::vector<glm::vec3> spots = {{9, 0, 9}, {-9, 0, 0}, {0, 0, 0}, {0, 0, -9}, {9, 0, -9}};
+    std::vector<GameObject*> objects;
+    for (size_t i = 0; i < spots.size(); ++i)
+        objects.push_back(&Ball(std::string(1, char('a' + i)), spots[i]));
+    const std::vector<std::string> all = {"a", "b", "c", "d", "e"};
+    EXPECT_EQ(Names(World().OverlapSphere({0, 0, 0}, 20.0f)), all);
+    // Shuffle the places across cells; the order stays.
+    for (size_t i = 0; i < objects.size(); ++i)
+        objects[i]->GetTransform().SetPosition(spots[(i + 2) % spots.size()]);
+    Frames(1);
+    EXPECT_EQ(Names(World().OverlapSphere({0, 0, 0}, 20.0f)), all);
+    // Re-enabling is registering anew: it goes last.
+    objects[1]->GetComponent<SphereCollider>()->SetEnabled(false);
+    objects[1]->GetComponent<SphereCollider>()->SetEnabled(true);
+    EXPECT_EQ(Names(World().OverlapSphere({0, 0, 0}, 20.0f)),
+              (std::vector<std::string>{"a", "c", "d", "e", "b"}));
+}
+
+TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
+    GameObject& block = Box("block", {0, 0, 50});
+    EXPECT_FALSE(World().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f));
+    block.GetTransform().SetPosition({0, 0, 5});
+    ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f));
+    block.GetComponent<BoxCollider>()->SetSize({1, 1, 4});
+    EXPECT_NEAR(World().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f)->distance, 3.0f, 1e-5f);
+}
+
+struct RestCase {
+    const char* name;
+    bool box;
+    bool kinematic;
+    float expectedY;
+};
+void PrintTo(const RestCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Resting : public PhysicsTest, public testing::WithParamInterface<RestCase> {};
+
+TEST_P(Resting, DynamicBodyIsPushedOutOfTheGroundAndTouchesIt) {
+    const RestCase& c = GetParam();
+    // Two ground tiles with a seam under the body: it must not be pushed out twice.
+    GameObject& left = Box("left", {-0.5f, -0.5f, 0}, {1, 1, 4});
+    GameObject& right = Box("right", {0.5f, -0.5f, 0}, {1, 1, 4});
+    const float startY = c.kinematic ? 0.3f : 3.0f;
+    GameObject& body = c.box ? Box("body", {0, startY, 0}) : Ball("body", {0, startY, 0});
+    auto& rb = body.AddComponent<RigidBody>();
+    rb.SetKinematic(c.kinematic);
+    Listener& listener = Listen(body);
+    Listener& ground = Listen(left);
+    Listen(right);
+    Frames(150);
+    EXPECT_NEAR(body.GetTransform().Position().y, c.expectedY, 0.01f);
+    EXPECT_NEAR(body.GetTransform().Position().x, 0.0f, 1e-4f);
+    if (!c.kinematic) {
+        EXPECT_NEAR(rb.Velocity().y, 0.0f, 1e-4f);
+    }
+    // Touching solids hear about it every step, on both sides.
+    const int before = listener.contacts;
+    const int groundBefore = ground.contacts;
+    Frames(10);
+    EXPECT_EQ(listener.contacts - before, 20); // one per tile per step
+    EXPECT_EQ(ground.contacts - groundBefore, 10);
+    EXPECT_TRUE(log.empty()); // solids raise no trigger enters
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, Resting,
+                         testing::Values(RestCase{"Sphere", false, false, 0.5f},
+                                         RestCase{"Box", true, false, 0.5f},
+                                         RestCase{"KinematicStaysPut", false, true, 0.3f}),
+                         [](const testing::TestParamInfo<RestCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PhysicsTest, ShapesFollowTheObjectsScaleAndRotation) {
+    GameObject& parent = Make("parent", {10, 0, 0});
+    parent.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    GameObject& child = Make("child", {10, 0, 0}, &parent.GetTransform());
+    auto& box = child.AddComponent<BoxCollider>(glm::vec3(1, 2, 1), glm::vec3(0, 1, 0));
+    Bounds b = box.Bounds();
+    EXPECT_NEAR(b.center.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(b.extents.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.extents.y, 2.0f, 1e-5f);
+    child.GetTransform().SetEulerAngles({90, 0, 0}); // the box's height now lies along z
+    b = box.Bounds();
+    EXPECT_NEAR(b.extents.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.extents.z, 2.0f, 1e-5f);
+    box.SetEnabled(false); // bounds stay meaningful while disabled
+    EXPECT_NEAR(box.Bounds().center.x, 10.0f, 1e-5f);
+
+    GameObject& ball = Make("ball", {0, 0, 0});
+    ball.GetTransform().SetLocalScale({1, 3, 2});
+    auto& sphere = ball.AddComponent<SphereCollider>(0.5f);
+    EXPECT_NEAR(sphere.Bounds().extents.x, 1.5f, 1e-5f);
+    EXPECT_EQ(Names(World().OverlapSphere({0, 1.9f, 0}, 0.5f)), (std::vector<std::string>{"ball"}));
+}
+
+TEST(Transform, LatestChangeStampMovesWithAnyTransformChange) {
+    Engine engine;
+    GameObject& o = engine.GetScene().CreateObject("o");
+    const uint64_t before = Transform::LatestChangeStamp();
+    EXPECT_EQ(Transform::LatestChangeStamp(), before);
+    o.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    EXPECT_GT(Transform::LatestChangeStamp(), before);
+    EXPECT_EQ(Transform::LatestChangeStamp(), o.GetTransform().ChangeStamp());
+}
