@@ -88,7 +88,7 @@ Json ParseObject(std::string_view text) {
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) { // a syntax error, or a number beyond a double
         std::string message = e.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         if (const size_t end = message.find("] "); message.starts_with("[json.") && end != std::string::npos)

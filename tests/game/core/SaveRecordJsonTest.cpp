@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"IntAsString", R"({"worldIndex":"3"})", nullptr, "\"worldIndex\" is a string"},
         ReadCase{"IntAsFraction", R"({"levelIndex":1.5})", nullptr, "\"levelIndex\""},
         ReadCase{"IntOutOfRange", R"({"drillLevel":3000000000})", nullptr, "\"drillLevel\" is out of range"},
+        ReadCase{"NumberBeyondDouble", R"({"worldIndex":1e400})", nullptr, "number overflow"},
         ReadCase{"CoinsAsNumber", R"({"metaCoinsString":12})", nullptr, "\"metaCoinsString\""},
         ReadCase{"ListAsNull", R"({"wagons":null})", nullptr, "\"wagons\" is a null"},
         ReadCase{"ElementNotAnObject", R"({"wagonCellsData":[{"drillLevel":1},2]})", nullptr,
