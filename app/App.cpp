@@ -47,7 +47,8 @@ int Usage(const CLI::App& cli, const std::string& problem) {
 
 std::optional<std::filesystem::path> DataDirectory(const CommandLine& line) {
     std::string error;
-    auto directory = ResolveDataDirectory(line.dataDir, [](const char* name) { return std::getenv(name); }, error);
+    auto directory = ResolveDataDirectory(
+        line.dataDir, [](const char* name) { return std::getenv(name); }, error);
     if (directory && CreateDataDirectory(*directory, error)) return directory;
     std::cerr << "ironbore: " << error << '\n';
     return std::nullopt;
@@ -65,19 +66,21 @@ int RunPrefs(const CommandLine& line) {
     }
 }
 
-int RunGame(const CommandLine& line) {
+int64_t FramesToRun(const CommandLine& line, double step) {
+    if (line.frames) return *line.frames;
+    // The margin keeps rounding from turning 20 s of 1/120 s into 2401 frames.
+    return static_cast<int64_t>(std::ceil(line.seconds.value_or(DEFAULT_SECONDS) / step - 1e-9));
+}
+
+int RunHeadlessGame(const CommandLine& line) {
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
     try {
         GameSession session(*directory, line.seed);
-        // TODO: without --headless the desktop host (app/DesktopHost) runs the session in a window.
         HeadlessOptions options;
         options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
         options.demo = line.demo;
-        options.frames = line.frames ? *line.frames
-                                     : static_cast<int64_t>(std::ceil(line.seconds.value_or(DEFAULT_SECONDS) /
-                                                                          static_cast<double>(options.step) -
-                                                                      1e-9));
+        options.frames = FramesToRun(line, static_cast<double>(options.step));
         return RunHeadless(session, options, std::cerr);
     } catch (const engine::PrefsStoreError& e) {
         std::cerr << "ironbore: " << e.what() << '\n';
@@ -91,19 +94,24 @@ int Main(int argc, char** argv) {
     CommandLine line;
     CLI::App cli{"Ironbore: a drill train against the zombie hordes.", "ironbore"};
     cli.footer(FOOTER);
-    cli.add_flag("--headless", line.headless, "Run without a window or sound, a fixed step per frame, as fast as possible");
-    cli.add_flag("--demo", line.demo, "Run headless, reporting each second of game time on stderr (20 s unless told)");
+    cli.add_flag("--headless", line.headless,
+                 "Run without a window or sound, a fixed step per frame, as fast as possible");
+    cli.add_flag("--demo", line.demo,
+                 "Run headless, reporting each second of game time on stderr (20 s unless told)");
     auto* frames = cli.add_option("--frames", line.frames, "Frames to run headless, then exit")
                        ->check(CLI::NonNegativeNumber);
-    auto* seconds = cli.add_option("--seconds", line.seconds, "Seconds of game time to run headless, then exit (default 20)")
+    auto* seconds = cli.add_option("--seconds", line.seconds,
+                                   "Seconds of game time to run headless, then exit (default 20)")
                         ->check(CLI::PositiveNumber);
     frames->excludes(seconds);
     cli.add_option("--step", line.step, "Seconds each headless frame stands for (default 1/120, at most 1/3)")
         ->check(CLI::Range(0.0, MAX_STEP));
-    cli.add_option("--seed", line.seed, "Seed of the random generator (the same seed repeats a headless run)");
+    cli.add_option("--seed", line.seed,
+                   "Seed of the random generator (the same seed repeats a headless run)");
     cli.add_option("--data-dir", line.dataDir, "Directory of the save store and the event log");
 
-    CLI::App* prefs = cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");
+    CLI::App* prefs =
+        cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");
     prefs->require_subcommand(1);
     prefs->fallthrough();
     std::string argument;
@@ -132,17 +140,20 @@ int Main(int argc, char** argv) {
 
     const bool runOptions = line.headless || line.demo || line.frames || line.seconds || line.step;
     if (line.prefs) {
-        if (runOptions) return Usage(cli, "prefs takes no run options (--headless, --demo, --frames, --seconds, --step)");
+        if (runOptions)
+            return Usage(cli, "prefs takes no run options (--headless, --demo, --frames, --seconds, --step)");
         return RunPrefs(line);
     }
     if (!line.headless && !line.demo) {
-        if (line.frames || line.seconds || line.step) return Usage(cli, "--frames, --seconds and --step need --headless");
+        if (line.frames || line.seconds || line.step)
+            return Usage(cli, "--frames, --seconds and --step need --headless");
         // TODO: the desktop host (app/DesktopHost) opens the window here.
-        std::cerr << "ironbore: there is no desktop front-end yet; run with --headless (./play does so without a "
-                     "display)\n";
+        std::cerr
+            << "ironbore: there is no desktop front-end yet; run with --headless (./play does so without a "
+               "display)\n";
         return EXIT_STARTUP;
     }
-    return RunGame(line);
+    return RunHeadlessGame(line);
 }
 
 } // namespace app

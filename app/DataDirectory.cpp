@@ -11,8 +11,8 @@ std::string Env(const EnvLookup& env, const char* name) {
 }
 } // namespace
 
-std::optional<std::filesystem::path> ResolveDataDirectory(const std::string& commandLineValue, const EnvLookup& env,
-                                                          std::string& error) {
+std::optional<std::filesystem::path> ResolveDataDirectory(const std::string& commandLineValue,
+                                                          const EnvLookup& env, std::string& error) {
     if (!commandLineValue.empty()) return std::filesystem::path(commandLineValue);
     if (std::string own = Env(env, "IRONBORE_DATA_DIR"); !own.empty()) return std::filesystem::path(own);
     // A relative XDG_DATA_HOME is invalid and is ignored, as the XDG rules say.
@@ -37,6 +37,8 @@ bool CreateDataDirectory(const std::filesystem::path& directory, std::string& er
     return true;
 }
 
-std::filesystem::path PrefsFile(const std::filesystem::path& directory) { return directory / "prefs.db"; }
+std::filesystem::path PrefsFile(const std::filesystem::path& directory) {
+    return directory / "prefs.db";
+}
 
 } // namespace app

@@ -12,8 +12,8 @@ namespace app {
 using EnvLookup = std::function<const char*(const char*)>;
 
 /// The chosen directory, or nullopt with the reason in `error` when none can be found.
-std::optional<std::filesystem::path> ResolveDataDirectory(const std::string& commandLineValue, const EnvLookup& env,
-                                                          std::string& error);
+std::optional<std::filesystem::path> ResolveDataDirectory(const std::string& commandLineValue,
+                                                          const EnvLookup& env, std::string& error);
 
 /// Creates the directory (and its parents) when missing; false with the reason otherwise.
 bool CreateDataDirectory(const std::filesystem::path& directory, std::string& error);

@@ -10,7 +10,9 @@ namespace app {
 void FileLineSink::AppendLine(std::string_view line) {
     if (!_out.is_open()) {
         _out.open(_file, std::ios::app | std::ios::binary);
-        if (!_out) throw std::runtime_error(fmt::format("cannot open \"{}\": {}", _file.string(), std::strerror(errno)));
+        if (!_out)
+            throw std::runtime_error(
+                fmt::format("cannot open \"{}\": {}", _file.string(), std::strerror(errno)));
     }
     _out << line << '\n';
     _out.flush();

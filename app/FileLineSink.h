@@ -9,12 +9,12 @@
 namespace app {
 
 class FileLineSink final : public game::LineSink {
-public:
+  public:
     explicit FileLineSink(std::filesystem::path file) : _file(std::move(file)) {}
     /// Throws std::runtime_error naming the file when the line cannot be written.
     void AppendLine(std::string_view line) override;
 
-private:
+  private:
     std::filesystem::path _file;
     std::ofstream _out;
 };

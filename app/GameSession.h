@@ -14,7 +14,7 @@
 namespace app {
 
 class GameSession {
-public:
+  public:
     /// Opens the store in the (existing) data directory; throws engine::PrefsStoreError.
     GameSession(const std::filesystem::path& dataDirectory, uint64_t seed);
     ~GameSession();
@@ -26,7 +26,7 @@ public:
     void Start();
     void Frame(float realDeltaSeconds) { _engine.Frame(realDeltaSeconds); }
 
-private:
+  private:
     engine::Engine _engine;
     FileLineSink _events;
     game::LocalPublisherSdk _localSdk{_events};

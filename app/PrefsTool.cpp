@@ -21,7 +21,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The shortest text that reads back as the same float, as a double JSON prints the same way.
-double FloatForJson(float value) { return std::strtod(fmt::format("{}", value).c_str(), nullptr); }
+double FloatForJson(float value) {
+    return std::strtod(fmt::format("{}", value).c_str(), nullptr);
+}
 
 std::string ValueText(const engine::PrefsValue& value) {
     if (const auto* s = std::get_if<std::string>(&value)) return *s;
@@ -130,9 +132,12 @@ std::optional<PrefsEntries> ReadPrefsDump(std::string_view text, std::vector<std
     return entries;
 }
 
-int RunPrefsCommand(engine::PrefsStore& store, const PrefsCommand& command, std::ostream& out, std::ostream& err) {
+int RunPrefsCommand(engine::PrefsStore& store, const PrefsCommand& command, std::ostream& out,
+                    std::ostream& err) {
     switch (command.kind) {
-    case PrefsCommand::Kind::Dump: out << DumpPrefs(store) << '\n'; return EXIT_OK;
+    case PrefsCommand::Kind::Dump:
+        out << DumpPrefs(store) << '\n';
+        return EXIT_OK;
     case PrefsCommand::Kind::Get: {
         const auto value = store.Get(command.argument);
         if (!value) {
@@ -159,7 +164,8 @@ int RunPrefsCommand(engine::PrefsStore& store, const PrefsCommand& command, std:
         std::vector<std::string> problems;
         const auto entries = ReadPrefsDump(text, problems);
         if (!entries) {
-            for (const std::string& p : problems) err << fmt::format("prefs import: \"{}\": {}\n", command.argument, p);
+            for (const std::string& p : problems)
+                err << fmt::format("prefs import: \"{}\": {}\n", command.argument, p);
             err << "prefs import: nothing was imported\n";
             return EXIT_STARTUP;
         }

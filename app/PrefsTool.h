@@ -24,7 +24,8 @@ struct PrefsCommand {
 using PrefsEntries = std::vector<std::pair<std::string, engine::PrefsValue>>;
 
 /// Runs one command; returns the exit code (0 done, 1 failed, with the reason on `err`).
-int RunPrefsCommand(engine::PrefsStore& store, const PrefsCommand& command, std::ostream& out, std::ostream& err);
+int RunPrefsCommand(engine::PrefsStore& store, const PrefsCommand& command, std::ostream& out,
+                    std::ostream& err);
 
 std::string DumpPrefs(const engine::PrefsStore& store);
 /// The entries of a dump text, or nullopt with one line per problem.

@@ -24,4 +24,7 @@ static void BM_PrefsStoreDurableSetStringOf400Bytes(benchmark::State& state) {
     }
     std::filesystem::remove_all(directory);
 }
-BENCHMARK(BM_PrefsStoreDurableSetStringOf400Bytes)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly();
+BENCHMARK(BM_PrefsStoreDurableSetStringOf400Bytes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly();

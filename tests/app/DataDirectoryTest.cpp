@@ -36,11 +36,17 @@ TEST_P(DataDirectoryChoice, FollowsCommandLineThenOwnVariableThenXdg) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, DataDirectoryChoice,
     ::testing::Values(
-        DirCase{"CommandLine", "/saves", {{"IRONBORE_DATA_DIR", "/own"}, {"XDG_DATA_HOME", "/xdg"}}, "/saves"},
+        DirCase{
+            "CommandLine", "/saves", {{"IRONBORE_DATA_DIR", "/own"}, {"XDG_DATA_HOME", "/xdg"}}, "/saves"},
         DirCase{"OwnVariable", "", {{"IRONBORE_DATA_DIR", "/own"}, {"XDG_DATA_HOME", "/xdg"}}, "/own"},
-        DirCase{"XdgDataHome", "", {{"IRONBORE_DATA_DIR", ""}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/h"}},
+        DirCase{"XdgDataHome",
+                "",
+                {{"IRONBORE_DATA_DIR", ""}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/h"}},
                 "/xdg/ironbore"},
-        DirCase{"RelativeXdgIsIgnored", "", {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/h"}}, "/h/.local/share/ironbore"},
+        DirCase{"RelativeXdgIsIgnored",
+                "",
+                {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/h"}},
+                "/h/.local/share/ironbore"},
         DirCase{"Home", "", {{"HOME", "/h"}}, "/h/.local/share/ironbore"},
         DirCase{"Nothing", "", {}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -48,7 +48,8 @@ TEST(IronboreBinary, DamagedPlayerRecordStartsNormallyAndIsKeptAside) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("[warning] save: \"player_data\" cannot be read"), std::string::npos) << run.err;
     EXPECT_EQ(RunBinary(dir, "prefs get player_data.damaged" + data).out, "{\"wagons\":[{\"tier\":\n");
-    EXPECT_EQ(RunBinary(dir, "prefs get player_data" + data).out, game::PlayerDataToJson(game::PlayerData()) + "\n");
+    EXPECT_EQ(RunBinary(dir, "prefs get player_data" + data).out,
+              game::PlayerDataToJson(game::PlayerData()) + "\n");
 }
 
 TEST(IronboreBinary, ASecondGameOnTheSameStoreIsRefused) {
@@ -71,7 +72,7 @@ TEST_P(IronboreBadCommandLine, PrintsUsageAndExitsWithTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, IronboreBadCommandLine,
-                         ::testing::Values("frobnicate", "prefs", "prefs get", "prefs wipe", "--headless --frames -1",
-                                           "--headless --frames 1 --seconds 1", "--frames 10",
-                                           "--headless --step 0", "--headless --step 1", "prefs dump --headless",
-                                           "--headless --seed banana"));
+                         ::testing::Values("frobnicate", "prefs", "prefs get", "prefs wipe",
+                                           "--headless --frames -1", "--headless --frames 1 --seconds 1",
+                                           "--frames 10", "--headless --step 0", "--headless --step 1",
+                                           "prefs dump --headless", "--headless --seed banana"));

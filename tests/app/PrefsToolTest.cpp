@@ -19,8 +19,8 @@ MemoryPrefsStore SampleStore() {
     return store;
 }
 
-int RunTool(engine::PrefsStore& store, PrefsCommand::Kind kind, const std::string& argument, std::string* out = nullptr,
-        std::string* err = nullptr) {
+int RunTool(engine::PrefsStore& store, PrefsCommand::Kind kind, const std::string& argument,
+            std::string* out = nullptr, std::string* err = nullptr) {
     std::ostringstream o, e;
     const int code = RunPrefsCommand(store, {kind, argument}, o, e);
     if (out) *out = o.str();
@@ -77,17 +77,21 @@ TEST_P(PrefsToolImport, ChangesNothingWhenAnyEntryIsBad) {
     std::string err;
     EXPECT_EQ(RunTool(store, PrefsCommand::Kind::Import, file, nullptr, &err), 1);
     EXPECT_EQ(store.All(), before);
-    for (const char* problem : GetParam().problems) EXPECT_NE(err.find(problem), std::string::npos) << err;
+    for (const char* problem : GetParam().problems)
+        EXPECT_NE(err.find(problem), std::string::npos) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsToolImport,
     ::testing::Values(
-        BadImport{"EveryBadEntryIsNamed", R"({"Music": 0.5, "flag": true, "list": [1], "level_upgrade_0": 9})",
+        BadImport{"EveryBadEntryIsNamed",
+                  R"({"Music": 0.5, "flag": true, "list": [1], "level_upgrade_0": 9})",
                   {"entry \"flag\": a boolean", "entry \"list\": an array", "nothing was imported"}},
         BadImport{"NullEntry", R"({"player_data": null})", {"entry \"player_data\": a null"}},
         BadImport{"IntBeyondInt", R"({"level_upgrade_0": 5000000000})", {"out of the int range"}},
-        BadImport{"NumberBeyondFloat", R"({"Music": 1e39})", {"entry \"Music\": the number", "out of the float range"}},
+        BadImport{"NumberBeyondFloat",
+                  R"({"Music": 1e39})",
+                  {"entry \"Music\": the number", "out of the float range"}},
         BadImport{"NumberBeyondDouble", R"({"Music": 1e400})", {"not JSON: number overflow"}},
         BadImport{"NotAnObject", R"(["Music", 1.0])", {"an array, not an object"}},
         BadImport{"NotJson", R"({"Music": 1.0,)", {"not JSON"}},
