@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
+#include <cstdlib>
+#include <filesystem>
 #include <fmt/format.h>
 #include <string>
 
@@ -21,21 +23,37 @@ SDL_AudioDeviceID OpenDevice(SDL_AudioSpec& have, void* self, void (*callback)(v
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
 }
 
+// No sound card and no sound server: probing the real drivers would only fill the terminal
+// with the sound library's complaints before failing, so go to the dummy driver at once.
+bool NoSoundHardware() {
+    if (std::getenv("SDL_AUDIODRIVER")) return false; // the user chose; let SDL try it
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return false;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string dir = runtime ? runtime : "";
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+        if (!dir.empty() && std::filesystem::exists(dir + socket, ec)) return false;
+    return !std::getenv("PULSE_SERVER");
+}
+
 } // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(engine::Log& log) {
     // Audio is started on its own: a failure here must never take the video down with it.
+    const bool noHardware = NoSoundHardware();
+    if (noHardware) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.Warning(fmt::format("Sound: cannot start the audio system ({}); the game runs muted", SDL_GetError()));
         return nullptr;
     }
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
     SDL_AudioSpec have{};
-    SDL_AudioDeviceID device = OpenDevice(have, audio.get(), &SdlAudio::Callback);
+    SDL_AudioDeviceID device = noHardware ? 0 : OpenDevice(have, audio.get(), &SdlAudio::Callback);
+    if (noHardware) SDL_SetError("no sound card or sound server found");
     if (device == 0) {
         const std::string reason = SDL_GetError();
-        SDL_AudioQuit();
-        if (SDL_AudioInit("dummy") == 0) device = OpenDevice(have, audio.get(), &SdlAudio::Callback);
+        if (!noHardware) SDL_AudioQuit();
+        if (noHardware || SDL_AudioInit("dummy") == 0) device = OpenDevice(have, audio.get(), &SdlAudio::Callback);
         if (device == 0) {
             log.Warning(fmt::format("Sound: no audio device ({}); the game runs muted", reason));
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
