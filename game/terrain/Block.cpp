@@ -1,6 +1,7 @@
 #include "game/terrain/Block.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/terrain/RunCoins.h"
 
 #include <array>
@@ -18,7 +19,7 @@ void Block::Setup(const content::LevelBlock& levelBlock, bool enableHealthBar) {
     enemyDestroy = false;
     startHp = levelBlock.hp;
     Init();
-    SetBaseTexture(levelBlock.texture);
+    SetMaterialTexture(BASE_TEXTURE, levelBlock.texture);
     SetEnableHealthBar(enableHealthBar);
 }
 
@@ -31,8 +32,8 @@ void Block::SetStatFactors(float hpFactor) {
 
 void Block::Init() {
     DamageableObject::Init();
-    // TODO: _renderer = the block's MeshRenderer once the render model exists.
-    SetDestroyTexture("");
+    _renderer = GetComponent<engine::MeshRenderer>();
+    SetMaterialTexture(DESTROY_TEXTURE, "");
 }
 
 void Block::TakeDamage(float damage) {
@@ -43,7 +44,7 @@ void Block::ApplyNonLethalDamage() {
     const float percent = Hp() / startHp * 100.0f;
     for (size_t stage = 0; stage < CRACK_THRESHOLDS.size(); ++stage)
         if (percent <= CRACK_THRESHOLDS[stage] && stage < destroyTextures.size())
-            SetDestroyTexture(destroyTextures[stage]);
+            SetMaterialTexture(DESTROY_TEXTURE, destroyTextures[stage]);
 }
 
 void Block::ApplyLethalDamage() {
@@ -62,14 +63,9 @@ void Block::Die() {
     Object().SetActive(false);
 }
 
-void Block::SetBaseTexture(const std::string& texture) {
-    _baseTexture = texture;
-    // TODO: the renderer's own material "_BaseTexture" once the render model exists.
-}
-
-void Block::SetDestroyTexture(const std::string& texture) {
-    _destroyTexture = texture;
-    // TODO: the renderer's own material "_DestroyTexture" once the render model exists.
+void Block::SetMaterialTexture(const char* property, const std::string& texture) {
+    // Each block works on its own copy of the material, so one block's cracks stay its own.
+    if (_renderer) _renderer->GetMaterial().SetTexture(property, texture);
 }
 
 void Block::PlayHitSound() {

@@ -4,10 +4,15 @@
 // itself off so the chunk generator can reuse it.
 #include "content/LevelBlocksConfig.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/battle/DamageableObject.h"
 
 #include <string>
 #include <vector>
+
+namespace engine {
+class MeshRenderer;
+}
 
 namespace game {
 
@@ -21,9 +26,9 @@ class Block : public DamageableObject {
     static constexpr float COINS_HEIGHT = 1.3f;     // floating coin text above the block's centre
 
     // Designer values, set by the block template.
-    engine::Prefab<engine::Transform> destroyParticles;
-    std::vector<std::string> destroyTextures; // crack overlays, light (0) to heavy (4)
-    RunCoins* runCoins = nullptr;             // may be absent: nothing is paid
+    engine::Prefab<engine::ParticleEmitter> destroyParticles; // its copies destroy themselves when done
+    std::vector<std::string> destroyTextures;                 // crack overlays, light (0) to heavy (4)
+    RunCoins* runCoins = nullptr;                             // may be absent: nothing is paid
 
     /// Set by enemies pushing against the block: it then pays nothing when it breaks.
     bool enemyDestroy = false;
@@ -38,23 +43,17 @@ class Block : public DamageableObject {
     void TakeDamage(float damage) override;
     void Die() override;
 
-    /// The textures the block's material shows; empty for none.
-    const std::string& BaseTexture() const { return _baseTexture; }
-    const std::string& DestroyTexture() const { return _destroyTexture; }
-
   protected:
     void Init() override;
     void ApplyNonLethalDamage() override;
     void ApplyLethalDamage() override;
 
   private:
-    void SetBaseTexture(const std::string& texture);
-    void SetDestroyTexture(const std::string& texture);
+    void SetMaterialTexture(const char* property, const std::string& texture);
     void PlayHitSound();
 
+    engine::MeshRenderer* _renderer = nullptr;
     content::LevelBlock _levelBlock;
-    std::string _baseTexture;
-    std::string _destroyTexture;
 };
 
 } // namespace game

@@ -18,7 +18,7 @@ struct LinesSink : game::LineSink {
 };
 
 class GameFixture {
-public:
+  public:
     static constexpr float STEP = 1.0f / 120.0f;
 
     explicit GameFixture(game::PublisherSdk* sdk = nullptr) : _safe(sdk ? *sdk : _local, engine.GetLog()) {
@@ -57,7 +57,7 @@ public:
     LinesSink events;
     game::GameServices services;
 
-private:
+  private:
     game::LocalPublisherSdk _local{events};
     game::SafePublisherSdk _safe;
 };

@@ -1,6 +1,7 @@
 #include "game/terrain/Block.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/terrain/RunCoins.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,13 @@ class BlockTest : public testing::Test {
     void SetUp() override {
         engine::GameObject& object = engine.GetScene().CreateObject("block");
         object.GetTransform().SetPosition(glm::vec3(1.0f, 0.5f, 7.0f));
+        renderer = &object.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cube,
+                                                              std::make_shared<engine::Material>("block"));
         block = &object.AddComponent<Block>();
         block->destroyTextures = {"crack_0", "crack_1", "crack_2", "crack_3", "crack_4"};
-        block->destroyParticles = {
-            "Burst", [](engine::GameObject& root) -> engine::Transform& { return root.GetTransform(); }};
+        block->destroyParticles = {"Burst", [](engine::GameObject& root) -> engine::ParticleEmitter& {
+                                       return root.AddComponent<engine::ParticleEmitter>();
+                                   }};
         block->runCoins = &coins;
         definition.blockType = content::BlockType::Gold;
         definition.texture = "gold";
@@ -42,6 +46,10 @@ class BlockTest : public testing::Test {
     RecordingCoins coins;
     content::LevelBlock definition;
     Block* block = nullptr;
+    engine::MeshRenderer* renderer = nullptr;
+
+    std::string Overlay() const { return renderer->ActiveMaterial()->GetTexture(Block::DESTROY_TEXTURE); }
+    std::string Base() const { return renderer->ActiveMaterial()->GetTexture(Block::BASE_TEXTURE); }
 };
 
 struct CrackCase {
@@ -59,7 +67,9 @@ TEST_P(BlockCracks, OverlayFollowsThePercentLeft) {
     block->Setup(definition, false);
     for (float hit : GetParam().hits)
         block->TakeDamage(hit);
-    EXPECT_EQ(block->DestroyTexture(), GetParam().overlay);
+    EXPECT_EQ(Overlay(), GetParam().overlay);
+    EXPECT_EQ(renderer->SharedMaterial()->GetTexture(Block::DESTROY_TEXTURE), "")
+        << "cracks stay on this block";
 }
 
 INSTANTIATE_TEST_SUITE_P(Block, BlockCracks,
@@ -83,6 +93,7 @@ TEST_P(BlockBreak, BurstsAndSwitchesOffPayingOnlyWhenTheTrainBrokeIt) {
     const engine::GameObject* burst = engine.GetScene().Find("Burst");
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->GetTransform().Position(), glm::vec3(1.0f, 1.5f, 7.0f));
+    EXPECT_TRUE(burst->GetComponent<engine::ParticleEmitter>()->IsAlive());
     if (pushedByEnemy) {
         EXPECT_TRUE(coins.payments.empty());
     } else {
@@ -110,8 +121,8 @@ TEST_F(BlockTest, SetupStartsEveryLifeAfresh) {
     EXPECT_FALSE(block->IsDead());
     EXPECT_FALSE(block->enemyDestroy);
     EXPECT_EQ(block->Hp(), 10.0f);
-    EXPECT_EQ(block->DestroyTexture(), "");
-    EXPECT_EQ(block->BaseTexture(), "stone");
+    EXPECT_EQ(Overlay(), "");
+    EXPECT_EQ(Base(), "stone");
     EXPECT_FALSE(block->EnableHealthBar());
 }
 
@@ -132,6 +143,6 @@ TEST_F(BlockTest, StatFactorsScaleFullHitPointsAndKeepTheBarSetting) {
         EXPECT_FLOAT_EQ(block->startHp, 130.0f);
         EXPECT_FLOAT_EQ(block->Hp(), 130.0f);
         EXPECT_EQ(block->EnableHealthBar(), bar);
-        EXPECT_EQ(block->DestroyTexture(), "");
+        EXPECT_EQ(Overlay(), "");
     }
 }
