@@ -7,7 +7,7 @@
 #include <string>
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "ironbore-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -31,6 +31,6 @@ public:
         std::ofstream(file, std::ios::binary) << bytes;
     }
 
-private:
+  private:
     std::filesystem::path _path;
 };

@@ -15,16 +15,23 @@ std::string Reason(int code, const char* sqliteMessage, int systemErrno) {
     std::string detail = sqliteMessage ? sqliteMessage : sqlite3_errstr(code);
     if (systemErrno != 0) detail += fmt::format(": {}", std::strerror(systemErrno));
     switch (code & 0xff) {
-    case SQLITE_NOTADB: return fmt::format("it is not a save store ({})", detail);
+    case SQLITE_NOTADB:
+        return fmt::format("it is not a save store ({})", detail);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return fmt::format("it is in use by another running game ({})", detail);
-    case SQLITE_READONLY: return fmt::format("it cannot be written ({})", detail);
-    case SQLITE_CORRUPT: return fmt::format("it is damaged ({})", detail);
+    case SQLITE_LOCKED:
+        return fmt::format("it is in use by another running game ({})", detail);
+    case SQLITE_READONLY:
+        return fmt::format("it cannot be written ({})", detail);
+    case SQLITE_CORRUPT:
+        return fmt::format("it is damaged ({})", detail);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_AUTH: return fmt::format("it cannot be opened ({})", detail);
-    case SQLITE_FULL: return fmt::format("the disk is full ({})", detail);
-    default: return detail;
+    case SQLITE_AUTH:
+        return fmt::format("it cannot be opened ({})", detail);
+    case SQLITE_FULL:
+        return fmt::format("the disk is full ({})", detail);
+    default:
+        return detail;
     }
 }
 
@@ -39,7 +46,9 @@ SqlitePrefsStore::SqlitePrefsStore(std::string filePath) : _filePath(std::move(f
     }
 }
 
-SqlitePrefsStore::~SqlitePrefsStore() { Close(); }
+SqlitePrefsStore::~SqlitePrefsStore() {
+    Close();
+}
 
 std::string SqlitePrefsStore::Describe(const std::string& what, int code) const {
     const char* message = _db ? sqlite3_errmsg(_db) : nullptr;
@@ -48,7 +57,9 @@ std::string SqlitePrefsStore::Describe(const std::string& what, int code) const 
                        Reason(code, message, systemErrno));
 }
 
-void SqlitePrefsStore::Fail(const std::string& what, int code) const { throw PrefsStoreError(Describe(what, code)); }
+void SqlitePrefsStore::Fail(const std::string& what, int code) const {
+    throw PrefsStoreError(Describe(what, code));
+}
 
 void SqlitePrefsStore::Open() {
     int rc = sqlite3_open_v2(_filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -75,7 +86,8 @@ void SqlitePrefsStore::Open() {
         if (rc != SQLITE_ROW) Fail("", rc);
         if (count > 0 && ours == 0)
             throw PrefsStoreError(fmt::format(
-                "save store \"{}\": it is not a save store (a database of something else, left untouched)", _filePath));
+                "save store \"{}\": it is not a save store (a database of something else, left untouched)",
+                _filePath));
     }
     {
         sqlite3_stmt* mode = Prepare("PRAGMA journal_mode=WAL");
@@ -85,9 +97,10 @@ void SqlitePrefsStore::Open() {
         sqlite3_finalize(mode);
         if (rc != SQLITE_ROW) Fail("", rc);
         if (result != "wal")
-            throw PrefsStoreError(fmt::format("save store \"{}\": its file system does not support write-ahead logging "
-                                              "(journal mode stays \"{}\")",
-                                              _filePath, result));
+            throw PrefsStoreError(
+                fmt::format("save store \"{}\": its file system does not support write-ahead logging "
+                            "(journal mode stays \"{}\")",
+                            _filePath, result));
     }
     Exec("PRAGMA synchronous=NORMAL", "");
     // A write at open takes the exclusive lock now rather than at the first save.
@@ -106,7 +119,8 @@ void SqlitePrefsStore::Open() {
 }
 
 void SqlitePrefsStore::Close() {
-    for (sqlite3_stmt* s : {_upsert, _select, _delete, _selectAll, _begin, _commit, _rollback}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {_upsert, _select, _delete, _selectAll, _begin, _commit, _rollback})
+        sqlite3_finalize(s);
     _upsert = _select = _delete = _selectAll = _begin = _commit = _rollback = nullptr;
     if (_db) sqlite3_close(_db);
     _db = nullptr;
@@ -175,8 +189,10 @@ std::optional<PrefsValue> ReadValue(sqlite3_stmt* row, int first) {
         const int bytes = sqlite3_column_bytes(row, first + 1);
         return PrefsValue(std::string(text ? text : "", static_cast<size_t>(bytes)));
     }
-    case Kind::Int: return PrefsValue(sqlite3_column_int(row, first + 1));
-    case Kind::Float: return PrefsValue(static_cast<float>(sqlite3_column_double(row, first + 1)));
+    case Kind::Int:
+        return PrefsValue(sqlite3_column_int(row, first + 1));
+    case Kind::Float:
+        return PrefsValue(static_cast<float>(sqlite3_column_double(row, first + 1)));
     }
     return std::nullopt; // a kind this game never writes
 }

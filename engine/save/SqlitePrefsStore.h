@@ -19,12 +19,12 @@ namespace engine {
 
 /// A store that cannot be opened or written; the message names the file and the reason.
 class PrefsStoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class SqlitePrefsStore final : public PrefsStore {
-public:
+  public:
     /// Opens the store file, creating it when missing (its directory must exist).
     /// Throws PrefsStoreError when the file is not a save store, is locked by another
     /// process, cannot be read or written.
@@ -44,7 +44,7 @@ public:
     std::vector<std::pair<std::string, PrefsValue>> All() const override;
     void SetMany(const std::vector<std::pair<std::string, PrefsValue>>& entries) override;
 
-private:
+  private:
     void Open();
     void Close();
     void Exec(const char* sql, const char* what);

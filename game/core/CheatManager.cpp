@@ -28,7 +28,8 @@ void CheatManager::AddMoney() {
     if (disable) return;
     GetEngine().GetLog().Debug("cheat G: +500 coins");
     // TODO: GameResourcesManager does the adding, so that the label updates and the balance
-    // is saved: if (G::I && G::I->resources) G::I->resources->SetCoins(G::I->resources->Coins() + CHEAT_COINS);
+    // is saved: if (G::I && G::I->resources) G::I->resources->SetCoins(G::I->resources->Coins() +
+    // CHEAT_COINS);
 }
 
 void CheatManager::NextWorld() {

@@ -11,7 +11,7 @@
 namespace game {
 
 class CheatManager : public engine::Component {
-public:
+  public:
     static constexpr int CHEAT_COINS = 500;
     static constexpr float SPEEDUP_TIME_SCALE = 4.0f;
 
@@ -25,7 +25,7 @@ public:
 
     bool Speedup() const { return _speedup; }
 
-private:
+  private:
     bool _speedup = false;
 };
 

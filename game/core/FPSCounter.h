@@ -9,10 +9,10 @@
 namespace game {
 
 class FPSCounter : public engine::Component {
-public:
-    bool disable = false;     ///< designer-set: no label
-    float smoothing = 0.1f;   ///< weight of the newest frame in the running average
-    float deltaTime = 0.0f;   ///< running average of the frame time, in seconds
+  public:
+    bool disable = false;   ///< designer-set: no label
+    float smoothing = 0.1f; ///< weight of the newest frame in the running average
+    float deltaTime = 0.0f; ///< running average of the frame time, in seconds
     engine::GuiStyle fpsStyle;
 
     static constexpr engine::GuiRect LABEL_RECT{5.0f, 10.0f, 200.0f, 30.0f};

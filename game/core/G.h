@@ -25,7 +25,7 @@ class TutorialManager;
 class WeaponUpgradesMenu;
 
 class G : public engine::Component {
-public:
+  public:
     static constexpr int TARGET_FRAME_RATE = 120;
 
     /// The live instance; a reload of the scene replaces it.

@@ -6,7 +6,7 @@
 namespace game {
 
 class LineSink {
-public:
+  public:
     virtual ~LineSink() = default;
     /// Appends one line (without its line break). May throw when the line cannot be written.
     virtual void AppendLine(std::string_view line) = 0;

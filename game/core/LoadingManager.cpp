@@ -24,6 +24,8 @@ void LoadingManager::OnUpdate() {
     if (sdk) sdk->Update();
 }
 
-void LoadingManager::OnSdkReady() { GetEngine().GetScene().LoadScene(GAME_SCENE); }
+void LoadingManager::OnSdkReady() {
+    GetEngine().GetScene().LoadScene(GAME_SCENE);
+}
 
 } // namespace game

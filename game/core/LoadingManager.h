@@ -8,7 +8,7 @@ namespace game {
 class PublisherSdk;
 
 class LoadingManager : public engine::Component {
-public:
+  public:
     PublisherSdk* sdk = nullptr; ///< wired by the loading scene's builder
 
     /// Registers the ready listener, then initialises the SDK (in that order).

@@ -8,7 +8,9 @@ void LocalPublisherSdk::RegisterReadyListener(std::function<void()> listener) {
     _readyListeners.push_back(std::move(listener));
 }
 
-void LocalPublisherSdk::Initialize() { _readyPending = true; }
+void LocalPublisherSdk::Initialize() {
+    _readyPending = true;
+}
 
 void LocalPublisherSdk::Update() {
     if (!_readyPending) return;

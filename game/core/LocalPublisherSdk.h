@@ -11,7 +11,7 @@
 namespace game {
 
 class LocalPublisherSdk final : public PublisherSdk {
-public:
+  public:
     explicit LocalPublisherSdk(LineSink& events) : _events(events) {}
 
     void RegisterReadyListener(std::function<void()> listener) override;
@@ -21,7 +21,7 @@ public:
     void NotifyLevelCompleted(int64_t levelNumber) override { Report("levelCompleted", levelNumber); }
     void NotifyLevelFailed(int64_t levelNumber) override { Report("levelFailed", levelNumber); }
 
-private:
+  private:
     void Report(const char* event, int64_t levelNumber);
 
     LineSink& _events;

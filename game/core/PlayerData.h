@@ -31,10 +31,10 @@ struct PlayerData {
     std::vector<WagonData> wagons{WagonData(0)}; ///< in train order
     int worldIndex = 0;
     int levelIndex = 0;
-    std::string metaCoinsString = "0"; ///< the coin balance as its storage text
-    int drillLevel = 0;                ///< level of the drills the shop sells
-    int purchasedDrill = 0;            ///< drills bought at the current drillLevel
-    int lastUnlockedDrill = 0;         ///< highest drill level reached by merging
+    std::string metaCoinsString = "0";             ///< the coin balance as its storage text
+    int drillLevel = 0;                            ///< level of the drills the shop sells
+    int purchasedDrill = 0;                        ///< drills bought at the current drillLevel
+    int lastUnlockedDrill = 0;                     ///< highest drill level reached by merging
     std::vector<MergeCellData> inventoryCellsData; ///< one per inventory cell, in cell order
     std::vector<MergeCellData> wagonCellsData;     ///< one per wagon drill cell, in cell order
     std::vector<WeaponData> weaponsData;

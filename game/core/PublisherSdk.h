@@ -8,7 +8,7 @@
 namespace game {
 
 class PublisherSdk {
-public:
+  public:
     virtual ~PublisherSdk() = default;
 
     /// The listener is called once, on the main thread, when initialisation has finished.

@@ -14,7 +14,8 @@ bool SafePublisherSdk::Guard(const char* call, const std::function<void()>& body
     } catch (const std::exception& e) {
         _log.Error(fmt::format("Publisher SDK: {} failed: {}; the game goes on without it", call, e.what()));
     } catch (...) {
-        _log.Error(fmt::format("Publisher SDK: {} failed (unknown error); the game goes on without it", call));
+        _log.Error(
+            fmt::format("Publisher SDK: {} failed (unknown error); the game goes on without it", call));
     }
     return false;
 }
@@ -30,7 +31,8 @@ void SafePublisherSdk::DeliverReady() {
 void SafePublisherSdk::RegisterReadyListener(std::function<void()> listener) {
     _readyListeners.push_back(std::move(listener));
     if (_forwarding) return;
-    _forwarding = Guard("RegisterReadyListener", [this] { _inner.RegisterReadyListener([this] { DeliverReady(); }); });
+    _forwarding =
+        Guard("RegisterReadyListener", [this] { _inner.RegisterReadyListener([this] { DeliverReady(); }); });
     // Without a listener inside the SDK readiness would never arrive.
     if (!_forwarding) _readyStandIn = true;
 }

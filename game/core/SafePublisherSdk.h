@@ -14,7 +14,7 @@ class Log;
 namespace game {
 
 class SafePublisherSdk final : public PublisherSdk {
-public:
+  public:
     SafePublisherSdk(PublisherSdk& inner, engine::Log& log) : _inner(inner), _log(log) {}
 
     void RegisterReadyListener(std::function<void()> listener) override;
@@ -24,7 +24,7 @@ public:
     void NotifyLevelCompleted(int64_t levelNumber) override;
     void NotifyLevelFailed(int64_t levelNumber) override;
 
-private:
+  private:
     /// Runs the call; returns false (after logging) when it threw.
     bool Guard(const char* call, const std::function<void()>& body);
     void DeliverReady();
@@ -32,7 +32,7 @@ private:
     PublisherSdk& _inner;
     engine::Log& _log;
     std::vector<std::function<void()>> _readyListeners;
-    bool _forwarding = false;   // the inner SDK has our forwarding listener
+    bool _forwarding = false; // the inner SDK has our forwarding listener
     bool _readyDelivered = false;
     bool _readyStandIn = false; // Initialize failed: report ready ourselves
 };

@@ -9,16 +9,22 @@
 
 namespace game {
 
-SaveLoadSystem* SaveLoadSystem::Instance() { return G::I ? G::I->saveSystem : nullptr; }
+SaveLoadSystem* SaveLoadSystem::Instance() {
+    return G::I ? G::I->saveSystem : nullptr;
+}
 
-engine::PrefsStore& SaveLoadSystem::Prefs() const { return GetEngine().Prefs(); }
+engine::PrefsStore& SaveLoadSystem::Prefs() const {
+    return GetEngine().Prefs();
+}
 
-void SaveLoadSystem::KeepDamagedText(const std::string& key, const std::string& text, const std::string& reason) {
+void SaveLoadSystem::KeepDamagedText(const std::string& key, const std::string& text,
+                                     const std::string& reason) {
     const std::string backup = key + DAMAGED_SUFFIX;
     Prefs().SetString(backup, text);
-    GetEngine().GetLog().Warning(fmt::format("save: \"{}\" cannot be read ({}); its text is kept under \"{}\" and a "
-                                             "fresh record is used",
-                                             key, reason, backup));
+    GetEngine().GetLog().Warning(
+        fmt::format("save: \"{}\" cannot be read ({}); its text is kept under \"{}\" and a "
+                    "fresh record is used",
+                    key, reason, backup));
 }
 
 namespace {
@@ -71,7 +77,9 @@ void SaveLoadSystem::LoadTutorialFromPrefs() {
         KeepDamagedText(TUTORIAL_DATA_KEY, value.text, read.error);
 }
 
-void SaveLoadSystem::WriteInPrefs() { Prefs().SetString(PLAYER_DATA_KEY, PlayerDataToJson(playerData)); }
+void SaveLoadSystem::WriteInPrefs() {
+    Prefs().SetString(PLAYER_DATA_KEY, PlayerDataToJson(playerData));
+}
 
 void SaveLoadSystem::SavePlayerWagons(std::vector<WagonData> wagonsData) {
     playerData.wagons = std::move(wagonsData);

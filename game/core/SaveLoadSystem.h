@@ -20,7 +20,7 @@ class PrefsStore;
 namespace game {
 
 class SaveLoadSystem : public engine::Component {
-public:
+  public:
     static constexpr const char* PLAYER_DATA_KEY = "player_data";
     static constexpr const char* LAST_SAVED_DATE = "lastSavedDate";
     static constexpr const char* TUTORIAL_DATA_KEY = "tutorial_data";
@@ -29,7 +29,7 @@ public:
     /// The save system of the live composition root (nullptr before one exists).
     static SaveLoadSystem* Instance();
 
-    PlayerData playerData;     ///< the one player record every subsystem shares
+    PlayerData playerData; ///< the one player record every subsystem shares
     TutorialData tutorialData;
 
     /// Reads "player_data", or starts a fresh record when the key is absent or unreadable.
@@ -67,7 +67,7 @@ public:
     /// names the key and the reason. For any record of the save that turns out damaged.
     void KeepDamagedText(const std::string& key, const std::string& text, const std::string& reason);
 
-private:
+  private:
     engine::PrefsStore& Prefs() const;
 };
 

@@ -22,8 +22,9 @@ std::string Dump(const Json& json, int indent) {
 }
 
 [[noreturn]] void WrongType(const std::string& path, const Json& value, const char* expected) {
-    throw Unreadable{fmt::format("member \"{}\" is {} {}, not {}", path, value.is_array() || value.is_object() ? "an" : "a",
-                                 value.type_name(), expected)};
+    throw Unreadable{fmt::format("member \"{}\" is {} {}, not {}", path,
+                                 value.is_array() || value.is_object() ? "an" : "a", value.type_name(),
+                                 expected)};
 }
 
 const Json* Member(const Json& object, const char* name) {
@@ -35,8 +36,9 @@ void ReadInt(const Json& object, const char* name, const std::string& path, int&
     const Json* value = Member(object, name);
     if (!value) return;
     if (!value->is_number_integer()) WrongType(path, *value, "an integer");
-    const bool fits = value->is_number_unsigned() ? value->get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                                  : value->get<int64_t>() >= INT_MIN && value->get<int64_t>() <= INT_MAX;
+    const bool fits = value->is_number_unsigned()
+                          ? value->get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                          : value->get<int64_t>() >= INT_MIN && value->get<int64_t>() <= INT_MAX;
     if (!fits) throw Unreadable{fmt::format("member \"{}\" is out of range: {}", path, value->dump())};
     out = value->get<int>();
 }
@@ -76,7 +78,8 @@ void ReadList(const Json& object, const char* name, std::vector<T>& out, F readO
 
 Json Cells(const std::vector<MergeCellData>& cells) {
     Json list = Json::array();
-    for (const MergeCellData& c : cells) list.push_back(Json{{"drillLevel", c.drillLevel}});
+    for (const MergeCellData& c : cells)
+        list.push_back(Json{{"drillLevel", c.drillLevel}});
     return list;
 }
 
@@ -88,7 +91,7 @@ Json ParseObject(std::string_view text) {
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) { // a syntax error, or a number beyond a double
         std::string message = e.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         if (const size_t end = message.find("] "); message.starts_with("[json.") && end != std::string::npos)
@@ -96,12 +99,12 @@ Json ParseObject(std::string_view text) {
         throw Unreadable{message};
     }
     if (!json.is_object())
-        throw Unreadable{fmt::format("the text is {} {}, not an object", json.is_array() ? "an" : "a", json.type_name())};
+        throw Unreadable{
+            fmt::format("the text is {} {}, not an object", json.is_array() ? "an" : "a", json.type_name())};
     return json;
 }
 
-template <class T, class F>
-RecordRead<T> Read(std::string_view text, F fill) {
+template <class T, class F> RecordRead<T> Read(std::string_view text, F fill) {
     RecordRead<T> result;
     try {
         const Json json = ParseObject(text);
@@ -118,10 +121,12 @@ RecordRead<T> Read(std::string_view text, F fill) {
 
 std::string PlayerDataToJson(const PlayerData& data) {
     Json wagons = Json::array();
-    for (const WagonData& w : data.wagons) wagons.push_back(Json{{"tier", w.tier}});
+    for (const WagonData& w : data.wagons)
+        wagons.push_back(Json{{"tier", w.tier}});
     Json weapons = Json::array();
     for (const WeaponData& w : data.weaponsData)
-        weapons.push_back(Json{{"weaponType", static_cast<int>(w.weaponType)}, {"level", w.level}, {"count", w.count}});
+        weapons.push_back(
+            Json{{"weaponType", static_cast<int>(w.weaponType)}, {"level", w.level}, {"count", w.count}});
     const Json json{
         {"wagons", std::move(wagons)},
         {"worldIndex", data.worldIndex},
@@ -139,10 +144,8 @@ std::string PlayerDataToJson(const PlayerData& data) {
 
 std::string TutorialDataToJson(const TutorialData& data) {
     const Json json{
-        {"startBattle", data.startBattle},
-        {"drillMenu", data.drillMenu},
-        {"weaponsMenu", data.weaponsMenu},
-        {"firstSessionCompleted", data.firstSessionCompleted},
+        {"startBattle", data.startBattle}, {"drillMenu", data.drillMenu},
+        {"weaponsMenu", data.weaponsMenu}, {"firstSessionCompleted", data.firstSessionCompleted},
         {"drillBoost", data.drillBoost},
     };
     return Dump(json, -1);
@@ -161,13 +164,14 @@ RecordRead<PlayerData> PlayerDataFromJson(std::string_view text) {
         ReadInt(json, "lastUnlockedDrill", "lastUnlockedDrill", d.lastUnlockedDrill);
         ReadList(json, "inventoryCellsData", d.inventoryCellsData, ReadCell);
         ReadList(json, "wagonCellsData", d.wagonCellsData, ReadCell);
-        ReadList(json, "weaponsData", d.weaponsData, [](const Json& e, const std::string& path, WeaponData& w) {
-            int type = static_cast<int>(w.weaponType);
-            ReadInt(e, "weaponType", path + ".weaponType", type);
-            w.weaponType = static_cast<WeaponType>(type); // unknown kinds are kept as they are
-            ReadInt(e, "level", path + ".level", w.level);
-            ReadInt(e, "count", path + ".count", w.count);
-        });
+        ReadList(json, "weaponsData", d.weaponsData,
+                 [](const Json& e, const std::string& path, WeaponData& w) {
+                     int type = static_cast<int>(w.weaponType);
+                     ReadInt(e, "weaponType", path + ".weaponType", type);
+                     w.weaponType = static_cast<WeaponType>(type); // unknown kinds are kept as they are
+                     ReadInt(e, "level", path + ".level", w.level);
+                     ReadInt(e, "count", path + ".count", w.count);
+                 });
     });
 }
 

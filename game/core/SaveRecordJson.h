@@ -13,8 +13,7 @@
 
 namespace game {
 
-template <class T>
-struct RecordRead {
+template <class T> struct RecordRead {
     std::optional<T> record; ///< empty when the text cannot be read
     std::string error;       ///< why, naming the member at fault
 };

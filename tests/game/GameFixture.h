@@ -30,7 +30,7 @@ inline const content::GameContent& ShippedContent() {
 }
 
 class GameFixture {
-public:
+  public:
     static constexpr float STEP = 1.0f / 120.0f;
 
     explicit GameFixture(game::PublisherSdk* sdk = nullptr) : _safe(sdk ? *sdk : _local, engine.GetLog()) {
@@ -70,7 +70,7 @@ public:
     LinesSink events;
     game::GameServices services;
 
-private:
+  private:
     game::LocalPublisherSdk _local{events};
     game::SafePublisherSdk _safe;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -74,38 +75,55 @@ TEST_P(SqlitePrefsStoreRefuses, NamingTheFileAndTheReasonAndLeavesItUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SqlitePrefsStoreRefuses,
-    ::testing::Values(
-        RefusedCase{"NotADatabase",
-                    [](const TempDir& dir, auto&) {
-                        const std::string file = dir.File("prefs.db");
-                        TempDir::Write(file, std::string(200, 'z') + " notes the player kept here");
-                        return file;
-                    },
-                    "not a save store"},
-        RefusedCase{"SomeoneElsesDatabase",
-                    [](const TempDir& dir, auto&) {
-                        const std::string file = dir.File("prefs.db");
-                        sqlite3* db = nullptr;
-                        sqlite3_open(file.c_str(), &db);
-                        sqlite3_exec(db, "CREATE TABLE photos (id INTEGER)", nullptr, nullptr, nullptr);
-                        sqlite3_close(db);
-                        return file;
-                    },
-                    "not a save store"},
-        RefusedCase{"LockedByARunningGame",
-                    [](const TempDir& dir, auto& keep) {
-                        const std::string file = dir.File("prefs.db");
-                        keep = std::make_unique<SqlitePrefsStore>(file);
-                        keep->SetString("k", "first game's");
-                        return file;
-                    },
-                    "in use by another running game"},
-        RefusedCase{"ADirectory",
-                    [](const TempDir& dir, auto&) {
-                        std::filesystem::create_directory(dir.Path() / "prefs.db");
-                        return dir.File("prefs.db");
-                    },
-                    "cannot be opened"},
-        RefusedCase{"MissingDirectory", [](const TempDir& dir, auto&) { return dir.File("nowhere/prefs.db"); },
-                    "cannot be opened"}),
+    ::testing::Values(RefusedCase{"NotADatabase",
+                                  [](const TempDir& dir, auto&) {
+                                      const std::string file = dir.File("prefs.db");
+                                      TempDir::Write(file,
+                                                     std::string(200, 'z') + " notes the player kept here");
+                                      return file;
+                                  },
+                                  "not a save store"},
+                      RefusedCase{"SomeoneElsesDatabase",
+                                  [](const TempDir& dir, auto&) {
+                                      const std::string file = dir.File("prefs.db");
+                                      sqlite3* db = nullptr;
+                                      sqlite3_open(file.c_str(), &db);
+                                      sqlite3_exec(db, "CREATE TABLE photos (id INTEGER)", nullptr, nullptr,
+                                                   nullptr);
+                                      sqlite3_close(db);
+                                      return file;
+                                  },
+                                  "not a save store"},
+                      RefusedCase{"LockedByARunningGame",
+                                  [](const TempDir& dir, auto& keep) {
+                                      const std::string file = dir.File("prefs.db");
+                                      keep = std::make_unique<SqlitePrefsStore>(file);
+                                      keep->SetString("k", "first game's");
+                                      return file;
+                                  },
+                                  "in use by another running game"},
+                      RefusedCase{"ADirectory",
+                                  [](const TempDir& dir, auto&) {
+                                      std::filesystem::create_directory(dir.Path() / "prefs.db");
+                                      return dir.File("prefs.db");
+                                  },
+                                  "cannot be opened"},
+                      RefusedCase{"MissingDirectory",
+                                  [](const TempDir& dir, auto&) { return dir.File("nowhere/prefs.db"); },
+                                  "cannot be opened"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqlitePrefsStore, RefusesAFileItCannotWrite) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    { SqlitePrefsStore(file).SetInt("kept", 1); }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    try {
+        SqlitePrefsStore store(file);
+        FAIL() << "opened a read-only store";
+    } catch (const PrefsStoreError& e) {
+        EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("cannot be written"), std::string::npos) << e.what();
+    }
+}

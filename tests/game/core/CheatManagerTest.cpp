@@ -22,10 +22,11 @@ TEST(CheatManager, KeysOfOneFrameRunInOrderWithTheReloadLast) {
     game.StartGame();
     G* before = G::I;
     engine::LogCapture log(game.engine.GetLog());
-    for (Key key : {Key::R, Key::G, Key::W, Key::T}) game.Press(key);
+    for (Key key : {Key::R, Key::G, Key::W, Key::T})
+        game.Press(key);
     game.Frame();
-    EXPECT_EQ(Cheats(log), (std::vector<std::string>{"cheat T: speed-up on", "cheat W: win", "cheat G: +500 coins",
-                                                     "cheat R: reload"}));
+    EXPECT_EQ(Cheats(log), (std::vector<std::string>{"cheat T: speed-up on", "cheat W: win",
+                                                     "cheat G: +500 coins", "cheat R: reload"}));
     ASSERT_NE(G::I, before); // reloaded at the end of the frame
     EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f);
     EXPECT_FALSE(game.engine.GetScene().FindObjectOfType<CheatManager>()->Speedup());

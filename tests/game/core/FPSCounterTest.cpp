@@ -17,10 +17,11 @@ TEST_P(FPSCounterText, RoundsToWholeMillisecondsAndFrames) {
     EXPECT_EQ(FPSCounter::Text(GetParam().deltaTime), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, FPSCounterText,
-                         ::testing::Values(TextCase{0.0f, "0 ms (10000 fps)"}, TextCase{0.0169f, "17 ms (59 fps)"},
-                                           TextCase{0.0161f, "16 ms (62 fps)"}, TextCase{0.1f, "100 ms (10 fps)"},
-                                           TextCase{0.0004f, "0 ms (2500 fps)"}, TextCase{1.5f, "1500 ms (1 fps)"}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FPSCounterText,
+    ::testing::Values(TextCase{0.0f, "0 ms (10000 fps)"}, TextCase{0.0169f, "17 ms (59 fps)"},
+                      TextCase{0.0161f, "16 ms (62 fps)"}, TextCase{0.1f, "100 ms (10 fps)"},
+                      TextCase{0.0004f, "0 ms (2500 fps)"}, TextCase{1.5f, "1500 ms (1 fps)"}));
 
 TEST(FPSCounter, AveragesRealFrameTimeIntoItsLabel) {
     GameFixture game;
@@ -28,7 +29,8 @@ TEST(FPSCounter, AveragesRealFrameTimeIntoItsLabel) {
     game.StartGame();
     auto& counter = *game.engine.GetScene().FindObjectOfType<FPSCounter>();
     game.engine.GetTime().SetTimeScale(0.0f); // paused: the label still measures real time
-    for (int i = 0; i < 200; ++i) game.engine.Frame(0.02f);
+    for (int i = 0; i < 200; ++i)
+        game.engine.Frame(0.02f);
     EXPECT_NEAR(counter.deltaTime, 0.02f, 1e-4f);
     ASSERT_EQ(game.engine.Gui().Labels().size(), 1u);
     const auto& label = game.engine.Gui().Labels()[0];

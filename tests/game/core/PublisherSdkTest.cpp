@@ -37,5 +37,6 @@ TEST(SafePublisherSdk, AFailingEventLogIsLoggedAndTheCallReturns) {
     engine::LogCapture capture(log);
     SafePublisherSdk sdk(local, log);
     sdk.NotifyLevelCompleted(3);
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "NotifyLevelCompleted failed: No space left on device"));
+    EXPECT_TRUE(
+        capture.Contains(engine::LogLevel::Error, "NotifyLevelCompleted failed: No space left on device"));
 }

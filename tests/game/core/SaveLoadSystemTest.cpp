@@ -32,33 +32,44 @@ TEST_P(WriteThrough, StoresTheWholeChangedRecordAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, WriteThrough,
-    ::testing::Values(
-        WriteCase{"WriteInPrefs", [](SaveLoadSystem& s) { s.WriteInPrefs(); }, [](PlayerData&) {}},
-        WriteCase{"SavePlayerWagons", [](SaveLoadSystem& s) { s.SavePlayerWagons({WagonData(2), WagonData(0)}); },
-                  [](PlayerData& d) { d.wagons = {WagonData(2), WagonData(0)}; }},
-        WriteCase{"SaveWorldAndLevelId", [](SaveLoadSystem& s) { s.SaveWorldAndLevelId(2, 4); },
-                  [](PlayerData& d) {
-                      d.worldIndex = 2;
-                      d.levelIndex = 4;
-                  }},
-        WriteCase{"SaveWeaponUpgrades",
-                  [](SaveLoadSystem& s) { s.SaveWeaponUpgrades({{WeaponType::CircularSaw, 1, 2}}); },
-                  [](PlayerData& d) { d.weaponsData = {{WeaponType::CircularSaw, 1, 2}}; }},
-        WriteCase{"SaveMetaCoins", [](SaveLoadSystem& s) { s.SaveMetaCoins("1.25E+12"); },
-                  [](PlayerData& d) { d.metaCoinsString = "1.25E+12"; }},
-        WriteCase{"SaveUnlockedDrill", [](SaveLoadSystem& s) { s.SaveUnlockedDrill(6); },
-                  [](PlayerData& d) { d.lastUnlockedDrill = 6; }},
-        WriteCase{"SaveDrillLevel", [](SaveLoadSystem& s) { s.SaveDrillLevel(3); },
-                  [](PlayerData& d) { d.drillLevel = 3; }},
-        WriteCase{"SavePurchasedDrills", [](SaveLoadSystem& s) { s.SavePurchasedDrills(5); },
-                  [](PlayerData& d) { d.purchasedDrill = 5; }},
-        // Without a drill merge inventory in the scene the stored cells stay as they were.
-        WriteCase{"SaveMergeCellsDataWithoutInventory",
-                  [](SaveLoadSystem& s) {
-                      s.playerData.inventoryCellsData = {MergeCellData(2), MergeCellData(0)};
-                      s.SaveMergeCellsData();
-                  },
-                  [](PlayerData& d) { d.inventoryCellsData = {MergeCellData(2), MergeCellData(0)}; }}),
+    ::testing::Values(WriteCase{"WriteInPrefs", [](SaveLoadSystem& s) { s.WriteInPrefs(); },
+                                [](PlayerData&) {}},
+                      WriteCase{"SavePlayerWagons",
+                                [](SaveLoadSystem& s) {
+                                    s.SavePlayerWagons({WagonData(2), WagonData(0)});
+                                },
+                                [](PlayerData& d) {
+                                    d.wagons = {WagonData(2), WagonData(0)};
+                                }},
+                      WriteCase{"SaveWorldAndLevelId", [](SaveLoadSystem& s) { s.SaveWorldAndLevelId(2, 4); },
+                                [](PlayerData& d) {
+                                    d.worldIndex = 2;
+                                    d.levelIndex = 4;
+                                }},
+                      WriteCase{"SaveWeaponUpgrades",
+                                [](SaveLoadSystem& s) {
+                                    s.SaveWeaponUpgrades({{WeaponType::CircularSaw, 1, 2}});
+                                },
+                                [](PlayerData& d) {
+                                    d.weaponsData = {{WeaponType::CircularSaw, 1, 2}};
+                                }},
+                      WriteCase{"SaveMetaCoins", [](SaveLoadSystem& s) { s.SaveMetaCoins("1.25E+12"); },
+                                [](PlayerData& d) { d.metaCoinsString = "1.25E+12"; }},
+                      WriteCase{"SaveUnlockedDrill", [](SaveLoadSystem& s) { s.SaveUnlockedDrill(6); },
+                                [](PlayerData& d) { d.lastUnlockedDrill = 6; }},
+                      WriteCase{"SaveDrillLevel", [](SaveLoadSystem& s) { s.SaveDrillLevel(3); },
+                                [](PlayerData& d) { d.drillLevel = 3; }},
+                      WriteCase{"SavePurchasedDrills", [](SaveLoadSystem& s) { s.SavePurchasedDrills(5); },
+                                [](PlayerData& d) { d.purchasedDrill = 5; }},
+                      // Without a drill merge inventory in the scene the stored cells stay as they were.
+                      WriteCase{"SaveMergeCellsDataWithoutInventory",
+                                [](SaveLoadSystem& s) {
+                                    s.playerData.inventoryCellsData = {MergeCellData(2), MergeCellData(0)};
+                                    s.SaveMergeCellsData();
+                                },
+                                [](PlayerData& d) {
+                                    d.inventoryCellsData = {MergeCellData(2), MergeCellData(0)};
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveLoadSystem, SavesTheTutorialRecordCompact) {
@@ -68,8 +79,9 @@ TEST(SaveLoadSystem, SavesTheTutorialRecordCompact) {
     data.weaponsMenu = true;
     SaveLoadSystem::Instance()->SaveTutorial(data);
     EXPECT_EQ(SaveLoadSystem::Instance()->tutorialData, data);
-    EXPECT_EQ(game.Prefs().GetString("tutorial_data"),
-              R"({"startBattle":false,"drillMenu":false,"weaponsMenu":true,"firstSessionCompleted":false,"drillBoost":false})");
+    EXPECT_EQ(
+        game.Prefs().GetString("tutorial_data"),
+        R"({"startBattle":false,"drillMenu":false,"weaponsMenu":true,"firstSessionCompleted":false,"drillBoost":false})");
 }
 
 TEST(SaveLoadSystem, SavedDateReadsBackAndFallsBackToNow) {

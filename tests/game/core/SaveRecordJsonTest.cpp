@@ -24,7 +24,8 @@ PlayerData FullRecord() {
     d.lastUnlockedDrill = 5;
     d.inventoryCellsData = {MergeCellData(0), MergeCellData(4)};
     d.wagonCellsData = {MergeCellData(1)};
-    d.weaponsData = {{WeaponType::Drone, 2, 7}, {WeaponType::CircularSaw, 0, 1}, {static_cast<WeaponType>(42), 1, 0}};
+    d.weaponsData = {
+        {WeaponType::Drone, 2, 7}, {WeaponType::CircularSaw, 0, 1}, {static_cast<WeaponType>(42), 1, 0}};
     return d;
 }
 
@@ -32,12 +33,14 @@ PlayerData FullRecord() {
 
 TEST(SaveRecordJson, FreshRecordsAreWrittenExactly) {
     const std::string player = PlayerDataToJson(PlayerData());
-    EXPECT_EQ(WithoutWhitespace(player),
-              R"({"wagons":[{"tier":0}],"worldIndex":0,"levelIndex":0,"metaCoinsString":"0","drillLevel":0,)"
-              R"("purchasedDrill":0,"lastUnlockedDrill":0,"inventoryCellsData":[],"wagonCellsData":[],"weaponsData":[]})");
+    EXPECT_EQ(
+        WithoutWhitespace(player),
+        R"({"wagons":[{"tier":0}],"worldIndex":0,"levelIndex":0,"metaCoinsString":"0","drillLevel":0,)"
+        R"("purchasedDrill":0,"lastUnlockedDrill":0,"inventoryCellsData":[],"wagonCellsData":[],"weaponsData":[]})");
     EXPECT_GE(std::count(player.begin(), player.end(), '\n'), 10); // indented: a member per line
-    EXPECT_EQ(TutorialDataToJson(TutorialData()), // compact
-              R"({"startBattle":false,"drillMenu":false,"weaponsMenu":false,"firstSessionCompleted":false,"drillBoost":false})");
+    EXPECT_EQ(
+        TutorialDataToJson(TutorialData()), // compact
+        R"({"startBattle":false,"drillMenu":false,"weaponsMenu":false,"firstSessionCompleted":false,"drillBoost":false})");
 }
 
 TEST(SaveRecordJson, FullRecordsRoundTripInEitherLayout) {
@@ -55,7 +58,8 @@ TEST(SaveRecordJson, FullRecordsRoundTripInEitherLayout) {
     TutorialData tutorial;
     tutorial.drillMenu = tutorial.firstSessionCompleted = true;
     EXPECT_EQ(TutorialDataFromJson(TutorialDataToJson(tutorial)).record, tutorial);
-    EXPECT_EQ(TutorialDataFromJson("{\n  \"drillMenu\": true,\n  \"firstSessionCompleted\": true\n}").record, tutorial);
+    EXPECT_EQ(TutorialDataFromJson("{\n  \"drillMenu\": true,\n  \"firstSessionCompleted\": true\n}").record,
+              tutorial);
 }
 
 TEST(SaveRecordJson, EmptyWagonListHasTierZero) {
@@ -93,20 +97,28 @@ TEST_P(PlayerDataRead, FillsGapsIgnoresStrangersRefusesWrongTypes) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, PlayerDataRead,
     ::testing::Values(
-        ReadCase{"MissingMembersAreFresh", R"({"worldIndex":3})", [](PlayerData& d) { d.worldIndex = 3; }, ""},
+        ReadCase{"MissingMembersAreFresh", R"({"worldIndex":3})", [](PlayerData& d) { d.worldIndex = 3; },
+                 ""},
         ReadCase{"UnknownMembersAreIgnored", R"({"version":9,"levelIndex":2,"extra":{"a":[1]}})",
                  [](PlayerData& d) { d.levelIndex = 2; }, ""},
         ReadCase{"WagonWithoutTier", R"({"wagons":[{},{"tier":2}]})",
-                 [](PlayerData& d) { d.wagons = {WagonData(0), WagonData(2)}; }, ""},
+                 [](PlayerData& d) {
+                     d.wagons = {WagonData(0), WagonData(2)};
+                 },
+                 ""},
         ReadCase{"NoWagons", R"({"wagons":[]})", [](PlayerData& d) { d.wagons.clear(); }, ""},
         ReadCase{"UnknownWeaponKindKept", R"({"weaponsData":[{"weaponType":55,"count":3}]})",
-                 [](PlayerData& d) { d.weaponsData = {{static_cast<WeaponType>(55), 0, 3}}; }, ""},
+                 [](PlayerData& d) {
+                     d.weaponsData = {{static_cast<WeaponType>(55), 0, 3}};
+                 },
+                 ""},
         ReadCase{"CutShort", R"({"wagons":[{"tier":)", nullptr, "unexpected end of input"},
         ReadCase{"NotAnObject", "[1,2]", nullptr, "not an object"},
         ReadCase{"Empty", "", nullptr, "unexpected end of input"},
         ReadCase{"IntAsString", R"({"worldIndex":"3"})", nullptr, "\"worldIndex\" is a string"},
         ReadCase{"IntAsFraction", R"({"levelIndex":1.5})", nullptr, "\"levelIndex\""},
         ReadCase{"IntOutOfRange", R"({"drillLevel":3000000000})", nullptr, "\"drillLevel\" is out of range"},
+        ReadCase{"NumberBeyondDouble", R"({"worldIndex":1e400})", nullptr, "number overflow"},
         ReadCase{"CoinsAsNumber", R"({"metaCoinsString":12})", nullptr, "\"metaCoinsString\""},
         ReadCase{"ListAsNull", R"({"wagons":null})", nullptr, "\"wagons\" is a null"},
         ReadCase{"ElementNotAnObject", R"({"wagonCellsData":[{"drillLevel":1},2]})", nullptr,

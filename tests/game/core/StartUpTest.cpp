@@ -117,7 +117,8 @@ TEST_P(StartUpWithDamagedRecord, KeepsTheTextAsideWarnsAndStartsFresh) {
     engine::LogCapture log(game.engine.GetLog());
     game.StartGame();
     ASSERT_NE(G::I, nullptr);
-    const std::string text = std::holds_alternative<std::string>(c.stored) ? std::get<std::string>(c.stored) : "12";
+    const std::string text =
+        std::holds_alternative<std::string>(c.stored) ? std::get<std::string>(c.stored) : "12";
     EXPECT_EQ(game.Prefs().GetString(std::string(c.key) + ".damaged"), text);
     EXPECT_EQ(log.Count(LogLevel::Warning, std::string("\"") + c.key + "\" cannot be read"), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, c.reason));
@@ -126,9 +127,11 @@ TEST_P(StartUpWithDamagedRecord, KeepsTheTextAsideWarnsAndStartsFresh) {
     EXPECT_EQ(game.Prefs().GetString("player_data"), PlayerDataToJson(PlayerData()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, StartUpWithDamagedRecord,
-    ::testing::Values(DamagedCase{"player_data", std::string(R"({"wagons":[{"tier":)"), "unexpected end of input"},
-                      DamagedCase{"player_data", std::string(R"({"worldIndex":"2"})"), "\"worldIndex\" is a string"},
-                      DamagedCase{"player_data", 12, "a number instead of a record"},
-                      DamagedCase{"tutorial_data", std::string("{\"drillMenu\":"), "unexpected end of input"}));
+INSTANTIATE_TEST_SUITE_P(Records, StartUpWithDamagedRecord,
+                         ::testing::Values(DamagedCase{"player_data", std::string(R"({"wagons":[{"tier":)"),
+                                                       "unexpected end of input"},
+                                           DamagedCase{"player_data", std::string(R"({"worldIndex":"2"})"),
+                                                       "\"worldIndex\" is a string"},
+                                           DamagedCase{"player_data", 12, "a number instead of a record"},
+                                           DamagedCase{"tutorial_data", std::string("{\"drillMenu\":"),
+                                                       "unexpected end of input"}));
