@@ -1,21 +1,159 @@
 #include "app/App.h"
 
+#include "app/DataDirectory.h"
+#include "app/GameSession.h"
+#include "app/HeadlessHost.h"
+#include "app/PrefsTool.h"
+#include "engine/save/SqlitePrefsStore.h"
+
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
 
 namespace app {
 
-int Main(int argc, char** argv) {
-    CLI::App cli{"Ironbore: a drill train against the zombie hordes"};
+namespace {
+
+constexpr double DEFAULT_STEP = 1.0 / 120.0;
+constexpr double DEFAULT_SECONDS = 20.0; // a headless run or demo without --frames/--seconds
+constexpr double MAX_STEP = 1.0 / 3.0;   // the engine never advances a frame further
+
+struct CommandLine {
     bool headless = false;
-    cli.add_flag("--headless", headless, "Run without a window at a fixed step");
+    bool demo = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<double> step;
+    uint64_t seed = 0x1B0Eu;
+    std::string dataDir;
+    std::optional<PrefsCommand> prefs;
+};
+
+const char* FOOTER = R"(
+The data directory is --data-dir DIR, else $IRONBORE_DATA_DIR, else $XDG_DATA_HOME/ironbore,
+else ~/.local/share/ironbore; it is created when missing and holds the save store (prefs.db)
+and the event log (events.jsonl).
+
+Exit codes: 0 done, 1 start-up failure (save store, data directory, display) or a failed
+prefs command, 2 bad command line, 3 bad content.)";
+
+int Usage(const CLI::App& cli, const std::string& problem) {
+    std::cerr << cli.help() << "\nironbore: " << problem << '\n';
+    return EXIT_USAGE;
+}
+
+std::optional<std::filesystem::path> DataDirectory(const CommandLine& line) {
+    std::string error;
+    auto directory = ResolveDataDirectory(
+        line.dataDir, [](const char* name) { return std::getenv(name); }, error);
+    if (directory && CreateDataDirectory(*directory, error)) return directory;
+    std::cerr << "ironbore: " << error << '\n';
+    return std::nullopt;
+}
+
+int RunPrefs(const CommandLine& line) {
+    const auto directory = DataDirectory(line);
+    if (!directory) return EXIT_STARTUP;
+    try {
+        engine::SqlitePrefsStore store(PrefsFile(*directory).string());
+        return RunPrefsCommand(store, *line.prefs, std::cout, std::cerr);
+    } catch (const engine::PrefsStoreError& e) {
+        std::cerr << "ironbore: " << e.what() << '\n';
+        return EXIT_STARTUP;
+    }
+}
+
+int64_t FramesToRun(const CommandLine& line, double step) {
+    if (line.frames) return *line.frames;
+    // The margin keeps rounding from turning 20 s of 1/120 s into 2401 frames.
+    return static_cast<int64_t>(std::ceil(line.seconds.value_or(DEFAULT_SECONDS) / step - 1e-9));
+}
+
+int RunHeadlessGame(const CommandLine& line) {
+    const auto directory = DataDirectory(line);
+    if (!directory) return EXIT_STARTUP;
+    try {
+        GameSession session(*directory, line.seed);
+        HeadlessOptions options;
+        options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
+        options.demo = line.demo;
+        options.frames = FramesToRun(line, static_cast<double>(options.step));
+        return RunHeadless(session, options, std::cerr);
+    } catch (const engine::PrefsStoreError& e) {
+        std::cerr << "ironbore: " << e.what() << '\n';
+        return EXIT_STARTUP;
+    }
+}
+
+} // namespace
+
+int Main(int argc, char** argv) {
+    CommandLine line;
+    CLI::App cli{"Ironbore: a drill train against the zombie hordes.", "ironbore"};
+    cli.footer(FOOTER);
+    cli.add_flag("--headless", line.headless,
+                 "Run without a window or sound, a fixed step per frame, as fast as possible");
+    cli.add_flag("--demo", line.demo,
+                 "Run headless, reporting each second of game time on stderr (20 s unless told)");
+    auto* frames = cli.add_option("--frames", line.frames, "Frames to run headless, then exit")
+                       ->check(CLI::NonNegativeNumber);
+    auto* seconds = cli.add_option("--seconds", line.seconds,
+                                   "Seconds of game time to run headless, then exit (default 20)")
+                        ->check(CLI::PositiveNumber);
+    frames->excludes(seconds);
+    cli.add_option("--step", line.step, "Seconds each headless frame stands for (default 1/120, at most 1/3)")
+        ->check(CLI::Range(0.0, MAX_STEP));
+    cli.add_option("--seed", line.seed,
+                   "Seed of the random generator (the same seed repeats a headless run)");
+    cli.add_option("--data-dir", line.dataDir, "Directory of the save store and the event log");
+
+    CLI::App* prefs =
+        cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");
+    prefs->require_subcommand(1);
+    prefs->fallthrough();
+    std::string argument;
+    auto command = [&](const char* name, const char* help, PrefsCommand::Kind kind, const char* operand) {
+        CLI::App* sub = prefs->add_subcommand(name, help);
+        sub->fallthrough();
+        if (operand) sub->add_option(operand, argument, operand)->required();
+        sub->callback([&line, &argument, kind] { line.prefs = PrefsCommand{kind, argument}; });
+    };
+    command("dump", "Print every key and value as one JSON object", PrefsCommand::Kind::Dump, nullptr);
+    command("get", "Print the value stored under KEY", PrefsCommand::Kind::Get, "KEY");
+    command("export", "Write the dump to FILE", PrefsCommand::Kind::Export, "FILE");
+    command("import", "Store every entry of a dump FILE; nothing changes when any entry is bad",
+            PrefsCommand::Kind::Import, "FILE");
+    cli.require_subcommand(0, 1);
+
     try {
         cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        const int code = cli.exit(e);
-        return code == 0 ? 0 : 2;
+        if (e.get_exit_code() == 0) return cli.exit(e);
+        return Usage(cli, e.what());
     }
-    return 0;
+    if (line.step && *line.step <= 0.0) return Usage(cli, "--step must be more than 0");
+
+    const bool runOptions = line.headless || line.demo || line.frames || line.seconds || line.step;
+    if (line.prefs) {
+        if (runOptions)
+            return Usage(cli, "prefs takes no run options (--headless, --demo, --frames, --seconds, --step)");
+        return RunPrefs(line);
+    }
+    if (!line.headless && !line.demo) {
+        if (line.frames || line.seconds || line.step)
+            return Usage(cli, "--frames, --seconds and --step need --headless");
+        // TODO: the desktop host (app/DesktopHost) opens the window here.
+        std::cerr
+            << "ironbore: there is no desktop front-end yet; run with --headless (./play does so without a "
+               "display)\n";
+        return EXIT_STARTUP;
+    }
+    return RunHeadlessGame(line);
 }
 
 } // namespace app

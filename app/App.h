@@ -1,9 +1,14 @@
 #pragma once
-// The executable's entry: parses the command line and runs the chosen host.
+// The executable's entry: parses the command line and runs the chosen host (headless now;
+// the desktop host joins it) or the save tool.
 
 namespace app {
 
-/// Exit codes: 0 done, 1 start-up failure (store, display), 2 bad command line, 3 bad content.
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_STARTUP = 1; ///< the save store, the data directory or the display failed
+inline constexpr int EXIT_USAGE = 2;   ///< a bad command line; usage was printed
+inline constexpr int EXIT_CONTENT = 3; ///< a content file is bad
+
 int Main(int argc, char** argv);
 
 } // namespace app

@@ -12,7 +12,7 @@ namespace engine {
 Engine::Engine()
     : _prefs(std::make_unique<MemoryPrefsStore>()), _physics(std::make_unique<PhysicsWorld>(*this)),
       _tweens(std::make_unique<TweenManager>(*this)), _ui(std::make_unique<UiSystem>(*this)),
-      _audio(std::make_unique<AudioSystem>(*this)), _assets(std::make_unique<AssetRegistry>()),
+      _audio(std::make_unique<AudioSystem>(*this)), _assets(std::make_unique<AssetRegistry>(&_log)),
       _scene(std::make_unique<Scene>(*this)) {}
 
 Engine::~Engine() {

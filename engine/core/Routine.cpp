@@ -114,24 +114,17 @@ bool RoutineScheduler::Ready(const detail::RoutineTask& task, bool endOfFrame) c
     return false;
 }
 
-void RoutineScheduler::ResumeFrame() {
+void RoutineScheduler::ResumeFrame() { ResumePass(false); }
+
+void RoutineScheduler::ResumeEndOfFrame() { ResumePass(true); }
+
+void RoutineScheduler::ResumePass(bool endOfFrame) {
     ++_iterating;
     // Routines started while resuming wait for the next pass.
     const size_t count = _tasks.size();
     for (size_t i = 0; i < count; ++i) {
         auto& task = *_tasks[i];
-        if (Ready(task, false)) Resume(task);
-    }
-    --_iterating;
-    Compact();
-}
-
-void RoutineScheduler::ResumeEndOfFrame() {
-    ++_iterating;
-    const size_t count = _tasks.size();
-    for (size_t i = 0; i < count; ++i) {
-        auto& task = *_tasks[i];
-        if (Ready(task, true)) Resume(task);
+        if (Ready(task, endOfFrame)) Resume(task);
     }
     --_iterating;
     Compact();

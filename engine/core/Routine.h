@@ -172,6 +172,7 @@ public:
                  std::function<bool()> predicate);
 
 private:
+    void ResumePass(bool endOfFrame);
     void Resume(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
     void Compact();

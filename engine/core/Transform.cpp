@@ -155,6 +155,24 @@ Transform* Transform::Find(std::string_view name) const {
     return nullptr;
 }
 
+size_t Transform::SiblingIndex() const {
+    if (!_parent) return 0;
+    const auto& siblings = _parent->_children;
+    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    index = std::min(index, siblings.size());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (_parent) SetSiblingIndex(_parent->_children.size());
+}
+
 glm::quat Transform::LookRotation(glm::vec3 forward, glm::vec3 up) {
     const float len = glm::length(forward);
     if (len < 1e-9f) return glm::quat(1, 0, 0, 0);

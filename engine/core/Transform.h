@@ -63,6 +63,12 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     /// Finds a direct child by object name.
     Transform* Find(std::string_view name) const;
+    /// Position among the parent's children (0 for a root). Child order is draw order in the UI.
+    size_t SiblingIndex() const;
+    /// Moves this transform to that position among its siblings (clamped); no-op for a root.
+    void SetSiblingIndex(size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
 
     /// Increases whenever this transform's world pose may have changed.
     uint64_t ChangeStamp() const { return _changeStamp; }

@@ -1,0 +1,37 @@
+#pragma once
+// One running game, whatever host drives it: the engine on the durable save store, the
+// publisher SDK (local, behind its safe wrapper, logging level events to events.jsonl in the
+// data directory) and the registered scenes. The host calls Start(), then Frame() in a loop.
+#include "app/FileLineSink.h"
+#include "engine/core/Engine.h"
+#include "game/core/LocalPublisherSdk.h"
+#include "game/core/SafePublisherSdk.h"
+#include "game/scenes/GameServices.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace app {
+
+class GameSession {
+  public:
+    /// Opens the store in the (existing) data directory; throws engine::PrefsStoreError.
+    GameSession(const std::filesystem::path& dataDirectory, uint64_t seed);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    engine::Engine& GetEngine() { return _engine; }
+    /// Loads the loading scene (built at the end of the first frame).
+    void Start();
+    void Frame(float realDeltaSeconds) { _engine.Frame(realDeltaSeconds); }
+
+  private:
+    engine::Engine _engine;
+    FileLineSink _events;
+    game::LocalPublisherSdk _localSdk{_events};
+    game::SafePublisherSdk _sdk{_localSdk, _engine.GetLog()};
+    game::GameServices _services;
+};
+
+} // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+// Runs the game without a window or sound: a fixed step per frame, as fast as the CPU allows.
+#include <cstdint>
+#include <ostream>
+
+namespace app {
+
+class GameSession;
+
+struct HeadlessOptions {
+    int64_t frames = 0;
+    float step = 1.0f / 120.0f; ///< seconds of real time each frame stands for
+    bool demo = false;          ///< report each second of game time
+};
+
+/// Runs the frames; returns the process exit code.
+int RunHeadless(GameSession& session, const HeadlessOptions& options, std::ostream& progress);
+
+} // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+// Everything the designers set, loaded and checked as a whole before the game starts. A bad
+// file gives one ContentError and nothing half-loaded.
+#include "content/TerrainConfig.h"
+#include "content/TrainConfig.h"
+#include "content/WorldConfig.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace content {
+
+/// What is wrong with the content: the file, the place inside it and the problem.
+struct ContentError {
+    std::string file;
+    std::string path; // "$" is the whole document, "$.worlds[0].levels[2]" a value inside it
+    std::string message;
+
+    /// "<file>: <path>: <message>", the one line a host prints.
+    std::string ToString() const;
+};
+
+struct GameContent {
+    std::vector<WorldConfig> worlds; // in play order, never empty once loaded
+    TerrainConfig terrain;
+    TrainConfig train;
+};
+
+struct ContentLoadResult {
+    std::optional<GameContent> content; // set when loading succeeded
+    std::optional<ContentError> error;  // set when it failed
+
+    bool Ok() const { return content.has_value(); }
+};
+
+/// The content folder of the source tree, used when the host names none.
+std::string DefaultContentDir();
+
+/// Reads and checks worlds.json, terrain.json and train.json in dir.
+ContentLoadResult LoadGameContent(const std::string& dir);
+
+} // namespace content

@@ -1,0 +1,145 @@
+#include "content/JsonReader.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace content {
+
+ContentException::ContentException(ContentError error)
+    : std::runtime_error(error.ToString()), _error(std::move(error)) {}
+
+void FailAt(const std::string& file, const std::string& path, const std::string& message) {
+    throw ContentException(ContentError{file, path, message});
+}
+
+nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
+    try {
+        return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The library's text starts with its own error id in brackets; the rest names line and column.
+        std::string what = e.what();
+        if (const size_t end = what.find("] "); what.starts_with("[") && end != std::string::npos)
+            what = what.substr(end + 2);
+        FailAt(file, "$", "malformed JSON: " + what);
+    }
+}
+
+nlohmann::json ReadJsonFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) FailAt(file, "$", "cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) FailAt(file, "$", "cannot read the file");
+    return ParseJsonText(text.str(), file);
+}
+
+std::string JsonKindName(const nlohmann::json& value) {
+    switch (value.type()) {
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    case nlohmann::json::value_t::array:
+        return "an array";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::boolean:
+        return "a boolean";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float:
+        return "a number";
+    default:
+        return "an unsupported value";
+    }
+}
+
+ObjectReader::ObjectReader(const nlohmann::json& value, std::string file, std::string path)
+    : _value(value), _file(std::move(file)), _path(std::move(path)) {
+    if (!_value.is_object()) Fail(_path, "expected an object, found " + JsonKindName(_value));
+}
+
+const nlohmann::json* ObjectReader::Get(const std::string& key) {
+    const auto it = _value.find(key);
+    if (it == _value.end()) return nullptr;
+    _read.push_back(key);
+    return &*it;
+}
+
+const nlohmann::json& ObjectReader::Require(const std::string& key) {
+    const nlohmann::json* value = Get(key);
+    if (!value) Fail(_path, fmt::format("missing member \"{}\"", key));
+    return *value;
+}
+
+int ObjectReader::Int(const std::string& key, int defaultValue, int minValue) {
+    const nlohmann::json* value = Get(key);
+    if (!value) return defaultValue;
+    if (!value->is_number()) Fail(PathOf(key), "expected a whole number, found " + JsonKindName(*value));
+    const double number = value->get<double>();
+    if (std::floor(number) != number)
+        Fail(PathOf(key), fmt::format("expected a whole number, found {}", number));
+    if (number > std::numeric_limits<int>::max() || number < std::numeric_limits<int>::min())
+        Fail(PathOf(key), fmt::format("{} is out of range", number));
+    const int result = static_cast<int>(number);
+    if (result < minValue) {
+        if (minValue == 0) Fail(PathOf(key), fmt::format("must not be negative, found {}", result));
+        Fail(PathOf(key), fmt::format("must be at least {}, found {}", minValue, result));
+    }
+    return result;
+}
+
+float ObjectReader::Float(const std::string& key, float defaultValue, float minValue) {
+    const nlohmann::json* value = Get(key);
+    if (!value) return defaultValue;
+    if (!value->is_number()) Fail(PathOf(key), "expected a number, found " + JsonKindName(*value));
+    const double number = value->get<double>();
+    if (std::fabs(number) > std::numeric_limits<float>::max())
+        Fail(PathOf(key), fmt::format("{} is out of range", number));
+    const float result = static_cast<float>(number);
+    if (result < minValue) {
+        if (minValue == 0.0f) Fail(PathOf(key), fmt::format("must not be negative, found {}", result));
+        Fail(PathOf(key), fmt::format("must be at least {}, found {}", minValue, result));
+    }
+    return result;
+}
+
+std::string ObjectReader::String(const std::string& key, const std::string& defaultValue) {
+    const nlohmann::json* value = Get(key);
+    if (!value) return defaultValue;
+    if (!value->is_string()) Fail(PathOf(key), "expected a string, found " + JsonKindName(*value));
+    return value->get<std::string>();
+}
+
+void ObjectReader::Array(const std::string& key,
+                         const std::function<void(const nlohmann::json&, const std::string&)>& read,
+                         const char* emptyMessage) {
+    const nlohmann::json* value = Get(key);
+    if (value && !value->is_array()) Fail(PathOf(key), "expected an array, found " + JsonKindName(*value));
+    if (!value || value->empty()) {
+        if (emptyMessage) Fail(value ? PathOf(key) : _path, emptyMessage);
+        return;
+    }
+    for (size_t i = 0; i < value->size(); ++i)
+        read((*value)[i], fmt::format("{}[{}]", PathOf(key), i));
+}
+
+ObjectReader ObjectReader::Object(const std::string& key) {
+    return ObjectReader(Require(key), _file, PathOf(key));
+}
+
+void ObjectReader::Finish() const {
+    for (const auto& [key, value] : _value.items())
+        if (std::find(_read.begin(), _read.end(), key) == _read.end())
+            Fail(_path, fmt::format("unknown member \"{}\"", key));
+}
+
+void ObjectReader::Fail(const std::string& path, const std::string& message) const {
+    FailAt(_file, path, message);
+}
+
+} // namespace content

@@ -1,0 +1,80 @@
+#include "engine/render/ParticleEmitter.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+namespace engine {
+
+namespace {
+constexpr float GRAVITY = 9.81f;
+}
+
+void ParticleEmitter::OnCreate() {
+    _random.Seed(0x9A27C1E5ull ^ Object().Id());
+}
+
+void ParticleEmitter::OnEnable() {
+    if (playOnEnable) Play();
+}
+
+glm::vec3 ParticleEmitter::RandomDirection() {
+    // Uniform over the spherical cap of the cone: cos(theta) uniform in [cos(spread), 1].
+    const float spread = glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f));
+    const float cosTheta = _random.Range(std::cos(spread), 1.0f);
+    const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+    const float phi = _random.Range(0.0f, glm::two_pi<float>());
+    const glm::vec3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
+    return GetTransform().Rotation() * local;
+}
+
+void ParticleEmitter::Emit(int particles) {
+    if (particles <= 0) return;
+    const glm::vec3 origin = GetTransform().Position();
+    _particles.reserve(_particles.size() + static_cast<size_t>(particles));
+    for (int i = 0; i < particles; ++i) {
+        Particle p;
+        p.position = origin;
+        p.velocity =
+            RandomDirection() * speed * (1.0f - _random.Range(0.0f, std::clamp(speedRandomness, 0.0f, 1.0f)));
+        p.lifetime = lifetime * (1.0f - _random.Range(0.0f, std::clamp(lifetimeRandomness, 0.0f, 1.0f)));
+        p.color = color;
+        p.size = size;
+        _particles.push_back(p);
+    }
+}
+
+void ParticleEmitter::OnUpdate() {
+    if (_particles.empty() && !_stopPending) return;
+    const Time& time = GetEngine().GetTime();
+    const float dt = unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
+    if (dt <= 0.0f) return;
+    const glm::vec3 pull(0.0f, -GRAVITY * gravity, 0.0f);
+    for (size_t i = 0; i < _particles.size();) {
+        Particle& p = _particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = _particles.back(); // order does not matter: the front-end sorts what it blends
+            _particles.pop_back();
+            continue;
+        }
+        p.velocity += pull * dt;
+        p.position += p.velocity * dt;
+        const float k = p.age / p.lifetime;
+        p.color = color + (endColor - color) * k;
+        p.size = size + (endSize - size) * k;
+        ++i;
+    }
+    if (!_particles.empty() || !_stopPending) return;
+    _stopPending = false;
+    switch (stopAction) {
+    case ParticleStopAction::None: break;
+    case ParticleStopAction::Disable: Object().SetActive(false); break;
+    case ParticleStopAction::Destroy: Object().Destroy(); break;
+    }
+}
+
+} // namespace engine

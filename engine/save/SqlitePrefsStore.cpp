@@ -1,0 +1,256 @@
+#include "engine/save/SqlitePrefsStore.h"
+
+#include <cstring>
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+namespace engine {
+
+namespace {
+
+enum class Kind { String = 0, Int = 1, Float = 2 };
+
+// What a player can act on, followed by SQLite's own words.
+std::string Reason(int code, const char* sqliteMessage, int systemErrno) {
+    std::string detail = sqliteMessage ? sqliteMessage : sqlite3_errstr(code);
+    if (systemErrno != 0) detail += fmt::format(": {}", std::strerror(systemErrno));
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return fmt::format("it is not a save store ({})", detail);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return fmt::format("it is in use by another running game ({})", detail);
+    case SQLITE_READONLY:
+        return fmt::format("it cannot be written ({})", detail);
+    case SQLITE_CORRUPT:
+        return fmt::format("it is damaged ({})", detail);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return fmt::format("it cannot be opened ({})", detail);
+    case SQLITE_FULL:
+        return fmt::format("the disk is full ({})", detail);
+    default:
+        return detail;
+    }
+}
+
+} // namespace
+
+SqlitePrefsStore::SqlitePrefsStore(std::string filePath) : _filePath(std::move(filePath)) {
+    try {
+        Open();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    Close();
+}
+
+std::string SqlitePrefsStore::Describe(const std::string& what, int code) const {
+    const char* message = _db ? sqlite3_errmsg(_db) : nullptr;
+    const int systemErrno = _db ? sqlite3_system_errno(_db) : 0;
+    return fmt::format("save store \"{}\": {}{}", _filePath, what.empty() ? "" : what + ": ",
+                       Reason(code, message, systemErrno));
+}
+
+void SqlitePrefsStore::Fail(const std::string& what, int code) const {
+    throw PrefsStoreError(Describe(what, code));
+}
+
+void SqlitePrefsStore::Open() {
+    int rc = sqlite3_open_v2(_filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) Fail("", rc);
+    sqlite3_extended_result_codes(_db, 1);
+    // SQLite quietly falls back to reading when the file is write-protected; a save store
+    // that cannot save would lose the player's progress, so refuse it.
+    if (sqlite3_db_readonly(_db, "main") == 1) Fail("", SQLITE_READONLY);
+    // Never wait: a lock held now is held by another running game.
+    sqlite3_busy_timeout(_db, 0);
+    // Exclusive before WAL, so the lock covers the connection's whole life and no
+    // shared-memory index is needed.
+    Exec("PRAGMA locking_mode=EXCLUSIVE", "");
+    // Look before touching anything: switching to WAL rewrites the file header, and a
+    // database of some other program must stay exactly as it is. This first read also
+    // meets a lock held by another running game.
+    {
+        sqlite3_stmt* tables = Prepare("SELECT count(*), coalesce(sum(name = 'prefs'), 0) FROM sqlite_master "
+                                       "WHERE type = 'table'");
+        rc = sqlite3_step(tables);
+        const int count = rc == SQLITE_ROW ? sqlite3_column_int(tables, 0) : 0;
+        const int ours = rc == SQLITE_ROW ? sqlite3_column_int(tables, 1) : 0;
+        sqlite3_finalize(tables);
+        if (rc != SQLITE_ROW) Fail("", rc);
+        if (count > 0 && ours == 0)
+            throw PrefsStoreError(fmt::format(
+                "save store \"{}\": it is not a save store (a database of something else, left untouched)",
+                _filePath));
+    }
+    {
+        sqlite3_stmt* mode = Prepare("PRAGMA journal_mode=WAL");
+        rc = sqlite3_step(mode);
+        const std::string result =
+            rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)) : std::string();
+        sqlite3_finalize(mode);
+        if (rc != SQLITE_ROW) Fail("", rc);
+        if (result != "wal")
+            throw PrefsStoreError(
+                fmt::format("save store \"{}\": its file system does not support write-ahead logging "
+                            "(journal mode stays \"{}\")",
+                            _filePath, result));
+    }
+    Exec("PRAGMA synchronous=NORMAL", "");
+    // A write at open takes the exclusive lock now rather than at the first save.
+    Exec("BEGIN EXCLUSIVE", "");
+    Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)", "");
+    Exec("COMMIT", "");
+
+    _upsert = Prepare("INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                      "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    _select = Prepare("SELECT kind, value FROM prefs WHERE key = ?1");
+    _delete = Prepare("DELETE FROM prefs WHERE key = ?1");
+    _selectAll = Prepare("SELECT key, kind, value FROM prefs ORDER BY key");
+    _begin = Prepare("BEGIN IMMEDIATE");
+    _commit = Prepare("COMMIT");
+    _rollback = Prepare("ROLLBACK");
+}
+
+void SqlitePrefsStore::Close() {
+    for (sqlite3_stmt* s : {_upsert, _select, _delete, _selectAll, _begin, _commit, _rollback})
+        sqlite3_finalize(s);
+    _upsert = _select = _delete = _selectAll = _begin = _commit = _rollback = nullptr;
+    if (_db) sqlite3_close(_db);
+    _db = nullptr;
+}
+
+void SqlitePrefsStore::Exec(const char* sql, const char* what) {
+    const int rc = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail(what, rc);
+}
+
+sqlite3_stmt* SqlitePrefsStore::Prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (rc != SQLITE_OK) Fail("", rc);
+    return statement;
+}
+
+namespace {
+// Leaves a reused statement ready for its next use, whatever happened.
+struct StatementReset {
+    sqlite3_stmt* statement;
+    ~StatementReset() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+} // namespace
+
+int SqlitePrefsStore::Upsert(const std::string& key, const PrefsValue& value) {
+    StatementReset reset{_upsert};
+    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (const auto* s = std::get_if<std::string>(&value)) {
+        sqlite3_bind_int(_upsert, 2, static_cast<int>(Kind::String));
+        sqlite3_bind_text(_upsert, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    } else if (const auto* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(_upsert, 2, static_cast<int>(Kind::Int));
+        sqlite3_bind_int(_upsert, 3, *i);
+    } else {
+        sqlite3_bind_int(_upsert, 2, static_cast<int>(Kind::Float));
+        sqlite3_bind_double(_upsert, 3, static_cast<double>(std::get<float>(value)));
+    }
+    return sqlite3_step(_upsert);
+}
+
+void SqlitePrefsStore::SetString(const std::string& key, const std::string& value) {
+    const int rc = Upsert(key, value);
+    if (rc != SQLITE_DONE) Fail(fmt::format("cannot save \"{}\"", key), rc);
+}
+
+void SqlitePrefsStore::SetInt(const std::string& key, int value) {
+    const int rc = Upsert(key, value);
+    if (rc != SQLITE_DONE) Fail(fmt::format("cannot save \"{}\"", key), rc);
+}
+
+void SqlitePrefsStore::SetFloat(const std::string& key, float value) {
+    const int rc = Upsert(key, value);
+    if (rc != SQLITE_DONE) Fail(fmt::format("cannot save \"{}\"", key), rc);
+}
+
+namespace {
+// Column offset: the kind and the value of a row, starting at column `first`.
+std::optional<PrefsValue> ReadValue(sqlite3_stmt* row, int first) {
+    switch (static_cast<Kind>(sqlite3_column_int(row, first))) {
+    case Kind::String: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, first + 1));
+        const int bytes = sqlite3_column_bytes(row, first + 1);
+        return PrefsValue(std::string(text ? text : "", static_cast<size_t>(bytes)));
+    }
+    case Kind::Int:
+        return PrefsValue(sqlite3_column_int(row, first + 1));
+    case Kind::Float:
+        return PrefsValue(static_cast<float>(sqlite3_column_double(row, first + 1)));
+    }
+    return std::nullopt; // a kind this game never writes
+}
+} // namespace
+
+std::optional<PrefsValue> SqlitePrefsStore::Get(const std::string& key) const {
+    StatementReset reset{_select};
+    sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(_select);
+    if (rc == SQLITE_ROW) return ReadValue(_select, 0);
+    if (rc != SQLITE_DONE) Fail(fmt::format("cannot read \"{}\"", key), rc);
+    return std::nullopt;
+}
+
+void SqlitePrefsStore::DeleteKey(const std::string& key) {
+    StatementReset reset{_delete};
+    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(_delete);
+    if (rc != SQLITE_DONE) Fail(fmt::format("cannot delete \"{}\"", key), rc);
+}
+
+std::vector<std::pair<std::string, PrefsValue>> SqlitePrefsStore::All() const {
+    StatementReset reset{_selectAll};
+    std::vector<std::pair<std::string, PrefsValue>> out;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(_selectAll)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(_selectAll, 0));
+        const int bytes = sqlite3_column_bytes(_selectAll, 0);
+        if (auto value = ReadValue(_selectAll, 1))
+            out.emplace_back(std::string(key ? key : "", static_cast<size_t>(bytes)), std::move(*value));
+    }
+    if (rc != SQLITE_DONE) Fail("cannot read the keys", rc);
+    return out;
+}
+
+void SqlitePrefsStore::SetMany(const std::vector<std::pair<std::string, PrefsValue>>& entries) {
+    auto step = [](sqlite3_stmt* statement) {
+        StatementReset reset{statement};
+        return sqlite3_step(statement);
+    };
+    int rc = step(_begin);
+    if (rc != SQLITE_DONE) Fail("cannot start a transaction", rc);
+    for (const auto& [key, value] : entries) {
+        rc = Upsert(key, value);
+        if (rc != SQLITE_DONE) {
+            // Described before the rollback replaces SQLite's message.
+            const std::string message =
+                Describe(fmt::format("cannot save \"{}\" (nothing of this batch was saved)", key), rc);
+            step(_rollback);
+            throw PrefsStoreError(message);
+        }
+    }
+    rc = step(_commit);
+    if (rc != SQLITE_DONE) {
+        const std::string message = Describe("cannot commit (nothing of this batch was saved)", rc);
+        if (!sqlite3_get_autocommit(_db)) step(_rollback);
+        throw PrefsStoreError(message);
+    }
+}
+
+} // namespace engine

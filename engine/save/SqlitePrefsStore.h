@@ -1,0 +1,68 @@
+#pragma once
+// The durable save store: one SQLite file in the player's data directory.
+//
+// The file is opened in WAL mode with synchronous=NORMAL and every set is its own committed
+// transaction, so a killed process keeps either the old or the new value, never a torn one.
+// The connection holds an exclusive lock for its whole life: a second running game (or the
+// save tool while the game runs) is refused instead of writing behind the first one's back.
+// A file that cannot be opened is reported and left exactly as it was: never deleted,
+// never overwritten.
+#include "engine/save/PrefsStore.h"
+
+#include <stdexcept>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// A store that cannot be opened or written; the message names the file and the reason.
+class PrefsStoreError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class SqlitePrefsStore final : public PrefsStore {
+  public:
+    /// Opens the store file, creating it when missing (its directory must exist).
+    /// Throws PrefsStoreError when the file is not a save store, is locked by another
+    /// process, cannot be read or written.
+    explicit SqlitePrefsStore(std::string filePath);
+    ~SqlitePrefsStore() override;
+    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+
+    const std::string& FilePath() const { return _filePath; }
+
+    /// Each set is committed before it returns; a failed write throws PrefsStoreError.
+    void SetString(const std::string& key, const std::string& value) override;
+    void SetInt(const std::string& key, int value) override;
+    void SetFloat(const std::string& key, float value) override;
+    std::optional<PrefsValue> Get(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    std::vector<std::pair<std::string, PrefsValue>> All() const override;
+    void SetMany(const std::vector<std::pair<std::string, PrefsValue>>& entries) override;
+
+  private:
+    void Open();
+    void Close();
+    void Exec(const char* sql, const char* what);
+    sqlite3_stmt* Prepare(const char* sql);
+    /// Binds and runs the upsert statement; returns the SQLite result code.
+    int Upsert(const std::string& key, const PrefsValue& value);
+    std::string Describe(const std::string& what, int code) const;
+    [[noreturn]] void Fail(const std::string& what, int code) const;
+
+    std::string _filePath;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _select = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _selectAll = nullptr;
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _rollback = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,126 @@
+#include "game/battle/WorldManager.h"
+
+#include "engine/core/Engine.h"
+#include "game/core/PublisherSdk.h"
+#include "game/core/SaveLoadSystem.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace game {
+
+int WorldManager::Clamp(int value, int count) {
+    return std::clamp(value, 0, std::max(count - 1, 0));
+}
+
+void WorldManager::Init(int worldIndex, int levelIndex) {
+    // TODO: register OnWorldSelected on the map's world-selected event once the map exists.
+    _worldIndex = Clamp(worldIndex, static_cast<int>(worlds.size()));
+    // TODO: the map builds its previews of all worlds starting at _worldIndex.
+    SelectWorld(_worldIndex, levelIndex);
+    if (worlds.empty()) return;
+    SetWorldProgress(_levelIndex, static_cast<int>(CurrentWorld().levels.size()) - 1);
+}
+
+void WorldManager::SelectWorld(int worldIndex, int levelIndex) {
+    if (worldIndex < 0 || worldIndex >= static_cast<int>(worlds.size())) {
+        GetEngine().GetLog().Error(
+            fmt::format("WorldManager: no world {} among {}", worldIndex, worlds.size()));
+        return;
+    }
+    const content::WorldConfig& world = worlds[static_cast<size_t>(worldIndex)];
+    const int levelCount = static_cast<int>(world.levels.size());
+    _levelIndex = Clamp(levelIndex, levelCount);
+    // TODO: G::I->levelManager->Setup(world.levels[_levelIndex], world.levelBlocksConfig, world.enemies)
+    // once the level manager exists.
+    _worldNameText = fmt::format("{0}. {1}", worldIndex + 1, world.worldName);
+    _levelNameText = fmt::format("Level {0}/{1}", _levelIndex + 1, levelCount);
+}
+
+void WorldManager::OnWorldSelected(int worldIndex) {
+    if (worldIndex < 0 || worldIndex >= static_cast<int>(worlds.size())) return;
+    // The saved indices are clamped as Init clamps them: a record beyond the content would
+    // otherwise show the current world as passed and hide its start button for good.
+    int savedWorld = _worldIndex;
+    int savedLevel = _levelIndex;
+    if (const SaveLoadSystem* save = SaveLoadSystem::Instance()) {
+        savedWorld = Clamp(save->playerData.worldIndex, static_cast<int>(worlds.size()));
+        savedLevel = Clamp(save->playerData.levelIndex,
+                           static_cast<int>(worlds[static_cast<size_t>(savedWorld)].levels.size()));
+    }
+    const int levelCount = static_cast<int>(worlds[static_cast<size_t>(worldIndex)].levels.size());
+
+    ShowStartWorldButton(false);
+    int levelToShow = 0;
+    if (worldIndex == savedWorld) {
+        ShowStartWorldButton(true);
+        SetWorldProgress(savedLevel, levelCount - 1);
+        levelToShow = savedLevel;
+    } else {
+        // A passed world shows as complete on its last level, a locked one at its first.
+        const bool passed = worldIndex < savedWorld;
+        SetWorldProgress(passed ? LEVELS_PER_WORLD : -1, levelCount);
+        levelToShow = passed ? LEVELS_PER_WORLD - 1 : 0;
+    }
+    SelectWorld(worldIndex, levelToShow);
+}
+
+void WorldManager::StartLevel() {
+    Report(LevelReport::Started);
+}
+
+void WorldManager::FailLevel() {
+    Report(LevelReport::Failed);
+}
+
+void WorldManager::CompleteLevel() {
+    Report(LevelReport::Completed);
+    if (worlds.empty()) return;
+    const bool lastWorld = _worldIndex == static_cast<int>(worlds.size()) - 1;
+    const bool lastLevel = _levelIndex == static_cast<int>(CurrentWorld().levels.size()) - 1;
+    if (!(lastWorld && lastLevel)) {
+        ++_levelIndex;
+        if (_levelIndex >= static_cast<int>(CurrentWorld().levels.size())) {
+            ++_worldIndex;
+            _levelIndex = 0;
+        }
+    }
+    SaveProgress();
+}
+
+void WorldManager::Report(LevelReport report) {
+    // The scene hands over the safe wrapper of the SDK: an error there is logged and the
+    // game goes on as if the report had been made.
+    if (!sdk) return;
+    const int64_t level = TotalLevel();
+    switch (report) {
+    case LevelReport::Started:
+        sdk->NotifyLevelStarted(level);
+        break;
+    case LevelReport::Failed:
+        sdk->NotifyLevelFailed(level);
+        break;
+    case LevelReport::Completed:
+        sdk->NotifyLevelCompleted(level);
+        break;
+    }
+}
+
+void WorldManager::SetWorldProgress(int currentIndex, int lastIndex) {
+    // TODO: worldProgressBar->SetProgress(currentIndex, lastIndex) once the map's bar exists.
+    (void)currentIndex;
+    (void)lastIndex;
+}
+
+void WorldManager::ShowStartWorldButton(bool shown) {
+    // TODO: show or hide the map's start button once it exists.
+    _startWorldButtonShown = shown;
+}
+
+void WorldManager::SaveProgress() {
+    if (SaveLoadSystem* save = SaveLoadSystem::Instance())
+        save->SaveWorldAndLevelId(_worldIndex, _levelIndex);
+}
+
+} // namespace game

@@ -1,0 +1,73 @@
+#pragma once
+// The current world and level: shows them in the menu, prepares the level manager for the
+// selected level, reports level start, failure and completion to the publisher, advances
+// and saves the progress when a level is won, and gives the world's difficulty factors.
+#include "content/WorldConfig.h"
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class PublisherSdk;
+
+class WorldManager : public engine::Component {
+  public:
+    /// Level numbers reported to the publisher count five levels per world, whatever a
+    /// world really holds.
+    static constexpr int LEVELS_PER_WORLD = 5;
+
+    std::vector<content::WorldConfig> worlds; // all worlds in play order, set by the scene
+    PublisherSdk* sdk = nullptr;              // the safe wrapper; absent: nothing is reported
+
+    int WorldIndex() const { return _worldIndex; }
+    void SetWorldIndex(int index) { _worldIndex = index; }
+    int LevelIndex() const { return _levelIndex; }
+    void SetLevelIndex(int index) { _levelIndex = index; }
+
+    /// The level's running number across worlds, from 1.
+    int TotalLevel() const { return _levelIndex + _worldIndex * LEVELS_PER_WORLD + 1; }
+    const content::WorldConfig& CurrentWorld() const { return worlds.at(static_cast<size_t>(_worldIndex)); }
+    /// Multiplies the hit points of random and wall blocks.
+    float BlockHpFactor() const { return 1.0f + 0.15f * static_cast<float>(_worldIndex); }
+    /// Multiplies enemy damage and hit points.
+    float EnemyStatsWorldFactor() const { return 1.0f + 0.15f * static_cast<float>(_worldIndex); }
+
+    /// Takes the saved indices (clamped to the content) once at start-up.
+    void Init(int worldIndex, int levelIndex);
+    /// Shows a world and prepares one of its levels; the current world does not change.
+    void SelectWorld(int worldIndex, int levelIndex);
+    /// The map centred world s: show it at its saved, first or last level.
+    void OnWorldSelected(int worldIndex);
+
+    void StartLevel();
+    void FailLevel();
+    /// Reports the win, then advances to the next level (or world) and saves; the last level
+    /// of the last world stays the current one.
+    void CompleteLevel();
+
+    /// What the menu labels show.
+    const std::string& WorldNameText() const { return _worldNameText; }
+    const std::string& LevelNameText() const { return _levelNameText; }
+    bool StartWorldButtonShown() const { return _startWorldButtonShown; }
+
+  private:
+    enum class LevelReport { Started, Failed, Completed };
+
+    static int Clamp(int value, int count);
+    /// Tells the publisher the level's running number.
+    void Report(LevelReport report);
+    void SetWorldProgress(int currentIndex, int lastIndex);
+    void ShowStartWorldButton(bool shown);
+    void SaveProgress();
+
+    int _worldIndex = 0;
+    int _levelIndex = 0;
+    std::string _worldNameText;
+    std::string _levelNameText;
+    bool _startWorldButtonShown = false;
+};
+
+} // namespace game

@@ -1,0 +1,41 @@
+#include "game/core/G.h"
+
+#include "engine/core/Engine.h"
+#include "game/battle/WorldManager.h"
+#include "game/core/SaveLoadSystem.h"
+
+namespace game {
+
+void G::OnCreate() {
+    I = this;
+    engine::Time& time = GetEngine().GetTime();
+    time.SetTargetFrameRate(TARGET_FRAME_RATE);
+    time.SetTimeScale(1.0f);
+    LoadSave();
+    // TODO: mainMenu->Init() (tab bar, purchase indicators, Battle tab) once the main menu exists.
+}
+
+void G::OnDestroy() {
+    // The scene that owned this instance is going; nobody may reach it through I any more.
+    if (I == this) I = nullptr;
+}
+
+void G::LoadSave() {
+    // The order matters: each step reads what the steps before it restored.
+    if (!saveSystem) return;
+    saveSystem->LoadPlayerDataFromPrefs();
+    saveSystem->LoadTutorialFromPrefs();
+
+    // Step 3, the coin balance: resources->SetCoins(BigValue::Parse(playerData.metaCoinsString))
+    // updates the label, stores the player record and raises the coins-changed event.
+    // TODO: GameResourcesManager does this; until it exists the record is stored here, so that a
+    // first start leaves "player_data" in the store just the same.
+    if (!resources) saveSystem->WriteInPrefs();
+
+    // TODO, as their managers arrive, in this order:
+    //   upgradeManager->Load(saveSystem->playerData.wagons);   // shop levels and the train; reads the coins
+    if (worldManager) worldManager->Init(saveSystem->playerData.worldIndex, saveSystem->playerData.levelIndex);
+    //   drillMergeInventory->LoadSave(playerData.inventoryCellsData, playerData.wagonCellsData);
+}
+
+} // namespace game

@@ -1,0 +1,155 @@
+#include "game/core/SaveLoadSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/save/PrefsStore.h"
+#include "game/core/G.h"
+#include "game/core/SaveRecordJson.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+SaveLoadSystem* SaveLoadSystem::Instance() {
+    return G::I ? G::I->saveSystem : nullptr;
+}
+
+engine::PrefsStore& SaveLoadSystem::Prefs() const {
+    return GetEngine().Prefs();
+}
+
+void SaveLoadSystem::KeepDamagedText(const std::string& key, const std::string& text,
+                                     const std::string& reason) {
+    const std::string backup = key + DAMAGED_SUFFIX;
+    Prefs().SetString(backup, text);
+    GetEngine().GetLog().Warning(
+        fmt::format("save: \"{}\" cannot be read ({}); its text is kept under \"{}\" and a "
+                    "fresh record is used",
+                    key, reason, backup));
+}
+
+namespace {
+// What a record key holds. A number there (written by hand or by an old tool) cannot be a
+// record; it is shown as text so that it can be kept aside like any other damaged value.
+struct StoredText {
+    std::string text;
+    bool isNumber = false;
+};
+
+StoredText TextOf(const engine::PrefsValue& value) {
+    if (const auto* s = std::get_if<std::string>(&value)) return {*s, false};
+    if (const auto* i = std::get_if<int>(&value)) return {std::to_string(*i), true};
+    return {fmt::format("{}", std::get<float>(value)), true};
+}
+
+constexpr const char* NUMBER_NOT_RECORD = "it holds a number instead of a record text";
+} // namespace
+
+void SaveLoadSystem::LoadPlayerDataFromPrefs() {
+    playerData = PlayerData();
+    const auto stored = Prefs().Get(PLAYER_DATA_KEY);
+    if (!stored) return;
+    const StoredText value = TextOf(*stored);
+    if (value.isNumber) {
+        KeepDamagedText(PLAYER_DATA_KEY, value.text, NUMBER_NOT_RECORD);
+        return;
+    }
+    auto read = PlayerDataFromJson(value.text);
+    if (read.record)
+        playerData = std::move(*read.record);
+    else
+        KeepDamagedText(PLAYER_DATA_KEY, value.text, read.error);
+}
+
+void SaveLoadSystem::LoadTutorialFromPrefs() {
+    tutorialData = TutorialData();
+    const auto stored = Prefs().Get(TUTORIAL_DATA_KEY);
+    if (!stored) return;
+    const StoredText value = TextOf(*stored);
+    if (value.isNumber) {
+        KeepDamagedText(TUTORIAL_DATA_KEY, value.text, NUMBER_NOT_RECORD);
+        return;
+    }
+    if (value.text.empty()) return;
+    auto read = TutorialDataFromJson(value.text);
+    if (read.record)
+        tutorialData = *read.record;
+    else
+        KeepDamagedText(TUTORIAL_DATA_KEY, value.text, read.error);
+}
+
+void SaveLoadSystem::WriteInPrefs() {
+    Prefs().SetString(PLAYER_DATA_KEY, PlayerDataToJson(playerData));
+}
+
+void SaveLoadSystem::SavePlayerWagons(std::vector<WagonData> wagonsData) {
+    playerData.wagons = std::move(wagonsData);
+    WriteInPrefs();
+}
+
+void SaveLoadSystem::SaveWorldAndLevelId(int worldIndex, int levelIndex) {
+    playerData.worldIndex = worldIndex;
+    playerData.levelIndex = levelIndex;
+    WriteInPrefs();
+}
+
+void SaveLoadSystem::SaveWeaponUpgrades(std::vector<WeaponData> weaponsData) {
+    playerData.weaponsData = std::move(weaponsData);
+    WriteInPrefs();
+}
+
+void SaveLoadSystem::SaveMetaCoins(const std::string& coinsStorageText) {
+    playerData.metaCoinsString = coinsStorageText;
+    WriteInPrefs();
+}
+
+void SaveLoadSystem::SaveMergeCellsData() {
+    SaveInventoryCells();
+    SaveWagonCells();
+    WriteInPrefs();
+}
+
+void SaveLoadSystem::SaveInventoryCells() {
+    // TODO: the drill merge inventory (DrillersMergeInventory) walks its inventory cells
+    // here: clear inventoryCellsData, then one MergeCellData per cell in list order (the
+    // level of its drill, 0 when empty). Until that class exists there are no cells, and
+    // the saved list is left as it was rather than emptied.
+    if (!G::I || !G::I->drillMergeInventory) return;
+}
+
+void SaveLoadSystem::SaveWagonCells() {
+    // TODO: as SaveInventoryCells, for wagonCellsData from the wagon drill cells.
+    if (!G::I || !G::I->drillMergeInventory) return;
+}
+
+void SaveLoadSystem::SaveUnlockedDrill(int drillId) {
+    playerData.lastUnlockedDrill = drillId;
+    WriteInPrefs();
+}
+
+void SaveLoadSystem::SaveDrillLevel(int level) {
+    playerData.drillLevel = level;
+    WriteInPrefs();
+}
+
+void SaveLoadSystem::SavePurchasedDrills(int count) {
+    playerData.purchasedDrill = count;
+    WriteInPrefs();
+}
+
+void SaveLoadSystem::SaveTutorial(const TutorialData& data) {
+    tutorialData = data;
+    Prefs().SetString(TUTORIAL_DATA_KEY, TutorialDataToJson(data));
+}
+
+void SaveLoadSystem::SaveDate() {
+    Prefs().SetString(LAST_SAVED_DATE, engine::Clock::Format(GetEngine().GetClock().Now()));
+}
+
+engine::LocalDateTime SaveLoadSystem::GetLastSavedDateTime() const {
+    const engine::Clock& clock = GetEngine().GetClock();
+    if (!Prefs().HasKey(LAST_SAVED_DATE)) return clock.Now();
+    if (auto date = engine::Clock::Parse(Prefs().GetString(LAST_SAVED_DATE))) return *date;
+    return clock.Now();
+}
+
+} // namespace game

@@ -1,0 +1,74 @@
+#pragma once
+// Owns the player and tutorial records and writes them through to the save store: every
+// operation that changes the player record stores the whole record before it returns.
+//
+// A stored record that cannot be read is not thrown away: its text is kept under
+// "<key>.damaged" (replacing an older backup), a warning names the key and the reason,
+// and the game goes on with a fresh record.
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "game/core/PlayerData.h"
+#include "game/core/TutorialData.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class PrefsStore;
+}
+
+namespace game {
+
+class SaveLoadSystem : public engine::Component {
+  public:
+    static constexpr const char* PLAYER_DATA_KEY = "player_data";
+    static constexpr const char* LAST_SAVED_DATE = "lastSavedDate";
+    static constexpr const char* TUTORIAL_DATA_KEY = "tutorial_data";
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+
+    /// The save system of the live composition root (nullptr before one exists).
+    static SaveLoadSystem* Instance();
+
+    PlayerData playerData; ///< the one player record every subsystem shares
+    TutorialData tutorialData;
+
+    /// Reads "player_data", or starts a fresh record when the key is absent or unreadable.
+    void LoadPlayerDataFromPrefs();
+    /// Reads "tutorial_data" (an absent key reads as ""), or starts a fresh record.
+    void LoadTutorialFromPrefs();
+
+    /// Stores the player record (indented JSON).
+    void WriteInPrefs();
+    void SavePlayerWagons(std::vector<WagonData> wagonsData);
+    void SaveWorldAndLevelId(int worldIndex, int levelIndex);
+    void SaveWeaponUpgrades(std::vector<WeaponData> weaponsData);
+    /// Takes the coin balance as its storage text.
+    // TODO: the coin balance (GameResourcesManager) adds an overload taking its BigValue.
+    void SaveMetaCoins(const std::string& coinsStorageText);
+    /// Rebuilds both cell lists from the drill merge inventory, then stores the record.
+    void SaveMergeCellsData();
+    /// Rebuilds inventoryCellsData from the inventory cells; does not store.
+    void SaveInventoryCells();
+    /// Rebuilds wagonCellsData from the wagon drill cells; does not store.
+    void SaveWagonCells();
+    void SaveUnlockedDrill(int drillId);
+    void SaveDrillLevel(int level);
+    void SavePurchasedDrills(int count);
+
+    /// Replaces the tutorial record and stores it (compact JSON).
+    void SaveTutorial(const TutorialData& data);
+
+    /// Stores the current local date and time under "lastSavedDate".
+    void SaveDate();
+    /// The stored date, or now when none (or an unreadable one) is stored.
+    engine::LocalDateTime GetLastSavedDateTime() const;
+
+    /// Keeps an unreadable stored text aside under "<key>.damaged" and logs a warning that
+    /// names the key and the reason. For any record of the save that turns out damaged.
+    void KeepDamagedText(const std::string& key, const std::string& text, const std::string& reason);
+
+  private:
+    engine::PrefsStore& Prefs() const;
+};
+
+} // namespace game

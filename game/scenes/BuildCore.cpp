@@ -1,0 +1,20 @@
+#include "engine/core/Engine.h"
+#include "game/core/CheatManager.h"
+#include "game/core/ConfigsManager.h"
+#include "game/core/FPSCounter.h"
+#include "game/core/G.h"
+#include "game/core/SaveLoadSystem.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneContext.h"
+
+namespace game {
+
+void BuildCore(GameSceneContext& ctx) {
+    engine::Scene& scene = ctx.engine.GetScene();
+    ctx.g.saveSystem = &scene.CreateObject("SaveLoadSystem").AddComponent<SaveLoadSystem>();
+    scene.CreateObject("ConfigsManager").AddComponent<ConfigsManager>();
+    scene.CreateObject("CheatManager").AddComponent<CheatManager>();
+    scene.CreateObject("FPSCounter").AddComponent<FPSCounter>();
+}
+
+} // namespace game

@@ -1,0 +1,32 @@
+#include "game/scenes/GameScene.h"
+
+#include "engine/core/Engine.h"
+#include "game/core/G.h"
+#include "game/core/LoadingManager.h"
+#include "game/scenes/GameSceneContext.h"
+#include "game/scenes/GameServices.h"
+
+namespace game {
+
+void RegisterScenes(engine::Engine& engine, const GameServices& services) {
+    // The services live as long as the engine runs frames: the host owns both.
+    const GameServices* shared = &services;
+    engine.GetScene().Register(LOADING_SCENE, [shared](engine::Engine& e) { BuildLoadingScene(e, *shared); });
+    engine.GetScene().Register(GAME_SCENE, [shared](engine::Engine& e) { BuildGameScene(e, *shared); });
+}
+
+void BuildLoadingScene(engine::Engine& engine, const GameServices& services) {
+    engine.GetScene().CreateObject("LoadingManager").AddComponent<LoadingManager>().sdk = services.sdk;
+}
+
+void BuildGameScene(engine::Engine& engine, const GameServices& services) {
+    // G's object comes first: its creation restores the save, and every other component
+    // finds G::I set when it is created (see G.h).
+    G& g = engine.GetScene().CreateObject("G").AddComponent<G>();
+    GameSceneContext ctx{engine, services, g};
+    BuildCore(ctx);
+    BuildTerrain(ctx);
+    // Each subsystem adds its builder here, in its own file: BuildTerrain(ctx), BuildTrain(ctx), ...
+}
+
+} // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// The game's two scenes. The loading scene starts the publisher SDK and gives way to
+// "GameScene", which holds the menus, the battle and every manager; a reload of
+// "GameScene" builds it all again from the save.
+//
+// "GameScene" is put together by one builder per subsystem, each in its own file
+// (BuildCore.cpp, ...), called in order by BuildGameScene.
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+struct GameServices;
+struct GameSceneContext;
+
+inline constexpr const char* LOADING_SCENE = "Loading";
+inline constexpr const char* GAME_SCENE = "GameScene";
+
+/// Registers both scenes; the host then loads LOADING_SCENE.
+void RegisterScenes(engine::Engine& engine, const GameServices& services);
+
+void BuildLoadingScene(engine::Engine& engine, const GameServices& services);
+void BuildGameScene(engine::Engine& engine, const GameServices& services);
+
+/// Save system, configuration holder, debug keys and the frame-time label.
+void BuildCore(GameSceneContext& ctx);
+/// World manager, the level's terrain generator with its block, chest and marker templates,
+/// and the ground.
+void BuildTerrain(GameSceneContext& ctx);
+
+} // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// Shared by the builders of "GameScene": each subsystem's builder adds its objects, wires
+// them to each other and sets its fields of G. Pieces several builders need (canvases,
+// content records) are added here as they arrive.
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class G;
+struct GameServices;
+class ChunkGenerator;
+class BackgroundTexture;
+
+struct GameSceneContext {
+    engine::Engine& engine;
+    const GameServices& services;
+    G& g;
+    // The level's terrain, for the level manager (BuildTerrain).
+    ChunkGenerator* chunkGenerator = nullptr;
+    BackgroundTexture* background = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+// What the host hands the game for the whole process: things that outlive every scene.
+
+namespace content {
+struct GameContent;
+}
+
+namespace game {
+
+class PublisherSdk;
+
+struct GameServices {
+    /// Always the safe wrapper (SafePublisherSdk) around the host's SDK.
+    PublisherSdk* sdk = nullptr;
+    /// The designer data, loaded and checked before the first scene (see content::LoadGameContent).
+    const content::GameContent* content = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,256 @@
+#include "render/art/IconArt.h"
+
+#include "render/art/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+constexpr int S = IconArt::ICON;
+constexpr Rgba OUTLINE = Opaque(28, 22, 20);
+
+Image Finish(Image img) {
+    Painter(img, false).Outline(OUTLINE);
+    return img;
+}
+
+Image Crossbow() {
+    Image img(S, S);
+    Painter p(img, false);
+    p.Line({6, 10}, {16, 5}, 3, Opaque(150, 96, 50));   // bow limbs
+    p.Line({16, 5}, {26, 10}, 3, Opaque(150, 96, 50));
+    p.Line({7, 11}, {25, 11}, 1, Opaque(230, 230, 220)); // string
+    p.Line({16, 6}, {16, 27}, 4, Opaque(120, 76, 40));  // stock
+    p.Line({16, 3}, {16, 20}, 1.5f, Opaque(200, 200, 210)); // bolt
+    p.Polygon({{13, 5}, {16, 1}, {19, 5}}, Opaque(210, 210, 220));
+    return Finish(img);
+}
+
+Image Flamer() {
+    Image img(S, S);
+    Painter p(img, false);
+    p.Rect(4, 14, 14, 10, Opaque(200, 50, 40));  // tank
+    p.Rect(16, 16, 8, 5, Opaque(120, 120, 130)); // nozzle
+    p.Disc({27, 18}, 4, Opaque(255, 150, 20));   // flame
+    p.Disc({27, 18}, 2, Opaque(255, 240, 120));
+    p.Rect(7, 24, 4, 4, Opaque(90, 90, 100));
+    return Finish(img);
+}
+
+Image Plasma() {
+    Image img(S, S);
+    Painter p(img, false);
+    p.Rect(5, 14, 16, 8, Opaque(80, 90, 120));
+    p.Rect(19, 15, 6, 6, Opaque(120, 130, 170));
+    p.Disc({13, 12}, 6, Opaque(80, 200, 255));
+    p.Disc({13, 12}, 3, Opaque(210, 250, 255));
+    p.Rect(7, 22, 4, 5, Opaque(60, 66, 90));
+    return Finish(img);
+}
+
+Image Minigun() {
+    Image img(S, S);
+    Painter p(img, false);
+    for (int i = 0; i < 3; ++i) p.Rect(12, 9 + i * 4, 17, 2.5f, Opaque(150, 154, 162));
+    p.Rect(4, 8, 10, 14, Opaque(90, 96, 104));
+    p.Rect(26, 8, 3, 14, Opaque(70, 74, 80));
+    p.Rect(6, 22, 4, 5, Opaque(70, 60, 50));
+    return Finish(img);
+}
+
+Image Missile() {
+    Image img(S, S);
+    Painter p(img, false);
+    p.Line({8, 24}, {22, 10}, 7, Opaque(230, 230, 236));
+    p.Polygon({{20, 6}, {27, 5}, {26, 12}}, Opaque(220, 40, 40));
+    p.Polygon({{4, 22}, {9, 19}, {13, 23}, {10, 28}}, Opaque(200, 40, 40));
+    p.Disc({6, 26}, 2.5f, Opaque(255, 170, 40));
+    return Finish(img);
+}
+
+Image Drone() {
+    Image img(S, S);
+    Painter p(img, false);
+    p.Line({8, 8}, {24, 24}, 2, Opaque(90, 90, 100));
+    p.Line({24, 8}, {8, 24}, 2, Opaque(90, 90, 100));
+    for (glm::vec2 c : {glm::vec2{7, 7}, glm::vec2{25, 7}, glm::vec2{7, 25}, glm::vec2{25, 25}})
+        p.Disc(c, 4, Opaque(170, 176, 190));
+    p.Disc({16, 16}, 5, Opaque(60, 150, 230));
+    p.Disc({16, 16}, 2, Opaque(220, 40, 40));
+    return Finish(img);
+}
+
+Image Saw() {
+    Image img(S, S);
+    Painter p(img, false);
+    std::vector<glm::vec2> teeth;
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * 6.2831853f / 24.0f;
+        const float r = (i % 2 == 0) ? 14.0f : 11.0f;
+        teeth.push_back(glm::vec2(16, 16) + glm::vec2(std::cos(a), std::sin(a)) * r);
+    }
+    p.Polygon(teeth, Opaque(190, 196, 204));
+    p.Disc({16, 16}, 8, Opaque(150, 156, 166));
+    p.Disc({16, 16}, 3, Opaque(70, 70, 80));
+    return Finish(img);
+}
+
+Image Unknown() {
+    Image img(S, S);
+    Painter p(img, false);
+    p.Rect(4, 4, 24, 24, Opaque(120, 120, 130));
+    p.Ring({16, 12}, 6, 3, Opaque(250, 250, 250));
+    p.Rect(15, 16, 3, 5, Opaque(250, 250, 250));
+    p.Rect(15, 23, 3, 3, Opaque(250, 250, 250));
+    return Finish(img);
+}
+
+constexpr Rgba DRILL_METALS[] = {
+    Opaque(150, 150, 150), Opaque(190, 120, 70), Opaque(210, 214, 220), Opaque(240, 200, 60), Opaque(80, 210, 120),
+    Opaque(90, 230, 230),  Opaque(110, 80, 170), Opaque(230, 80, 70),   Opaque(250, 250, 250),
+};
+
+} // namespace
+
+Image IconArt::Coin() {
+    Image img(S, S);
+    Painter p(img, false);
+    p.Disc({16, 16}, 13, Opaque(214, 150, 20));
+    p.Disc({16, 15}, 12, Opaque(252, 214, 60));
+    p.Ring({16, 15}, 9, 7.5f, Opaque(214, 150, 20));
+    p.Rect(14.5f, 10, 3, 10, Opaque(214, 150, 20));
+    p.Disc({11, 10}, 2, Opaque(255, 250, 200));
+    return Finish(img);
+}
+
+Image IconArt::Gem() {
+    Image img(S, S);
+    Painter p(img, false);
+    p.Polygon({{16, 3}, {28, 14}, {16, 29}, {4, 14}}, Opaque(40, 200, 70));
+    p.Polygon({{16, 3}, {28, 14}, {16, 14}}, Opaque(110, 240, 130));
+    p.Polygon({{4, 14}, {16, 14}, {16, 29}}, Opaque(20, 140, 50));
+    p.Disc({12, 10}, 1.5f, Opaque(230, 255, 230));
+    return Finish(img);
+}
+
+Image IconArt::Weapon(std::string_view weapon) {
+    if (weapon == "crossbow") return Crossbow();
+    if (weapon == "flamer") return Flamer();
+    if (weapon == "plasma") return Plasma();
+    if (weapon == "minigun") return Minigun();
+    if (weapon == "missile") return Missile();
+    if (weapon == "drone") return Drone();
+    if (weapon == "saw") return Saw();
+    return Unknown();
+}
+
+Image IconArt::Drill(int level) {
+    level = std::clamp(level, 0, DRILL_LEVELS - 1);
+    constexpr int metalCount = static_cast<int>(std::size(DRILL_METALS));
+    const Rgba metal = DRILL_METALS[level % metalCount];
+    // Past the last metal the bit keeps the colour cycle but gains a darker band per lap.
+    const int laps = level / metalCount;
+    Image img(S, S);
+    Painter p(img, false);
+    const float width = 9.0f + static_cast<float>(std::min(level, 8));
+    p.Rect(16 - width * 0.5f - 2, 24, width + 4, 5, Opaque(90, 90, 100)); // collar
+    p.Polygon({{16 - width * 0.5f, 24}, {16 + width * 0.5f, 24}, {16, 2}}, metal);
+    for (int band = 0; band < 3; ++band) {
+        // A spiral groove, kept inside the cone (whose half width shrinks towards the tip).
+        const float y = 21.0f - static_cast<float>(band) * 6.0f;
+        const float half = width * 0.5f * (y - 2.0f) / 22.0f;
+        p.Line({16 - half * 0.7f, y}, {16 + half * 0.5f, y - 3}, 1.5f, Shade(metal, 0.7f));
+    }
+    for (int lap = 0; lap < laps; ++lap) p.Rect(16 - width * 0.5f - 2, 27 - lap * 2, width + 4, 1, Opaque(40, 40, 48));
+    return Finish(img);
+}
+
+Image IconArt::RarityFrame(int rarity) {
+    constexpr Rgba BORDERS[RARITY_COUNT] = {Opaque(150, 156, 166), Opaque(60, 140, 240), Opaque(170, 80, 230),
+                                            Opaque(250, 170, 30), Opaque(240, 70, 60)};
+    const Rgba border = BORDERS[std::clamp(rarity, 0, RARITY_COUNT - 1)];
+    Image img(128, 176);
+    Painter p(img, true);
+    p.RoundedRect(0, 0, 128, 176, 16, Shade(border, 0.7f));
+    p.RoundedRect(4, 4, 120, 168, 13, border);
+    p.RoundedRect(10, 10, 108, 156, 9, Mix(border, Opaque(255, 255, 255), 0.75f));
+    return img;
+}
+
+Image IconArt::StarLook(int look) {
+    constexpr Rgba LOOKS[STAR_LOOKS] = {Opaque(70, 70, 80),    Opaque(250, 210, 40), Opaque(250, 130, 30),
+                                        Opaque(230, 50, 50),   Opaque(180, 80, 240), Opaque(60, 220, 240)};
+    const Rgba c = LOOKS[std::clamp(look, 0, STAR_LOOKS - 1)];
+    Image img(64, 64);
+    Painter p(img, true);
+    p.Star({32, 34}, 30, 13, Shade(c, 0.55f));
+    p.Star({32, 34}, 25, 10.5f, c);
+    return img;
+}
+
+Image IconArt::Button() {
+    Image img(64, 64);
+    Painter p(img, true);
+    p.RoundedRect(0, 2, 64, 62, SLICE_BORDER - 2, Opaque(176, 176, 176));
+    p.RoundedRect(0, 0, 64, 58, SLICE_BORDER - 2, Opaque(255, 255, 255));
+    return img;
+}
+
+Image IconArt::Panel() {
+    Image img(64, 64);
+    Painter p(img, true);
+    p.RoundedRect(0, 0, 64, 64, SLICE_BORDER - 2, Opaque(190, 190, 196));
+    p.RoundedRect(2, 2, 60, 60, SLICE_BORDER - 4, Opaque(255, 255, 255));
+    return img;
+}
+
+Image IconArt::Circle() {
+    Image img(64, 64);
+    Painter(img, true).Disc({32, 32}, 31.5f, Opaque(255, 255, 255));
+    return img;
+}
+
+} // namespace render
+
+namespace render {
+
+Image IconArt::MapPreview(int world) {
+    struct Look {
+        Rgba skyTop, skyBottom, ground, block, ore;
+    };
+    constexpr Look LOOKS[] = {
+        {Opaque(90, 150, 230), Opaque(180, 214, 250), Opaque(120, 90, 60), Opaque(128, 128, 128), Opaque(40, 40, 40)},
+        {Opaque(30, 30, 60), Opaque(80, 70, 110), Opaque(80, 78, 76), Opaque(110, 110, 116), Opaque(50, 90, 220)},
+        {Opaque(20, 10, 30), Opaque(70, 30, 60), Opaque(50, 46, 56), Opaque(40, 30, 60), Opaque(90, 240, 230)},
+    };
+    const Look& l = LOOKS[std::clamp(world, 0, static_cast<int>(MAPS.size()) - 1)];
+    Image img(192, 120);
+    Painter p(img, true);
+    for (int y = 0; y < img.Height(); ++y)
+        p.Rect(0, static_cast<float>(y), 192, 1, Mix(l.skyTop, l.skyBottom, static_cast<float>(y) / 70.0f));
+    std::vector<glm::vec2> hills{{0, 120}, {0, 70}};
+    for (int x = 0; x <= 192; x += 12)
+        hills.push_back({static_cast<float>(x), 66.0f + 8.0f * std::sin(static_cast<float>(x) * 0.07f + world)});
+    hills.push_back({192, 120});
+    p.Polygon(hills, l.ground);
+    for (int i = 0; i < 8; ++i) {
+        const float x = 8.0f + static_cast<float>(i) * 22.0f;
+        p.Rect(x, 84, 20, 20, Shade(l.block, 0.8f));
+        p.Rect(x + 1, 85, 18, 18, l.block);
+        if (i % 2 == 0) p.Rect(x + 6, 90, 5, 5, l.ore);
+    }
+    Image rounded(192, 120);
+    Painter(rounded, true).RoundedRect(0, 0, 192, 120, 14, Opaque(255, 255, 255));
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            Rgba c = img.At(x, y);
+            c.a = rounded.At(x, y).a;
+            img.Set(x, y, c);
+        }
+    return img;
+}
+
+} // namespace render

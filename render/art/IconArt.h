@@ -1,0 +1,44 @@
+#pragma once
+// Sprites of the interface. Icons are 32×32 pixel art with a dark outline (scale them with
+// ScaledNearest before they go into a filtered atlas); frames, buttons and panels are smooth
+// shapes in white or light tones so an image's colour can tint them.
+#include "render/art/Image.h"
+
+#include <array>
+#include <string_view>
+
+namespace render {
+
+class IconArt {
+public:
+    static constexpr int ICON = 32;
+    static constexpr int DRILL_LEVELS = 15;
+    static constexpr int RARITY_COUNT = 5; ///< common, rare, epic, legendary, tier upgrade
+    static constexpr int STAR_LOOKS = 6;   ///< entry 0 is the empty star
+    /// Weapon kinds with an icon, in the order of the game's weapon kinds (turrets first).
+    static constexpr std::array<std::string_view, 7> WEAPONS = {"crossbow", "flamer", "plasma", "minigun",
+                                                                "missile",  "drone",  "saw"};
+
+    static Image Coin();
+    static Image Gem();
+    /// An unknown weapon name gets a question-mark plate.
+    static Image Weapon(std::string_view weapon);
+    /// A drill bit whose metal and size grow with the level (clamped to the known levels).
+    static Image Drill(int level);
+    /// Card frame of a rarity: a rounded card with a coloured border and a lighter face.
+    static Image RarityFrame(int rarity);
+    static Image StarLook(int look);
+    /// A white rounded rectangle with a darker lower lip; sliced by its corner radius.
+    static Image Button();
+    /// A white rounded panel with a thin grey border; sliced by its corner radius.
+    static Image Panel();
+    static Image Circle();
+    /// Worlds with a preview picture on the map: map_<name>.
+    static constexpr std::array<std::string_view, 3> MAPS = {"quarry", "deep_mines", "diamond_core"};
+    /// A small landscape of the world: sky, ground and a row of its blocks (clamped index).
+    static Image MapPreview(int world);
+    /// The corner size, in pixels, that stays unstretched when a button or panel is sliced.
+    static constexpr int SLICE_BORDER = 14;
+};
+
+} // namespace render

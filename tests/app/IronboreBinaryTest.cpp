@@ -1,0 +1,78 @@
+// The built game binary, run as a player or a support script would.
+#include "engine/save/SqlitePrefsStore.h"
+#include "game/core/PlayerData.h"
+#include "game/core/SaveRecordJson.h"
+#include "tests/TempDir.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string out, err;
+};
+
+RunResult RunBinary(const TempDir& dir, const std::string& arguments) {
+    const std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
+    const std::string command = std::string(IRONBORE_BINARY) + " " + arguments + " >" + out + " 2>" + err;
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = TempDir::Read(out);
+    result.err = TempDir::Read(err);
+    return result;
+}
+
+} // namespace
+
+TEST(IronboreBinary, HeadlessFirstStartLeavesTheFreshPlayerRecord) {
+    TempDir dir;
+    const std::string data = " --data-dir " + dir.File("data");
+    const RunResult run = RunBinary(dir, "--headless --frames 240" + data);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const RunResult get = RunBinary(dir, "prefs get player_data" + data);
+    ASSERT_EQ(get.code, 0) << get.err;
+    EXPECT_EQ(get.out, game::PlayerDataToJson(game::PlayerData()) + "\n");
+    EXPECT_EQ(RunBinary(dir, "prefs get tutorial_data" + data).code, 1);
+}
+
+TEST(IronboreBinary, DamagedPlayerRecordStartsNormallyAndIsKeptAside) {
+    TempDir dir;
+    const std::string data = " --data-dir " + dir.File("data");
+    TempDir::Write(dir.File("damaged.json"), R"({"player_data": "{\"wagons\":[{\"tier\":"})");
+    ASSERT_EQ(RunBinary(dir, "prefs import " + dir.File("damaged.json") + data).code, 0);
+    const RunResult run = RunBinary(dir, "--headless --frames 240" + data);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("[warning] save: \"player_data\" cannot be read"), std::string::npos) << run.err;
+    EXPECT_EQ(RunBinary(dir, "prefs get player_data.damaged" + data).out, "{\"wagons\":[{\"tier\":\n");
+    EXPECT_EQ(RunBinary(dir, "prefs get player_data" + data).out,
+              game::PlayerDataToJson(game::PlayerData()) + "\n");
+}
+
+TEST(IronboreBinary, ASecondGameOnTheSameStoreIsRefused) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "data");
+    engine::SqlitePrefsStore running(dir.File("data/prefs.db"));
+    const RunResult run = RunBinary(dir, "--headless --frames 10 --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("in use by another running game"), std::string::npos) << run.err;
+    EXPECT_EQ(RunBinary(dir, "prefs dump --data-dir " + dir.File("data")).code, 1);
+}
+
+class IronboreBadCommandLine : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(IronboreBadCommandLine, PrintsUsageAndExitsWithTwo) {
+    TempDir dir;
+    const RunResult run = RunBinary(dir, std::string(GetParam()) + " --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.code, 2) << run.err;
+    EXPECT_NE(run.err.find("Usage: ironbore"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, IronboreBadCommandLine,
+                         ::testing::Values("frobnicate", "prefs", "prefs get", "prefs wipe",
+                                           "--headless --frames -1", "--headless --frames 1 --seconds 1",
+                                           "--frames 10", "--headless --step 0", "--headless --step 1",
+                                           "prefs dump --headless", "--headless --seed banana"));

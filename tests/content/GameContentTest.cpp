@@ -1,0 +1,216 @@
+#include "content/GameContent.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+using namespace content;
+
+namespace {
+
+// The smallest content that loads: one world with one block, one level of one chunk.
+constexpr const char* VALID_WORLDS =
+    R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]},
+                     "levels": [{"chunks": [{}]}]}]})";
+constexpr const char* VALID_TERRAIN = "{}";
+constexpr const char* VALID_TRAIN = R"({"wagonParams": [{}], "drillersPresets": [{}]})";
+
+std::string Worlds(const std::string& block, const std::string& chunk = "{}") {
+    return R"({"worlds": [{"levelBlocksConfig": {"blockChances": [)" + block +
+           R"(]}, "levels": [{"chunks": [)" + chunk + "]}]}]}";
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* file;                // the file that is broken
+    std::optional<std::string> text; // none: the file is missing
+    const char* path;
+    const char* message; // a fragment of the message
+};
+
+class BrokenContent : public testing::TestWithParam<BrokenCase> {
+  protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() /
+               ("ironbore_content_" + std::to_string(getpid()) + "_" + GetParam().name);
+        std::filesystem::create_directories(_dir);
+        Write("train.json", VALID_TRAIN);
+    }
+    void TearDown() override { std::filesystem::remove_all(_dir); }
+    void Write(const std::string& file, const std::string& text) const { std::ofstream(_dir / file) << text; }
+
+    std::filesystem::path _dir;
+};
+
+} // namespace
+
+TEST(GameContent, ShippedContentLoadsWithRisingDifficulty) {
+    const ContentLoadResult result = LoadGameContent(DefaultContentDir());
+    ASSERT_TRUE(result.Ok()) << result.error->ToString();
+    const GameContent& content = *result.content;
+    ASSERT_GE(content.worlds.size(), 3u);
+
+    const auto rowsOf = [](const LevelConfig& level) {
+        int rows = 0;
+        for (const ChunkConfig& chunk : level.chunks)
+            rows += chunk.fillRows;
+        return rows;
+    };
+    const auto meanHpOf = [](const WorldConfig& world) {
+        float weighted = 0.0f, total = 0.0f;
+        for (const LevelBlock& block : world.levelBlocksConfig.blockChances) {
+            weighted += block.dropChance * block.hp;
+            total += block.dropChance;
+        }
+        return weighted / total;
+    };
+    for (size_t w = 0; w < content.worlds.size(); ++w) {
+        const WorldConfig& world = content.worlds[w];
+        SCOPED_TRACE(world.worldName);
+        ASSERT_EQ(world.levels.size(), 5u);
+        for (size_t l = 1; l < world.levels.size(); ++l)
+            EXPECT_GT(rowsOf(world.levels[l]), rowsOf(world.levels[l - 1]));
+        if (w > 0) {
+            EXPECT_GT(rowsOf(world.levels[0]), rowsOf(content.worlds[w - 1].levels[0]));
+            EXPECT_GT(meanHpOf(world), meanHpOf(content.worlds[w - 1]));
+        }
+        for (const LevelBlock& block : world.levelBlocksConfig.blockChances)
+            EXPECT_GT(block.coinsForDestroy, 0);
+    }
+    // The level-0 drill deals 5 per second: a block of the first world takes a few seconds.
+    const float seconds = meanHpOf(content.worlds[0]) / 5.0f;
+    EXPECT_GE(seconds, 1.5f);
+    EXPECT_LE(seconds, 5.0f);
+    EXPECT_EQ(content.terrain.destroyTextures.size(), 5u);
+    EXPECT_EQ(content.terrain.obsidianBlock.blockType, BlockType::Obsidian);
+}
+
+TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ironbore_content_defaults_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "worlds.json")
+        << Worlds(R"({"blockType": "Gold"})", R"({}, {"fillRows": 4, "bossType": "None"})");
+    std::ofstream(dir / "terrain.json") << VALID_TERRAIN;
+    std::ofstream(dir / "train.json") << VALID_TRAIN;
+    const ContentLoadResult result = LoadGameContent(dir.string());
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(result.Ok()) << result.error->ToString();
+
+    const LevelBlock& block = result.content->worlds[0].levelBlocksConfig.blockChances[0];
+    EXPECT_EQ(block.blockName, "Gold");
+    EXPECT_EQ(block.dropChance, 0.5f);
+    EXPECT_EQ(block.coinsForDestroy, 1);
+    EXPECT_EQ(block.hp, 0.0f);
+
+    const LevelConfig& level = result.content->worlds[0].levels[0];
+    const std::vector<ChunkPattern> patterns = level.GetChunkPatterns();
+    const std::vector<EnemyStage> stages = level.GetEnemyStages();
+    ASSERT_EQ(patterns.size(), 2u);
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(patterns[0].fillRows, 10);
+    EXPECT_EQ(patterns[0].emptyRows, 3);
+    EXPECT_EQ(patterns[1].fillRows, 4);
+    EXPECT_EQ(stages[0].boss, EnemyType::Zombie); // the enumeration's zero, as an unset chunk has it
+    EXPECT_EQ(stages[1].boss, EnemyType::None);
+    EXPECT_EQ(stages[0].countPerSecond, 1.0f);
+
+    const TerrainConfig& terrain = result.content->terrain;
+    EXPECT_EQ(terrain.blocksPerRow, 5);
+    EXPECT_EQ(terrain.chestCount, 5);
+    EXPECT_EQ(terrain.maxRowsOnScreen, 20);
+}
+
+TEST_P(BrokenContent, StopsWithOneMessageNamingFilePathAndProblem) {
+    const BrokenCase& c = GetParam();
+    Write("worlds.json", VALID_WORLDS);
+    Write("terrain.json", VALID_TERRAIN);
+    std::filesystem::remove(_dir / c.file);
+    if (c.text) Write(c.file, *c.text);
+
+    const ContentLoadResult result = LoadGameContent(_dir.string());
+    ASSERT_FALSE(result.Ok());
+    ASSERT_TRUE(result.error.has_value());
+    const ContentError& error = *result.error;
+    EXPECT_EQ(error.file, (_dir / c.file).string());
+    EXPECT_EQ(error.path, c.path);
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    EXPECT_EQ(error.ToString(), error.file + ": " + error.path + ": " + error.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameContent, BrokenContent,
+    testing::Values(
+        BrokenCase{"MissingWorlds", "worlds.json", std::nullopt, "$", "cannot open the file"},
+        BrokenCase{"MissingTerrain", "terrain.json", std::nullopt, "$", "cannot open the file"},
+        BrokenCase{"Malformed", "worlds.json", R"({"worlds": [})", "$",
+                   "malformed JSON: parse error at line 1, column 13"},
+        BrokenCase{"NotAnObject", "worlds.json", "[]", "$", "expected an object, found an array"},
+        BrokenCase{"NoWorlds", "worlds.json", R"({"worlds": []})", "$.worlds", "there are no worlds"},
+        BrokenCase{"WorldsMissing", "worlds.json", "{}", "$", "missing member \"worlds\""},
+        BrokenCase{"UnknownBlockType", "worlds.json", Worlds(R"({"blockType": "Granite"})"),
+                   "$.worlds[0].levelBlocksConfig.blockChances[0].blockType",
+                   "unknown block type \"Granite\" (known: None, Stone, Coal"},
+        BrokenCase{"NegativeChance", "worlds.json", Worlds(R"({"dropChance": -0.5})"),
+                   "$.worlds[0].levelBlocksConfig.blockChances[0].dropChance",
+                   "must not be negative, found -0.5"},
+        BrokenCase{"NegativeCoins", "worlds.json", Worlds(R"({"coinsForDestroy": -3})"),
+                   "$.worlds[0].levelBlocksConfig.blockChances[0].coinsForDestroy",
+                   "must not be negative, found -3"},
+        BrokenCase{"NegativeRows", "worlds.json", Worlds("{}", R"({"fillRows": -1})"),
+                   "$.worlds[0].levels[0].chunks[0].fillRows", "must not be negative, found -1"},
+        BrokenCase{"FractionalRows", "worlds.json", Worlds("{}", R"({"emptyRows": 2.5})"),
+                   "$.worlds[0].levels[0].chunks[0].emptyRows", "expected a whole number, found 2.5"},
+        BrokenCase{"RowsAsText", "worlds.json", Worlds("{}", R"({"fillRows": "ten"})"),
+                   "$.worlds[0].levels[0].chunks[0].fillRows", "expected a whole number, found a string"},
+        BrokenCase{"NegativeSpawnChance", "worlds.json",
+                   Worlds("{}", R"({"enemyPreset": [{"enemyType": "Zombie", "spawnChance": -1}]})"),
+                   "$.worlds[0].levels[0].chunks[0].enemyPreset[0].spawnChance", "must not be negative"},
+        BrokenCase{"UnknownEnemyType", "worlds.json", Worlds("{}", R"({"bossType": "Dragon"})"),
+                   "$.worlds[0].levels[0].chunks[0].bossType", "unknown enemy type \"Dragon\""},
+        BrokenCase{"MisspeltMember", "worlds.json", Worlds("{}", R"({"fillRow": 4})"),
+                   "$.worlds[0].levels[0].chunks[0]", "unknown member \"fillRow\""},
+        BrokenCase{"EmptyBlockTable", "worlds.json", Worlds(""), "$.worlds[0].levelBlocksConfig.blockChances",
+                   "the block table is empty"},
+        BrokenCase{
+            "LevelWithoutChunks", "worlds.json",
+            R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{}]}, "levels": [{"chunks": []}]}]})",
+            "$.worlds[0].levels[0].chunks", "the level has no chunks"},
+        BrokenCase{"WorldWithoutLevels", "worlds.json",
+                   R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{}]}}]})", "$.worlds[0]",
+                   "the world has no levels"},
+        BrokenCase{"TooFewColumns", "terrain.json", R"({"blocksPerRow": 2})", "$.blocksPerRow",
+                   "must be at least 3, found 2"},
+        BrokenCase{"NegativeChestCount", "terrain.json", R"({"chestCount": -1})", "$.chestCount",
+                   "must not be negative"},
+        BrokenCase{"FourCrackStages", "terrain.json", R"({"destroyTextures": ["a", "b", "c", "d"]})",
+                   "$.destroyTextures", "needs 5 crack overlays"},
+        BrokenCase{"ZeroBlockSize", "terrain.json", R"({"blockSize": 0})", "$.blockSize",
+                   "must be greater than 0"},
+        BrokenCase{"MissingTrain", "train.json", std::nullopt, "$", "cannot open the file"},
+        BrokenCase{"NoWagonTiers", "train.json", R"({"wagonParams": [], "drillersPresets": [{}]})",
+                   "$.wagonParams", "there are no wagon tiers"},
+        BrokenCase{"WagonWithoutHitPoints", "train.json",
+                   R"({"wagonParams": [{"hp": 0}], "drillersPresets": [{}]})", "$.wagonParams[0].hp",
+                   "must be greater than 0"},
+        BrokenCase{"TooFewWagonSlots", "train.json",
+                   R"({"wagonParams": [{}], "drillersPresets": [{}], "wagonPositions": [[0, 0, 0]]})",
+                   "$.wagonPositions", "needs a position for each of the 5 wagon slots, found 1"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(TrainContent, ShippedTrainHasRisingTiersAndTheDrillDamageTable) {
+    const ContentLoadResult result = LoadGameContent(DefaultContentDir());
+    ASSERT_TRUE(result.Ok()) << result.error->ToString();
+    const TrainConfig& train = result.content->train;
+    ASSERT_GE(train.wagons.wagonParams.size(), 2u);
+    for (size_t t = 1; t < train.wagons.wagonParams.size(); ++t)
+        EXPECT_GT(train.wagons.wagonParams[t].hp, train.wagons.wagonParams[t - 1].hp);
+    EXPECT_GE(train.wagonPositions.size(), 5u);
+    const int expected[] = {5, 6, 7, 8, 9, 10, 12, 13, 15, 18, 20, 23, 27, 31, 35, 41, 47, 54, 62, 71, 82};
+    for (int level = 0; level <= 20; ++level)
+        EXPECT_EQ(MergeDrillerPreset::GetDamage(level), static_cast<float>(expected[level])) << "level " << level;
+}

@@ -1,0 +1,108 @@
+#include "engine/ui/RectTransform.h"
+
+#include "UiTestScene.h"
+#include "engine/ui/Canvas.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(glm::vec2 actual, glm::vec2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+}
+
+struct LayoutCase {
+    const char* name;
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    glm::vec2 expectedMin,
+        expectedMax; // the child's rect in the parent's rect space (parent at 0..400 × 0..200)
+};
+
+class RectLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(RectLayout, PlacesTheChildInsideTheParentRect) {
+    const LayoutCase& c = GetParam();
+    Engine engine;
+    RectTransform& canvas = uitest::MakeCanvas(engine);
+    // A parent with its pivot in the lower left, so its rect space is 0..400 × 0..200.
+    RectTransform& parent = RectTransform::Create(engine.GetScene(), "parent", canvas);
+    parent.SetPivot({0.0f, 0.0f});
+    parent.SetSizeDelta({400.0f, 200.0f});
+    parent.SetAnchoredPosition({-300.0f, 100.0f});
+    RectTransform& child = RectTransform::Create(engine.GetScene(), "child", parent);
+    child.SetAnchors(c.anchorMin, c.anchorMax);
+    child.SetPivot(c.pivot);
+    child.SetSizeDelta(c.sizeDelta);
+    child.SetAnchoredPosition(c.anchoredPosition);
+
+    const auto corners = child.WorldCorners();
+    const Transform& p = parent.GetTransform();
+    ExpectNear(glm::vec2(p.InverseTransformPoint(corners[0])), c.expectedMin, "lower left");
+    ExpectNear(glm::vec2(p.InverseTransformPoint(corners[2])), c.expectedMax, "upper right");
+    ExpectNear(child.AnchoredPosition(), c.anchoredPosition, "anchored position reads back");
+    ExpectNear(child.Size(), c.expectedMax - c.expectedMin, "size");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnchorsAndPivots, RectLayout,
+    ::testing::Values(
+        LayoutCase{
+            "centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {150, 75}, {250, 125}},
+        LayoutCase{"offsetFromCentre",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {20, -10},
+                   {100, 50},
+                   {170, 65},
+                   {270, 115}},
+        LayoutCase{"upperLeftCorner", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {60, 40}, {10, 150}, {70, 190}},
+        LayoutCase{
+            "rightEdgePivotRight", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {80, 20}, {320, 90}, {400, 110}},
+        LayoutCase{
+            "stretchWithPadding", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20}, {390, 180}},
+        LayoutCase{"stretchAcrossTheBottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 30}, {0, 5}, {400, 35}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RectTransform, ChildrenKeepTheirAnchoringWhenTheParentResizes) {
+    Engine engine;
+    RectTransform& canvas = uitest::MakeCanvas(engine);
+    RectTransform& panel = RectTransform::Create(engine.GetScene(), "panel", canvas);
+    panel.SetSizeDelta({400.0f, 200.0f});
+    RectTransform& badge = RectTransform::Create(engine.GetScene(), "badge", panel);
+    badge.SetAnchors({1, 1}, {1, 1});
+    badge.SetSizeDelta({20.0f, 20.0f});
+    badge.SetAnchoredPosition({-10.0f, -10.0f});
+    RectTransform& fill = RectTransform::Create(engine.GetScene(), "fill", panel);
+    fill.SetAnchors({0, 0}, {1, 1});
+    fill.SetSizeDelta({0.0f, 0.0f});
+
+    panel.SetSizeDelta({600.0f, 300.0f});
+    EXPECT_EQ(badge.AnchoredPosition(), glm::vec2(-10.0f, -10.0f));
+    EXPECT_EQ(glm::vec2(badge.GetTransform().LocalPosition()),
+              glm::vec2(290.0f, 140.0f)); // still in the corner
+    EXPECT_EQ(fill.Size(), glm::vec2(600.0f, 300.0f));
+}
+
+TEST(RectTransform, TransformAndAnchoredPositionAreTwoViewsOfOnePlace) {
+    Engine engine;
+    RectTransform& canvas = uitest::MakeCanvas(engine);
+    RectTransform& cellA = uitest::MakeBox(engine, canvas, "cellA", {-200, 0}, {100, 100});
+    RectTransform& cellB = uitest::MakeBox(engine, canvas, "cellB", {200, 0}, {100, 100});
+    RectTransform& tile = uitest::MakeBox(engine, cellA, "tile", {0, 0}, {80, 80});
+    tile.SetAnchoredPosition({30, 40});
+    EXPECT_EQ(glm::vec2(tile.GetTransform().Position()), glm::vec2(540 - 200 + 30, 960 + 40));
+
+    // Re-parented keeping its world place: the anchored position is now measured from cell B.
+    tile.GetTransform().SetParent(&cellB.GetTransform(), true);
+    EXPECT_NEAR(tile.AnchoredPosition().x, -370.0f, 1e-3f);
+    // Snapping home the way a dropped tile does: local position zero is the cell's centre.
+    tile.GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    EXPECT_EQ(tile.AnchoredPosition(), glm::vec2(0.0f));
+    EXPECT_EQ(glm::vec2(tile.GetTransform().Position()), glm::vec2(740, 960));
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// The game as the host runs it, on an in-memory store, driven a frame at a time.
+#include "content/GameContent.h"
+#include "engine/core/Engine.h"
+#include "engine/save/PrefsStore.h"
+#include "game/core/G.h"
+#include "game/core/LineSink.h"
+#include "game/core/LocalPublisherSdk.h"
+#include "game/core/SafePublisherSdk.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameServices.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct LinesSink : game::LineSink {
+    std::vector<std::string> lines;
+    void AppendLine(std::string_view line) override { lines.emplace_back(line); }
+};
+
+/// The content of the source tree, loaded once per test process.
+inline const content::GameContent& ShippedContent() {
+    static const content::GameContent loaded = [] {
+        content::ContentLoadResult result = content::LoadGameContent(content::DefaultContentDir());
+        if (!result.Ok()) throw std::runtime_error(result.error->ToString());
+        return std::move(*result.content);
+    }();
+    return loaded;
+}
+
+class GameFixture {
+  public:
+    static constexpr float STEP = 1.0f / 120.0f;
+
+    explicit GameFixture(game::PublisherSdk* sdk = nullptr) : _safe(sdk ? *sdk : _local, engine.GetLog()) {
+        engine.GetLog().SetStderrEnabled(false);
+        services.sdk = &_safe;
+        services.content = &ShippedContent();
+        game::RegisterScenes(engine, services);
+    }
+
+    // The engine tears its scene down without hooks; forget the root it held.
+    ~GameFixture() { game::G::I = nullptr; }
+
+    engine::PrefsStore& Prefs() { return engine.Prefs(); }
+
+    /// Loads "GameScene" directly, as a reload does.
+    void StartGame() {
+        engine.GetScene().LoadScene(game::GAME_SCENE);
+        engine.Frame(STEP);
+    }
+    /// Runs from the loading scene; returns the frames it took to reach "GameScene".
+    int Boot(int maxFrames = 10) {
+        engine.GetScene().LoadScene(game::LOADING_SCENE);
+        for (int frame = 1; frame <= maxFrames; ++frame) {
+            engine.Frame(STEP);
+            if (engine.GetScene().ActiveSceneName() == game::GAME_SCENE) return frame;
+        }
+        return -1;
+    }
+    void Press(engine::Key key) { engine.GetInput().PressKey(key); }
+    void Frame() {
+        engine.Frame(STEP);
+        for (engine::Key key : {engine::Key::T, engine::Key::W, engine::Key::G, engine::Key::R})
+            engine.GetInput().ReleaseKey(key);
+    }
+
+    engine::Engine engine;
+    LinesSink events;
+    game::GameServices services;
+
+  private:
+    game::LocalPublisherSdk _local{events};
+    game::SafePublisherSdk _safe;
+};

@@ -1,0 +1,137 @@
+#include "game/core/SaveLoadSystem.h"
+#include "game/core/SaveRecordJson.h"
+#include "tests/game/GameFixture.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace game;
+using engine::LogLevel;
+
+namespace {
+
+// Records the calls made on it; ready comes on the first Update after Initialize.
+struct ScriptedSdk : PublisherSdk {
+    bool fail = false;
+    std::vector<std::string> calls;
+    std::function<void()> ready;
+    bool initialised = false;
+
+    void Call(const char* name) {
+        calls.emplace_back(name);
+        if (fail) throw std::runtime_error(std::string("broken ") + name);
+    }
+    void RegisterReadyListener(std::function<void()> listener) override {
+        Call("RegisterReadyListener");
+        ready = std::move(listener);
+    }
+    void Initialize() override {
+        Call("Initialize");
+        initialised = true;
+    }
+    void Update() override {
+        Call("Update");
+        if (initialised && ready) std::exchange(ready, nullptr)();
+    }
+    void NotifyLevelStarted(int64_t) override { Call("NotifyLevelStarted"); }
+    void NotifyLevelCompleted(int64_t) override { Call("NotifyLevelCompleted"); }
+    void NotifyLevelFailed(int64_t) override { Call("NotifyLevelFailed"); }
+};
+
+} // namespace
+
+TEST(StartUp, LoadingStartsTheSdkAndGivesWayToGameSceneWhenReady) {
+    ScriptedSdk sdk;
+    GameFixture game(&sdk);
+    EXPECT_EQ(game.Boot(), 2); // built at the end of frame 1, ready during frame 2
+    EXPECT_EQ((std::vector<std::string>(sdk.calls.begin(), sdk.calls.begin() + 3)),
+              (std::vector<std::string>{"RegisterReadyListener", "Initialize", "Update"}));
+    EXPECT_EQ(game.engine.GetScene().Find("LoadingManager"), nullptr);
+    ASSERT_NE(G::I, nullptr);
+    EXPECT_EQ(G::I->saveSystem, SaveLoadSystem::Instance());
+    const size_t calls = sdk.calls.size();
+    game.engine.Frame(GameFixture::STEP);
+    EXPECT_EQ(sdk.calls.size(), calls); // nothing pumps the SDK once the game runs
+}
+
+TEST(StartUp, ABrokenSdkIsLoggedAndTheGameGoesOn) {
+    ScriptedSdk sdk;
+    sdk.fail = true;
+    GameFixture game(&sdk);
+    engine::LogCapture log(game.engine.GetLog());
+    EXPECT_EQ(game.Boot(), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Publisher SDK: Initialize failed: broken Initialize"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "RegisterReadyListener failed"));
+    game.services.sdk->NotifyLevelStarted(6);
+    game.services.sdk->NotifyLevelCompleted(6);
+    game.services.sdk->NotifyLevelFailed(7);
+    for (const char* call : {"NotifyLevelStarted", "NotifyLevelCompleted", "NotifyLevelFailed"})
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(call) + " failed")) << call;
+}
+
+TEST(StartUp, FirstStartStoresAFreshPlayerRecordButNoTutorialRecord) {
+    GameFixture game;
+    game.engine.GetTime().SetTimeScale(0.0f);
+    game.StartGame();
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f);
+    EXPECT_EQ(game.engine.GetTime().TargetFrameRate(), 120);
+    EXPECT_EQ(G::I->saveSystem->playerData, PlayerData());
+    EXPECT_EQ(G::I->saveSystem->tutorialData, TutorialData());
+    EXPECT_EQ(game.Prefs().GetString("player_data"), PlayerDataToJson(PlayerData()));
+    EXPECT_FALSE(game.Prefs().HasKey("tutorial_data"));
+}
+
+TEST(StartUp, EachStartReadsTheStoredRecordsBack) {
+    GameFixture game;
+    PlayerData saved;
+    saved.worldIndex = 2;
+    saved.wagons = {WagonData(1), WagonData(1)};
+    TutorialData tutorial;
+    tutorial.startBattle = true;
+    game.Prefs().SetString("player_data", PlayerDataToJson(saved));
+    game.Prefs().SetString("tutorial_data", TutorialDataToJson(tutorial));
+    game.StartGame();
+    G* first = G::I;
+    EXPECT_EQ(G::I->saveSystem->playerData, saved);
+    EXPECT_EQ(G::I->saveSystem->tutorialData, tutorial);
+    G::I->saveSystem->SaveWorldAndLevelId(2, 3);
+    game.StartGame(); // a reload builds everything again from the store
+    EXPECT_NE(G::I, first);
+    EXPECT_EQ(G::I->saveSystem->playerData.levelIndex, 3);
+    EXPECT_EQ(G::I->saveSystem->tutorialData, tutorial);
+}
+
+struct DamagedCase {
+    const char* key;
+    engine::PrefsValue stored;
+    const char* reason;
+};
+
+class StartUpWithDamagedRecord : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(StartUpWithDamagedRecord, KeepsTheTextAsideWarnsAndStartsFresh) {
+    const DamagedCase& c = GetParam();
+    GameFixture game;
+    game.Prefs().SetString(std::string(c.key) + ".damaged", "an older backup");
+    game.Prefs().SetMany({{c.key, c.stored}});
+    engine::LogCapture log(game.engine.GetLog());
+    game.StartGame();
+    ASSERT_NE(G::I, nullptr);
+    const std::string text =
+        std::holds_alternative<std::string>(c.stored) ? std::get<std::string>(c.stored) : "12";
+    EXPECT_EQ(game.Prefs().GetString(std::string(c.key) + ".damaged"), text);
+    EXPECT_EQ(log.Count(LogLevel::Warning, std::string("\"") + c.key + "\" cannot be read"), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.reason));
+    EXPECT_EQ(G::I->saveSystem->playerData, PlayerData());
+    EXPECT_EQ(G::I->saveSystem->tutorialData, TutorialData());
+    EXPECT_EQ(game.Prefs().GetString("player_data"), PlayerDataToJson(PlayerData()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, StartUpWithDamagedRecord,
+                         ::testing::Values(DamagedCase{"player_data", std::string(R"({"wagons":[{"tier":)"),
+                                                       "unexpected end of input"},
+                                           DamagedCase{"player_data", std::string(R"({"worldIndex":"2"})"),
+                                                       "\"worldIndex\" is a string"},
+                                           DamagedCase{"player_data", 12, "a number instead of a record"},
+                                           DamagedCase{"tutorial_data", std::string("{\"drillMenu\":"),
+                                                       "unexpected end of input"}));

@@ -1,0 +1,76 @@
+#include "tests/render/RenderChild.h"
+
+#include "render/DemoScene.h"
+#include "render/Frontend.h"
+#include "render/PngFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace rendertest {
+
+namespace {
+
+std::string SelfPath() {
+    char buffer[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+// Job "demo <png> <width> <height> <text 0|1>": renders the synthetic battle for a few frames
+// and writes the picture and "<png>.txt" with the last frame's draw calls.
+int DemoJob(std::istringstream& args) {
+    std::string png;
+    int width = 0, height = 0, text = 1;
+    args >> png >> width >> height >> text;
+    render::Frontend frontend;
+    if (const std::string e = frontend.Open(render::WindowOptions{}, glm::ivec2(width, height)); !e.empty()) {
+        std::fprintf(stderr, "render child: %s\n", e.c_str());
+        return 3;
+    }
+    render::RenderList list;
+    render::DemoCounts counts;
+    counts.text = text != 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        render::DemoScene::Build(list, frontend.Assets(), glm::vec2(width, height), counts, 0.0f);
+        frontend.Present(list);
+    }
+    if (const std::string e = render::PngFile::Write(png, frontend.Capture()); !e.empty()) {
+        std::fprintf(stderr, "render child: %s\n", e.c_str());
+        return 4;
+    }
+    std::ofstream(png + ".txt") << frontend.GetRenderer().LastFrame().drawCalls << "\n";
+    return 0;
+}
+
+int RunChildIfAsked() {
+    const char* job = std::getenv("IRONBORE_RENDER_CHILD");
+    if (!job) return 0;
+    std::istringstream args(job);
+    std::string kind;
+    args >> kind;
+    const int code = kind == "demo" ? DemoJob(args) : 2;
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+[[maybe_unused]] const int childDone = RunChildIfAsked();
+
+} // namespace
+
+int RunInChild(const std::string& job) {
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen IRONBORE_RENDER_CHILD='" + job +
+                                "' '" + SelfPath() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+std::string OutputPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("ironbore-render-" + std::to_string(getpid()) + "-" + name)).string();
+}
+
+} // namespace rendertest
