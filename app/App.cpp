@@ -6,6 +6,7 @@
 #include "app/HeadlessHost.h"
 #include "app/PrefsTool.h"
 #include "app/Screenshot.h"
+#include "content/GameContent.h"
 #include "engine/save/SqlitePrefsStore.h"
 
 #include <CLI/CLI.hpp>
@@ -32,6 +33,7 @@ struct CommandLine {
     std::optional<double> step;
     uint64_t seed = 0x1B0Eu;
     std::string dataDir;
+    std::string contentDir;
     std::optional<PrefsCommand> prefs;
     bool fullscreen = false;
     std::string screenshot;
@@ -78,11 +80,23 @@ int64_t FramesToRun(const CommandLine& line, double step) {
     return static_cast<int64_t>(std::ceil(line.seconds.value_or(DEFAULT_SECONDS) / step - 1e-9));
 }
 
+/// Loads and checks every content file; on a problem prints the one line that names it.
+std::optional<content::GameContent> LoadContent(const CommandLine& line) {
+    content::ContentLoadResult loaded =
+        content::LoadGameContent(line.contentDir.empty() ? content::DefaultContentDir() : line.contentDir);
+    if (loaded.Ok()) return std::move(*loaded.content);
+    std::cerr << "ironbore: bad content: " << loaded.error->ToString() << '\n';
+    return std::nullopt;
+}
+
 int RunHeadlessGame(const CommandLine& line) {
+    // Content first: a bad file stops the start before the save store is touched.
+    const std::optional<content::GameContent> gameContent = LoadContent(line);
+    if (!gameContent) return EXIT_CONTENT;
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
     try {
-        GameSession session(*directory, line.seed);
+        GameSession session(*directory, line.seed, *gameContent);
         HeadlessOptions options;
         options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
         options.demo = line.demo;
@@ -95,10 +109,12 @@ int RunHeadlessGame(const CommandLine& line) {
 }
 
 int RunWindowed(const CommandLine& line) {
+    const std::optional<content::GameContent> gameContent = LoadContent(line);
+    if (!gameContent) return EXIT_CONTENT;
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
     try {
-        GameSession session(*directory, line.seed);
+        GameSession session(*directory, line.seed, *gameContent);
         if (!line.screenshot.empty()) {
             ScreenshotOptions options;
             options.path = line.screenshot;
@@ -137,6 +153,8 @@ int Main(int argc, char** argv) {
     cli.add_option("--seed", line.seed,
                    "Seed of the random generator (the same seed repeats a headless run)");
     cli.add_option("--data-dir", line.dataDir, "Directory of the save store and the event log");
+    cli.add_option("--content-dir", line.contentDir,
+                   "Directory of the designer data (worlds.json, terrain.json, train.json, ...)");
     cli.add_flag("--fullscreen", line.fullscreen, "Open the window full screen");
     cli.add_option("--screenshot", line.screenshot,
                    "Run --frames frames (default 120, 1/60 s each) offscreen and write the last as a PNG");
