@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "render/RenderAssets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -22,6 +23,11 @@ namespace {
 constexpr std::string_view OVERLAY_TEXTURE = "_DestroyTexture";
 // Blocks and wagons name their base texture so; plain materials use the main texture.
 constexpr std::string_view BASE_TEXTURE = "_BaseTexture";
+// Texture repeats per world unit, laid in world space; a material may set it explicitly.
+constexpr std::string_view TILING = "_TextureTiling";
+// Stretched over more than this many units, a pixel texture would show texels a metre wide,
+// so such objects (the floor) repeat it once per unit unless their material says otherwise.
+constexpr float AUTO_TILING_SIZE = 8.0f;
 
 MeshShape ShapeOf(engine::PrimitiveShape s) {
     switch (s) {
@@ -102,6 +108,10 @@ void FrameBuilder::AddMeshes(engine::Engine& engine, RenderList& out) {
         const bool blended = material && material->transparent;
         const glm::mat4& toWorld = r->LocalToWorld();
         MeshInstance m;
+        const glm::vec3 scale(glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
+                              glm::length(glm::vec3(toWorld[2])));
+        const float autoTiling = std::max({scale.x, scale.y, scale.z}) > AUTO_TILING_SIZE ? 1.0f : 0.0f;
+        m.worldTiling = std::max(0.0f, r->EffectiveFloat(TILING, autoTiling));
         m.baseLayer = base >= 0 ? base : _whiteLayer;
         m.overlayLayer = overlay;
         m.blended = blended;

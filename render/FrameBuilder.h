@@ -1,7 +1,8 @@
 #pragma once
 // Reads the engine's scene and UI model into a RenderList each frame: the main camera's view,
 // every visible mesh renderer (primitives and composites, with their resolved base and
-// overlay textures and colours), every particle, the UI draw list of every canvas (screen
+// overlay textures and colours; "_BaseTexture" or else the main texture, "_DestroyTexture" as
+// the overlay, the float "_TextureTiling" for world-space repeats), every particle, the UI draw list of every canvas (screen
 // canvases in pixels, world-space canvases through the camera), and the debug GUI labels.
 //
 // It also publishes the procedural art to the engine's asset registry: world textures get

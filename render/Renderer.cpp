@@ -38,6 +38,13 @@ void main() {
     gl_Position = uProjection * eye;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal; // inverse transpose, made on the CPU
     vUv = aUv * iUv.xy + iUv.zw;
+    if (iLayers.z > 0.0) {
+        // World-space tiling: project on the plane the face mostly lies in, so a floor
+        // hundreds of units long repeats its texture instead of stretching it.
+        vec3 n = abs(vNormal);
+        vec2 plane = n.y >= n.x && n.y >= n.z ? world.xz : (n.x >= n.z ? world.zy : world.xy);
+        vUv = plane * iLayers.z * vec2(1.0, -1.0) + iUv.zw;
+    }
     vColor = iColor;
     vLayers = iLayers.xy;
     vDepth = -eye.z;
@@ -151,7 +158,7 @@ struct GpuInstance {
 };
 
 GpuInstance ToGpu(const MeshInstance& m) {
-    GpuInstance g{m.model, m.color, m.uvTransform, glm::vec4(m.baseLayer, m.overlayLayer, 0, 0), {}};
+    GpuInstance g{m.model, m.color, m.uvTransform, glm::vec4(m.baseLayer, m.overlayLayer, m.worldTiling, 0), {}};
     const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m.model)));
     for (int c = 0; c < 3; ++c) g.normal[c] = glm::vec4(n[c], 0.0f);
     return g;

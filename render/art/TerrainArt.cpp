@@ -238,6 +238,21 @@ Image TerrainArt::CreatureSkin(int kind, int variant) {
     return img;
 }
 
+Image TerrainArt::Chest() {
+    Image img = WagonBody(0);
+    const Rgba band = Opaque(70, 70, 78), gold = Opaque(250, 206, 60);
+    for (int i = 0; i < N; ++i) {
+        img.Set(i, 5, band);
+        img.Set(i, 6, band);
+        img.Set(3, i, band);
+        img.Set(N - 4, i, band);
+    }
+    img.FillRect(6, 5, 4, 5, gold);
+    img.Set(7, 8, Opaque(60, 40, 10));
+    img.Set(8, 8, Opaque(60, 40, 10));
+    return img;
+}
+
 Image TerrainArt::Missing() {
     Image img(N, N);
     for (int y = 0; y < N; ++y)

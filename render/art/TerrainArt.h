@@ -35,6 +35,8 @@ public:
     static Image WagonBody(int tier);
     /// An enemy's skin: kind and variant index into CREATURES and CREATURE_VARIANTS (clamped).
     static Image CreatureSkin(int kind, int variant);
+    /// A wooden chest side with iron bands and a gold lock.
+    static Image Chest();
     /// Magenta and black squares: what a texture name nobody painted shows.
     static Image Missing();
 };

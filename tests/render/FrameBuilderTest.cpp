@@ -87,6 +87,20 @@ TEST_F(FrameFixture, VisibleRenderersBecomeInstancesWithTheirTexturesResolved) {
     EXPECT_EQ(list.view.view, camera->ViewMatrix());
 }
 
+TEST_F(FrameFixture, LongObjectsRepeatTheirTextureInWorldSpaceUnlessTheirMaterialSays) {
+    AddRenderer("block", {0, 0, 0}, "stone");
+    AddRenderer("floor", {0, 0, 0}, "ground_dirt").Object().GetTransform().SetLocalScale({7, 0.1f, 2000});
+    AddRenderer("wall", {0, 0, 0}, "stone").GetMaterial().SetFloat("_TextureTiling", 0.5f);
+    AddRenderer("banner", {0, 0, 0}, "stone").GetMaterial().SetFloat("_TextureTiling", 0.0f);
+    engine.GetScene().Find("banner")->GetTransform().SetLocalScale({20, 1, 1});
+    Build();
+    ASSERT_EQ(list.meshes.size(), 4u);
+    EXPECT_EQ(list.meshes[0].worldTiling, 0.0f);
+    EXPECT_EQ(list.meshes[1].worldTiling, 1.0f);
+    EXPECT_EQ(list.meshes[2].worldTiling, 0.5f);
+    EXPECT_EQ(list.meshes[3].worldTiling, 0.0f) << "an explicit 0 keeps the mesh's uvs";
+}
+
 TEST_F(FrameFixture, UnknownTextureShowsThePlaceholderAndIsLoggedOnce) {
     engine::LogCapture capture(engine.GetLog());
     AddRenderer("a", {0, 0, 0}, "no_such_texture");

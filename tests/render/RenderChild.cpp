@@ -26,12 +26,16 @@ std::string SelfPath() {
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
-// Job "demo <png> <width> <height> <text 0|1>": renders the synthetic battle for a few frames
-// and writes the picture and "<png>.txt" with the last frame's draw calls.
+// Job "demo <png> <width> <height> <text 0|1> [battle|cards]": renders a synthetic scene for a
+// few frames and writes the picture and "<png>.txt" with the last frame's draw calls. Also the
+// way the pictures in docs/ are made, e.g.
+//   IRONBORE_RENDER_CHILD='demo docs/battle.png 270 480 1 battle' ASAN_OPTIONS=detect_leaks=0
+//   SDL_VIDEODRIVER=offscreen build/dev/ironbore_tests   (one command line)
 int DemoJob(std::istringstream& args) {
     std::string png;
     int width = 0, height = 0, text = 1;
-    args >> png >> width >> height >> text;
+    std::string scene = "battle";
+    args >> png >> width >> height >> text >> scene;
     render::Frontend frontend;
     if (const std::string e = frontend.Open(render::WindowOptions{}, glm::ivec2(width, height)); !e.empty()) {
         std::fprintf(stderr, "render child: %s\n", e.c_str());
@@ -41,7 +45,10 @@ int DemoJob(std::istringstream& args) {
     render::DemoCounts counts;
     counts.text = text != 0;
     for (int frame = 0; frame < 3; ++frame) {
-        render::DemoScene::Build(list, frontend.Assets(), glm::vec2(width, height), counts, 0.0f);
+        if (scene == "cards")
+            render::DemoScene::Cards(list, frontend.Assets(), glm::vec2(width, height));
+        else
+            render::DemoScene::Build(list, frontend.Assets(), glm::vec2(width, height), counts, 0.0f);
         frontend.Present(list);
     }
     if (const std::string e = render::PngFile::Write(png, frontend.Capture()); !e.empty()) {

@@ -74,7 +74,7 @@ TEST(ArtLibrary, WorldTexturesArePresentByName) {
     // The names the content files use.
     for (std::string_view kind : TerrainArt::BLOCK_KINDS) EXPECT_NE(Art().FindTexture(std::string(kind)), nullptr) << kind;
     for (const char* name : {"crack_0", "crack_4", "ground_dirt", "ground_gravel", "ground_basalt", "wagon_0",
-                             "wagon_4", "zombie_green", "zombie_elite_grey", "mini_boss_red", "boss_green", "white",
+                             "wagon_4", "zombie_green", "zombie_elite_grey", "mini_boss_red", "boss_green", "chest", "white",
                              "missing"})
         EXPECT_NE(Art().FindTexture(name), nullptr) << name;
     for (const char* name : {"map_quarry", "map_deep_mines", "map_diamond_core", "drill_9"})
