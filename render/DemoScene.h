@@ -20,7 +20,7 @@ struct DemoCounts {
 };
 
 class DemoScene {
-public:
+  public:
     /// The screen rectangle (pixels, y up) where the coin counter's text goes.
     static UiRect CoinLabelRect(glm::vec2 screen);
     /// Fills the list; time (seconds) moves the projectiles and enemies.

@@ -31,11 +31,16 @@ constexpr float AUTO_TILING_SIZE = 8.0f;
 
 MeshShape ShapeOf(engine::PrimitiveShape s) {
     switch (s) {
-    case engine::PrimitiveShape::Cube: return MeshShape::Cube;
-    case engine::PrimitiveShape::Sphere: return MeshShape::Sphere;
-    case engine::PrimitiveShape::Capsule: return MeshShape::Capsule;
-    case engine::PrimitiveShape::Cylinder: return MeshShape::Cylinder;
-    case engine::PrimitiveShape::Quad: return MeshShape::Quad;
+    case engine::PrimitiveShape::Cube:
+        return MeshShape::Cube;
+    case engine::PrimitiveShape::Sphere:
+        return MeshShape::Sphere;
+    case engine::PrimitiveShape::Capsule:
+        return MeshShape::Capsule;
+    case engine::PrimitiveShape::Cylinder:
+        return MeshShape::Cylinder;
+    case engine::PrimitiveShape::Quad:
+        return MeshShape::Quad;
     }
     return MeshShape::Cube;
 }
@@ -44,7 +49,8 @@ MeshShape ShapeOf(engine::PrimitiveShape s) {
 
 void FrameBuilder::RegisterAssets(engine::AssetRegistry& assets) {
     for (const auto& [name, layer] : _assets.TextureLayers())
-        assets.RegisterTexture(name, engine::TextureInfo{static_cast<engine::TextureId>(layer + 1), {16, 16}});
+        assets.RegisterTexture(name,
+                               engine::TextureInfo{static_cast<engine::TextureId>(layer + 1), {16, 16}});
     const int missing = _assets.TextureLayer("missing");
     if (missing >= 0) assets.SetFallbackTexture({static_cast<engine::TextureId>(missing + 1), {16, 16}});
     _whiteLayer = std::max(0, _assets.TextureLayer("white"));
@@ -159,8 +165,8 @@ void FrameBuilder::AddUi(engine::Engine& engine, glm::vec2 screen, RenderList& o
     }
 }
 
-void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::AssetRegistry& assets, UiDrawList& list,
-                             const glm::mat4& toClip) {
+void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::AssetRegistry& assets,
+                             UiDrawList& list, const glm::mat4& toClip) {
     // The element's own plane: x along its bottom edge, y along its left edge, in units of
     // its corners' space (pixels or world units), so rotated and scaled elements draw right.
     const glm::vec3 ll = item.corners[0], ul = item.corners[1], lr = item.corners[3];
@@ -212,7 +218,7 @@ void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::Asset
                 fill.startDegrees = image.Origin() == engine::FillOrigin::Top      ? 0.0f
                                     : image.Origin() == engine::FillOrigin::Right  ? 90.0f
                                     : image.Origin() == engine::FillOrigin::Bottom ? 180.0f
-                                                                                    : 270.0f;
+                                                                                   : 270.0f;
                 break;
             }
             list.FilledSprite(r, sprite, item.color, fill);
@@ -228,8 +234,8 @@ void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::Asset
         if (layer < 0) layer = _whiteLayer;
         // The model's window has v upwards; the textures are stored top row first.
         const glm::vec4 w = raw.UvRect();
-        list.RawImage(rect, static_cast<float>(layer), glm::vec4(w.x, 1.0f - (w.y + w.w), w.x + w.z, 1.0f - w.y),
-                      item.color);
+        list.RawImage(rect, static_cast<float>(layer),
+                      glm::vec4(w.x, 1.0f - (w.y + w.w), w.x + w.z, 1.0f - w.y), item.color);
         break;
     }
     case engine::GraphicKind::Text: {
@@ -241,6 +247,7 @@ void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::Asset
         style.alignment = text.Alignment();
         style.bold = text.Bold();
         style.richText = text.RichText();
+        style.sizeTagUnit = item.unitScale;
         list.Text(_assets.GetFont(), text.GetText(), rect, style);
         break;
     }
@@ -253,7 +260,8 @@ void FrameBuilder::AddGuiLabels(engine::Engine& engine, glm::vec2 screen, Render
     out.screenUi.SetTransform(UiDrawList::ScreenTransform(screen));
     for (const engine::GuiLayer::Label& l : labels) {
         // GUI rectangles are measured from the upper left.
-        const UiRect r{{l.rect.x, screen.y - l.rect.y - l.rect.height}, {l.rect.x + l.rect.width, screen.y - l.rect.y}};
+        const UiRect r{{l.rect.x, screen.y - l.rect.y - l.rect.height},
+                       {l.rect.x + l.rect.width, screen.y - l.rect.y}};
         TextStyle style;
         style.size = static_cast<float>(l.style.fontSize);
         style.color = l.style.textColor;

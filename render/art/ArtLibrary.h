@@ -15,7 +15,7 @@
 namespace render {
 
 class ArtLibrary {
-public:
+  public:
     struct NamedImage {
         std::string name;
         Image image;
@@ -28,7 +28,7 @@ public:
     const Image* FindTexture(const std::string& name) const;
     const SpriteAtlas& Atlas() const { return _atlas; }
 
-private:
+  private:
     std::vector<NamedImage> _textures;
     SpriteAtlas _atlas;
 };

@@ -115,9 +115,15 @@ TEST_F(FrameFixture, UnknownTextureShowsThePlaceholderAndIsLoggedOnce) {
 TEST_F(FrameFixture, CompositePartsFollowTheirObjectAndSkipTexturesWhenAsked) {
     engine::MeshRenderer& r = AddRenderer("wagon", {0, 1, 5}, "wagon_2");
     auto mesh = std::make_shared<engine::Mesh>();
-    mesh->parts.push_back({engine::PrimitiveShape::Cube, {0, 0, 0}, {1, 0, 0, 0}, {2, 1, 3}, {1, 1, 1, 1}, true, "Body"});
     mesh->parts.push_back(
-        {engine::PrimitiveShape::Cylinder, {1, -0.5f, 0}, {1, 0, 0, 0}, {0.5f, 0.1f, 0.5f}, {0.2f, 0.2f, 0.2f, 1}, false, "Wheel"});
+        {engine::PrimitiveShape::Cube, {0, 0, 0}, {1, 0, 0, 0}, {2, 1, 3}, {1, 1, 1, 1}, true, "Body"});
+    mesh->parts.push_back({engine::PrimitiveShape::Cylinder,
+                           {1, -0.5f, 0},
+                           {1, 0, 0, 0},
+                           {0.5f, 0.1f, 0.5f},
+                           {0.2f, 0.2f, 0.2f, 1},
+                           false,
+                           "Wheel"});
     r.SetMesh(mesh);
     r.GetMaterial().color = glm::vec4(0.5f, 1, 1, 1);
     r.Object().GetTransform().SetLocalScale(glm::vec3(2.0f));
@@ -198,18 +204,22 @@ TEST_F(FrameFixture, WorldCanvasIsPlacedThroughTheCamera) {
     // The lower-left corner (0, 1.75, 0) seen by the camera, as the engine itself maps it.
     const glm::vec3 expected = camera->WorldToScreenPoint({0.0f, 1.75f, 0.0f});
     glm::vec2 lo(1e9f);
-    for (const UiVertex& v : list.worldUi.Vertices()) lo = glm::min(lo, ToScreen(v, screen));
+    for (const UiVertex& v : list.worldUi.Vertices())
+        lo = glm::min(lo, ToScreen(v, screen));
     EXPECT_NEAR(lo.x, expected.x, 0.05f);
     EXPECT_NEAR(lo.y, expected.y, 0.05f);
 }
 
 TEST_F(FrameFixture, DebugLabelsAreMeasuredFromTheUpperLeft) {
     struct Label : engine::Component {
-        void OnGui(engine::GuiLayer& gui) override { gui.AddLabel({10, 10, 200, 30}, "60 FPS", engine::GuiStyle{}); }
+        void OnGui(engine::GuiLayer& gui) override {
+            gui.AddLabel({10, 10, 200, 30}, "60 FPS", engine::GuiStyle{});
+        }
     };
     engine.GetScene().CreateObject("fps").AddComponent<Label>();
     engine.SetGuiEnabled(true);
     Build();
     ASSERT_FALSE(list.screenUi.Empty());
-    for (const UiVertex& v : list.screenUi.Vertices()) EXPECT_GT(ToScreen(v, screen).y, 960.0f - 40.0f);
+    for (const UiVertex& v : list.screenUi.Vertices())
+        EXPECT_GT(ToScreen(v, screen).y, 960.0f - 40.0f);
 }

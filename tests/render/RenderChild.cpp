@@ -1,5 +1,8 @@
 #include "tests/render/RenderChild.h"
 
+#include "app/DesktopHost.h"
+#include "app/GameSession.h"
+#include "content/GameContent.h"
 #include "render/DemoScene.h"
 #include "render/Frontend.h"
 #include "render/PngFile.h"
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <unistd.h>
 
@@ -73,9 +77,27 @@ int AudioJob() {
     v.id = 1;
     v.clip = engine::AudioClip::Create("beep", std::vector<float>(4800, 0.1f), 1, 48000);
     audio->OnPlay(v);
-    for (int i = 0; i < 200 && audio->FramesMixed() < 4800; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && audio->FramesMixed() < 4800; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::printf("driver %s, frames %lld\n", audio->Driver(), static_cast<long long>(audio->FramesMixed()));
     return audio->FramesMixed() >= 4800 && audio->VoiceCount() == 0 ? 0 : 7;
+}
+
+// Job "desktop <data dir> <frames>": the desktop host as the game runs it, window, sound and
+// all, for a number of frames; its exit code.
+int DesktopJob(std::istringstream& args) {
+    std::string dataDir;
+    int64_t frames = 0;
+    args >> dataDir >> frames;
+    content::ContentLoadResult loaded = content::LoadGameContent(content::DefaultContentDir());
+    if (!loaded.Ok()) return 8;
+    std::filesystem::create_directories(dataDir);
+    app::GameSession session(dataDir, 1, *loaded.content);
+    session.GetEngine().GetLog().SetStderrEnabled(false);
+    app::DesktopOptions options;
+    options.maxFrames = frames;
+    options.vsync = false;
+    return app::RunDesktop(session, options, std::cerr);
 }
 
 int RunChildIfAsked() {
@@ -84,7 +106,10 @@ int RunChildIfAsked() {
     std::istringstream args(job);
     std::string kind;
     args >> kind;
-    const int code = kind == "demo" ? DemoJob(args) : kind == "audio" ? AudioJob() : 2;
+    int code = 2;
+    if (kind == "demo") code = DemoJob(args);
+    if (kind == "audio") code = AudioJob();
+    if (kind == "desktop") code = DesktopJob(args);
     std::fflush(nullptr);
     std::_Exit(code);
 }
@@ -94,14 +119,17 @@ int RunChildIfAsked() {
 } // namespace
 
 int RunInChild(const std::string& job) {
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen IRONBORE_RENDER_CHILD='" + job +
-                                "' '" + SelfPath() + "'";
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen IRONBORE_RENDER_CHILD='" + job + "' '" +
+        SelfPath() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
 std::string OutputPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("ironbore-render-" + std::to_string(getpid()) + "-" + name)).string();
+    return (std::filesystem::temp_directory_path() /
+            ("ironbore-render-" + std::to_string(getpid()) + "-" + name))
+        .string();
 }
 
 } // namespace rendertest
