@@ -442,11 +442,7 @@ void PhysicsWorld::MoveBody(RigidBody& body, glm::vec3 offset) {
 }
 
 glm::vec3 PhysicsWorld::SweepBody(RigidBody& body, glm::vec3 delta) {
-    struct Touch {
-        float t;
-        PairKey pair;
-    };
-    std::vector<Touch> touches;
+    _touches.clear();
     float stop = 1.0f;
     int64_t blocker = -1;
     uint32_t blockedSlot = 0;
@@ -464,7 +460,7 @@ glm::vec3 PhysicsWorld::SweepBody(RigidBody& body, glm::vec3 delta) {
             const SweepResult r = shapes::Sweep(shape, delta, o.shape, CONTACT_SKIN, t);
             if (r == SweepResult::Miss) continue;
             if (moverTrigger || o.trigger) {
-                touches.push_back({r == SweepResult::Initial ? 0.0f : t, MakePair(slot, other)});
+                _touches.push_back({r == SweepResult::Initial ? 0.0f : t, MakePair(slot, other)});
             } else if (r == SweepResult::Hit && t < stop) {
                 // A solid already touching at the start is left to the push-out.
                 stop = t;
@@ -473,20 +469,21 @@ glm::vec3 PhysicsWorld::SweepBody(RigidBody& body, glm::vec3 delta) {
             }
         }
     }
-    for (const Touch& touch : touches)
+    // Triggers beyond the solid that stops the body are never reached.
+    for (const Touch& touch : _touches)
         if (touch.t <= stop) _sweptTriggers.push_back(touch.pair);
     if (blocker < 0) return delta;
 
     // Stop just short of the solid and keep only the motion along its surface.
     const float length = glm::length(delta);
     const glm::vec3 dir = delta / length;
-    glm::vec3 normal = -dir;
+    glm::vec3 normal(0.0f);
     float depth = 0.0f;
+    // The surface normal where it hits: from a pose a hair deeper than the touch.
     const WorldShape deeper =
         _proxies[blockedSlot].shape.Translated(delta * stop + dir * (4.0f * CONTACT_SKIN));
-    if (shapes::Penetration(deeper, _proxies[static_cast<size_t>(blocker)].shape, normal, depth)) {
-        // normal is set
-    }
+    if (!shapes::Penetration(deeper, _proxies[static_cast<size_t>(blocker)].shape, normal, depth))
+        normal = -dir;
     const glm::vec3 v = body._velocity;
     body._velocity = v - normal * std::min(0.0f, glm::dot(v, normal));
     const float travel = std::max(0.0f, stop * length - 1e-4f);
@@ -498,14 +495,14 @@ void PhysicsWorld::Depenetrate(RigidBody& body) {
         const uint32_t slot = body._proxies[k];
         if (_proxies[slot].trigger || !_proxies[slot].shape.finite) continue;
         Gather(_proxies[slot].shape.min, _proxies[slot].shape.max, _gathered);
-        std::vector<uint32_t> candidates;
-        for (uint32_t other : _gathered) {
+        std::erase_if(_gathered, [&](uint32_t other) {
             const Proxy& o = _proxies[other];
-            if (!o.trigger && o.body != &body) candidates.push_back(other);
-        }
-        std::sort(candidates.begin(), candidates.end(),
+            return o.trigger || o.body == &body;
+        });
+        // Oldest first, so that the result does not depend on where things sit in the grid.
+        std::sort(_gathered.begin(), _gathered.end(),
                   [this](uint32_t a, uint32_t b) { return _proxies[a].order < _proxies[b].order; });
-        for (uint32_t other : candidates) {
+        for (uint32_t other : _gathered) {
             glm::vec3 normal(0.0f);
             float depth = 0.0f;
             if (!shapes::Penetration(_proxies[slot].shape, _proxies[other].shape, normal, depth)) continue;
@@ -570,6 +567,8 @@ void PhysicsWorld::Step(float dt) {
     for (RigidBody* body : _bodies)
         if (!body->_kinematic) Depenetrate(*body);
 
+    // Moving bodies may have carried colliders of other bodies (children); catch up.
+    SyncAll();
     FindPairs();
     _triggers.insert(_triggers.end(), _sweptTriggers.begin(), _sweptTriggers.end());
     std::sort(_triggers.begin(), _triggers.end());
@@ -584,9 +583,6 @@ void PhysicsWorld::Step(float dt) {
         _callbacks.push_back({CallbackKind::TriggerEnter, pair});
     for (const PairKey& pair : _contacts)
         _callbacks.push_back({CallbackKind::ContactStay, pair});
-
-    // Moving bodies may have carried colliders of other bodies (children); catch up now.
-    SyncAll();
 }
 
 // ---- callbacks --------------------------------------------------------------------------

@@ -164,6 +164,11 @@ class PhysicsWorld {
 
     // Scratch of the step, kept to reuse their memory.
     std::vector<uint32_t> _gathered;
+    struct Touch {
+        float t = 0.0f; // fraction of the step's motion at which the trigger is met
+        PairKey pair;
+    };
+    std::vector<Touch> _touches;
     std::vector<PairKey> _sweptTriggers;
     std::vector<PairKey> _triggers;
     std::vector<PairKey> _previousTriggers;
