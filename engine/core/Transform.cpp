@@ -125,6 +125,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent || parent == this) return;
     if (parent && parent->IsChildOf(*this)) return; // would make a cycle
+    // A destroyed object (still held by someone's OnDestroy) joins no tree, and no tree joins it.
+    if (!_owner.Life()->alive || (parent && !parent->_owner.Life()->alive)) return;
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
