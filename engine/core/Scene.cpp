@@ -39,7 +39,8 @@ void Scene::FinishBuild() {
         for (GameObject* o : batch) o->_underConstruction = false;
         for (GameObject* o : batch) {
             if (o->_destroyPending || !o->ActiveInHierarchy()) continue;
-            for (size_t i = 0; i < o->_components.size(); ++i) {
+            // A hook that deactivates the object leaves the rest to its next activation.
+            for (size_t i = 0; i < o->_components.size() && o->ActiveInHierarchy(); ++i) {
                 Component& c = *o->_components[i];
                 if (c._destroyed || c._created) continue;
                 c._created = true;
