@@ -20,8 +20,8 @@ class BoostDrillButton : public engine::Component {
     static constexpr float MAX_PROGRESS = 99.0f;
     static constexpr float CHARGE_COST = 33.0f;
 
-    engine::Button* button = nullptr; // the button on this object, taken when created
-    engine::Image* filler = nullptr;  // the charge bar
+    engine::Button* button = nullptr;          // the button on this object, taken when created
+    engine::Image* filler = nullptr;           // the charge bar
     std::vector<engine::GameObject*> segments; // segment i shows while more than i charges are ready
 
     engine::Event<> onBoostUse;

@@ -57,8 +57,9 @@ void PlayerWagons::LoadData(const std::vector<WagonData>& dataWagons) {
         const int saved = dataWagons[i].tier;
         const int tier = std::clamp(saved, 0, std::max(lastTier, 0));
         if (tier != saved && !clampedLogged) {
-            log.Warning(fmt::format("PlayerWagons: saved wagon tier {} is outside the tiers 0 to {}; using tier {}",
-                                    saved, lastTier, tier));
+            log.Warning(
+                fmt::format("PlayerWagons: saved wagon tier {} is outside the tiers 0 to {}; using tier {}",
+                            saved, lastTier, tier));
             clampedLogged = true;
         }
         wagons[i]->SetWagonTier(wagonsConfig.wagonParams[static_cast<size_t>(tier)], tier);
@@ -68,8 +69,8 @@ void PlayerWagons::LoadData(const std::vector<WagonData>& dataWagons) {
 void PlayerWagons::AddWagon() {
     if (_currentWagonsCount > MAX_WAGONS - 1) return;
     if (!wagonPrefab || static_cast<size_t>(_currentWagonsCount) >= wagonPositions.size()) {
-        GetEngine().GetLog().Error(fmt::format("PlayerWagons: no wagon template or no slot {} for a new wagon",
-                                               _currentWagonsCount));
+        GetEngine().GetLog().Error(fmt::format(
+            "PlayerWagons: no wagon template or no slot {} for a new wagon", _currentWagonsCount));
         return;
     }
     Wagon& wagon = GetEngine().GetScene().Instantiate(wagonPrefab, &GetTransform());
@@ -91,13 +92,14 @@ void PlayerWagons::RefreshDrills() {
 void PlayerWagons::SetWagonDrill(int wagonIndex, int level) {
     if (wagonIndex < 0 || wagonIndex >= static_cast<int>(wagons.size())) return;
     if (level < 0 || level >= static_cast<int>(drillsConfig.drillersPresets.size())) {
-        GetEngine().GetLog().Warning(fmt::format("PlayerWagons: there is no drill of level {} for wagon {}", level,
-                                                 wagonIndex));
+        GetEngine().GetLog().Warning(
+            fmt::format("PlayerWagons: there is no drill of level {} for wagon {}", level, wagonIndex));
         return;
     }
     static const engine::Prefab<engine::Transform> NO_MODEL;
-    const auto& model = static_cast<size_t>(level) < drillPrefabs.size() ? drillPrefabs[static_cast<size_t>(level)]
-                                                                          : NO_MODEL;
+    const auto& model = static_cast<size_t>(level) < drillPrefabs.size()
+                            ? drillPrefabs[static_cast<size_t>(level)]
+                            : NO_MODEL;
     wagons[static_cast<size_t>(wagonIndex)]->SetDrill(model, content::MergeDrillerPreset::GetDamage(level));
 }
 

@@ -28,9 +28,9 @@ class Wagon : public DamageableObject {
     // TODO: `turret` (TurretAI) and `circularSaw` (CircularSaw) once the weapons exist; until
     // then the saw's place is this object.
     engine::Transform* circularSaw = nullptr;
-    engine::LayerMask rayLayer;  // what the look-ahead ray hits; must hold the blocks' layer
-    float maxDistance = 1.8f;    // length of the look-ahead ray, world units
-    float drillDamage = 5.0f;    // per second, to the block ahead
+    engine::LayerMask rayLayer; // what the look-ahead ray hits; must hold the blocks' layer
+    float maxDistance = 1.8f;   // length of the look-ahead ray, world units
+    float drillDamage = 5.0f;   // per second, to the block ahead
     PlayerDrill* drill = nullptr;
     engine::Prefab<engine::Transform> explosionEffect; // copied where the wagon is destroyed
     engine::MeshRenderer* blockRenderer = nullptr;     // the body; takes the tier's texture

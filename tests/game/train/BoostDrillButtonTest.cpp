@@ -10,7 +10,8 @@ namespace {
 
 int ShownSegments(const TrainTestScene& scene) {
     int shown = 0;
-    for (const engine::GameObject* segment : scene.segments) shown += segment->ActiveSelf() ? 1 : 0;
+    for (const engine::GameObject* segment : scene.segments)
+        shown += segment->ActiveSelf() ? 1 : 0;
     return shown;
 }
 
@@ -27,7 +28,8 @@ class BoostProgress : public testing::TestWithParam<ProgressCase> {};
 
 TEST_P(BoostProgress, ShowsWholeChargesAndTheFill) {
     TrainTestScene scene;
-    for (float change : GetParam().changes) scene.boost->ChangeProgress(change);
+    for (float change : GetParam().changes)
+        scene.boost->ChangeProgress(change);
     EXPECT_FLOAT_EQ(scene.boost->Progress(), GetParam().progress);
     EXPECT_EQ(scene.boost->Charges(), GetParam().charges);
     EXPECT_EQ(ShownSegments(scene), GetParam().charges);

@@ -79,7 +79,8 @@ TEST_F(PlayerMovementTest, RandomWagonPicksLivingWagonsOnlyWhileThereAreAny) {
     Start({WagonData(0), WagonData(0), WagonData(0)});
     scene.WagonAt(1).TakeDamage(1000.0f);
     std::set<Wagon*> picked;
-    for (int i = 0; i < 50; ++i) picked.insert(scene.movement->RandomWagon());
+    for (int i = 0; i < 50; ++i)
+        picked.insert(scene.movement->RandomWagon());
     EXPECT_EQ(picked, (std::set<Wagon*>{&scene.WagonAt(0), &scene.WagonAt(2)}));
 
     scene.WagonAt(0).TakeDamage(1000.0f);

@@ -10,13 +10,15 @@ namespace {
 
 std::vector<int> Tiers(const std::vector<WagonData>& data) {
     std::vector<int> tiers;
-    for (const WagonData& wagon : data) tiers.push_back(wagon.tier);
+    for (const WagonData& wagon : data)
+        tiers.push_back(wagon.tier);
     return tiers;
 }
 
 std::vector<int> BuiltTiers(const PlayerWagons& wagons) {
     std::vector<int> tiers;
-    for (const Wagon* wagon : wagons.wagons) tiers.push_back(wagon->WagonTier());
+    for (const Wagon* wagon : wagons.wagons)
+        tiers.push_back(wagon->WagonTier());
     return tiers;
 }
 
@@ -77,13 +79,15 @@ TEST_P(PlayerWagonsDamagedSave, IsRepairedAndLoggedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     PlayerWagons, PlayerWagonsDamagedSave,
-    testing::Values(
-        DamagedSaveCase{"TierBeyondTheLast", {WagonData(7), WagonData(9)}, {2, 2}, "tier 7 is outside the tiers 0 to 2"},
-        DamagedSaveCase{"NegativeTier", {WagonData(-3)}, {0}, "tier -3 is outside"},
-        DamagedSaveCase{"SevenWagons",
-                        std::vector<WagonData>(7, WagonData(1)),
-                        {1, 1, 1, 1, 1},
-                        "the save holds 7 wagons; the train keeps the first 5"}),
+    testing::Values(DamagedSaveCase{"TierBeyondTheLast",
+                                    {WagonData(7), WagonData(9)},
+                                    {2, 2},
+                                    "tier 7 is outside the tiers 0 to 2"},
+                    DamagedSaveCase{"NegativeTier", {WagonData(-3)}, {0}, "tier -3 is outside"},
+                    DamagedSaveCase{"SevenWagons",
+                                    std::vector<WagonData>(7, WagonData(1)),
+                                    {1, 1, 1, 1, 1},
+                                    "the save holds 7 wagons; the train keeps the first 5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerWagons, CurrentTierIsClampedToTheTiersThereAre) {

@@ -40,31 +40,33 @@ class TrainTestScene {
         wagons->wagonsConfig.wagonParams = {{100.0f, "wagon_0"}, {160.0f, "wagon_1"}, {250.0f, "wagon_2"}};
         wagons->drillsConfig.drillersPresets.resize(3);
         for (int level = 0; level < 3; ++level)
-            wagons->drillPrefabs.push_back({"Drill" + std::to_string(level), [](engine::GameObject& root) -> engine::Transform& {
-                                                return root.GetTransform();
-                                            }});
-        wagons->wagonPrefab = {"Wagon", [](engine::GameObject& root) -> game::Wagon& {
-                                   root.SetLayer(WAGON_LAYER);
-                                   root.SetTag("Base");
-                                   root.AddComponent<engine::BoxCollider>(glm::vec3(0.9f, 0.9f, 1.4f));
-                                   auto& body = root.AddComponent<engine::MeshRenderer>(
-                                       engine::PrimitiveShape::Cube, std::make_shared<engine::Material>("wagon"));
-                                   auto& drill = root.AddComponent<game::PlayerDrill>();
-                                   drill.drillHolder = &root.GetTransform();
-                                   auto& wagon = root.AddComponent<game::Wagon>();
-                                   wagon.rayLayer = engine::LayerMask::Of(BLOCK_LAYER);
-                                   wagon.blockRenderer = &body;
-                                   wagon.drill = &drill;
-                                   wagon.explosionEffect = {"Explosion", [](engine::GameObject& effect) -> engine::Transform& {
-                                                                return effect.GetTransform();
-                                                            }};
-                                   return wagon;
-                               }};
+            wagons->drillPrefabs.push_back(
+                {"Drill" + std::to_string(level),
+                 [](engine::GameObject& root) -> engine::Transform& { return root.GetTransform(); }});
+        wagons->wagonPrefab = {
+            "Wagon", [](engine::GameObject& root) -> game::Wagon& {
+                root.SetLayer(WAGON_LAYER);
+                root.SetTag("Base");
+                root.AddComponent<engine::BoxCollider>(glm::vec3(0.9f, 0.9f, 1.4f));
+                auto& body = root.AddComponent<engine::MeshRenderer>(
+                    engine::PrimitiveShape::Cube, std::make_shared<engine::Material>("wagon"));
+                auto& drill = root.AddComponent<game::PlayerDrill>();
+                drill.drillHolder = &root.GetTransform();
+                auto& wagon = root.AddComponent<game::Wagon>();
+                wagon.rayLayer = engine::LayerMask::Of(BLOCK_LAYER);
+                wagon.blockRenderer = &body;
+                wagon.drill = &drill;
+                wagon.explosionEffect = {"Explosion", [](engine::GameObject& effect) -> engine::Transform& {
+                                             return effect.GetTransform();
+                                         }};
+                return wagon;
+            }};
 
         engine::GameObject& buttonObject = scene.CreateObject("BoostButton");
         buttonObject.AddComponent<engine::Button>();
         filler = &scene.CreateObject("Filler").AddComponent<engine::Image>();
-        for (int i = 0; i < 3; ++i) segments.push_back(&scene.CreateObject("Segment"));
+        for (int i = 0; i < 3; ++i)
+            segments.push_back(&scene.CreateObject("Segment"));
         boost = &buttonObject.AddComponent<game::BoostDrillButton>();
         boost->filler = filler;
         boost->segments = segments;
@@ -96,7 +98,8 @@ class TrainTestScene {
     }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.Frame(STEP);
+        for (int i = 0; i < count; ++i)
+            engine.Frame(STEP);
     }
     void Seconds(float seconds) { Frames(static_cast<int>(seconds / STEP + 0.5f)); }
 
