@@ -1,6 +1,6 @@
 #include "render/DemoScene.h"
 
-#include "render/Renderer.h"
+#include "render/RenderAssets.h"
 #include "render/art/Painter.h"
 #include "render/art/TerrainArt.h"
 
@@ -22,7 +22,9 @@ glm::mat4 Trs(glm::vec3 position, glm::vec3 scale, float yawDegrees = 0.0f) {
 
 FrameView DemoScene::BattleView(glm::vec2 screen) {
     FrameView v;
-    v.view = glm::lookAt(glm::vec3(0.0f, 10.0f, -5.0f), glm::vec3(0.0f, 0.0f, 9.0f), glm::vec3(0, 1, 0));
+    // The world is left-handed; GL eye space looks along −Z, hence the flip after the view.
+    v.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) *
+             glm::lookAtLH(glm::vec3(0.0f, 10.0f, -5.0f), glm::vec3(0.0f, 0.0f, 9.0f), glm::vec3(0, 1, 0));
     v.projection = glm::perspective(glm::radians(60.0f), screen.x / std::max(screen.y, 1.0f), 0.3f, 200.0f);
     v.fogStart = 30.0f;
     v.fogEnd = 70.0f;
@@ -34,7 +36,7 @@ UiRect DemoScene::CoinLabelRect(glm::vec2 screen) {
     return {{70.0f * s, screen.y - 70.0f * s}, {260.0f * s, screen.y - 20.0f * s}};
 }
 
-void DemoScene::Build(RenderList& out, const Renderer& r, glm::vec2 screen, const DemoCounts& counts, float time) {
+void DemoScene::Build(RenderList& out, const RenderAssets& r, glm::vec2 screen, const DemoCounts& counts, float time) {
     out.Clear();
     out.view = BattleView(screen);
     const auto layer = [&](const std::string& name) { return std::max(0, r.TextureLayer(name)); };
@@ -42,7 +44,7 @@ void DemoScene::Build(RenderList& out, const Renderer& r, glm::vec2 screen, cons
 
     MeshInstance ground;
     ground.shape = MeshShape::Plane;
-    ground.baseLayer = layer("ground_0");
+    ground.baseLayer = layer("ground_dirt");
     ground.model = Trs({0.0f, 0.0f, 20.0f}, {3.0f, 1.0f, 6.0f});
     ground.uvTransform = glm::vec4(3.0f, 6.0f, 0.0f, 0.0f);
     out.meshes.push_back(ground);
@@ -54,7 +56,7 @@ void DemoScene::Build(RenderList& out, const Renderer& r, glm::vec2 screen, cons
         b.shape = MeshShape::Cube;
         const float h = ArtRandom::Hash(lane, row, 17u);
         const size_t kind = h < 0.45f ? 0 : 1 + static_cast<size_t>(h * 100.0f) % (TerrainArt::BLOCK_KINDS.size() - 1);
-        b.baseLayer = layer(fmt::format("block_{}", TerrainArt::BLOCK_KINDS[kind]));
+        b.baseLayer = layer(std::string(TerrainArt::BLOCK_KINDS[kind]));
         if (row == 0) b.overlayLayer = layer(fmt::format("crack_{}", lane));
         b.model = Trs({static_cast<float>(lane - 2) * 1.05f, 0.5f, 4.0f + static_cast<float>(row) * 1.05f}, glm::vec3(1.0f));
         out.meshes.push_back(b);

@@ -9,7 +9,7 @@
 
 namespace render {
 
-class Renderer;
+class RenderAssets;
 
 struct DemoCounts {
     int blocks = 100;
@@ -24,7 +24,7 @@ public:
     /// The screen rectangle (pixels, y up) where the coin counter's text goes.
     static UiRect CoinLabelRect(glm::vec2 screen);
     /// Fills the list; time (seconds) moves the projectiles and enemies.
-    static void Build(RenderList& out, const Renderer& renderer, glm::vec2 screen, const DemoCounts& counts,
+    static void Build(RenderList& out, const RenderAssets& assets, glm::vec2 screen, const DemoCounts& counts,
                       float time);
     /// The camera behind and above the train, looking down the track.
     static FrameView BattleView(glm::vec2 screen);

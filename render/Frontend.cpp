@@ -11,10 +11,8 @@ std::string Frontend::Open(const WindowOptions& options, glm::ivec2 offscreenSiz
         w.fullscreen = false;
     }
     if (std::string e = _window.Open(w); !e.empty()) return e;
-    std::string error;
-    if (!_font.LoadDefault(error)) return error;
-    _art = ArtLibrary::Generate();
-    if (std::string e = _renderer.Init(_art, _font); !e.empty()) return e;
+    if (std::string e = _assets.Load(); !e.empty()) return e;
+    if (std::string e = _renderer.Init(_assets); !e.empty()) return e;
     if (Offscreen())
         if (std::string e = _renderer.SetOffscreenTarget(_offscreen.x, _offscreen.y); !e.empty()) return e;
     return {};

@@ -2,10 +2,9 @@
 // The desktop front-end's parts in start-up order: window and GL context, procedural art,
 // font, renderer. It draws into the window, or into an offscreen target of a fixed size for
 // screenshots (then the window stays hidden).
-#include "render/Font.h"
+#include "render/RenderAssets.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
-#include "render/art/ArtLibrary.h"
 
 #include <glm/vec2.hpp>
 #include <string>
@@ -20,8 +19,7 @@ public:
 
     Window& GetWindow() { return _window; }
     Renderer& GetRenderer() { return _renderer; }
-    const ArtLibrary& Art() const { return _art; }
-    const Font& GetFont() const { return _font; }
+    const RenderAssets& Assets() const { return _assets; }
     bool Offscreen() const { return _offscreen.x > 0; }
 
     /// Where the game's picture goes this frame, in framebuffer pixels.
@@ -34,8 +32,7 @@ public:
 private:
     // Destroyed in reverse: the renderer's GL objects go before the window's context.
     Window _window;
-    ArtLibrary _art;
-    Font _font;
+    RenderAssets _assets;
     Renderer _renderer;
     glm::ivec2 _offscreen{0};
 };

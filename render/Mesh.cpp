@@ -10,8 +10,10 @@ namespace {
 constexpr float PI = 3.14159265358979f;
 
 void AddFace(Mesh& m, glm::vec3 centre, glm::vec3 right, glm::vec3 up) {
-    // right × up points out of the face, so the corners below wind counter-clockwise.
-    const glm::vec3 normal = glm::normalize(glm::cross(right, up));
+    // The world is left-handed (+X right, +Y up, +Z forward): for someone facing the face
+    // from outside, its outward normal is up × right, and the corners below wind
+    // counter-clockwise on their screen.
+    const glm::vec3 normal = glm::normalize(glm::cross(up, right));
     const auto base = static_cast<uint32_t>(m.vertices.size());
     m.vertices.push_back({centre - right - up, normal, {0.0f, 1.0f}});
     m.vertices.push_back({centre + right - up, normal, {1.0f, 1.0f}});
@@ -33,7 +35,8 @@ void AddRevolution(Mesh& m, const std::vector<Ring>& rings, int slices) {
     for (const Ring& r : rings)
         for (int s = 0; s <= slices; ++s) {
             const float a = 2.0f * PI * static_cast<float>(s) / static_cast<float>(slices);
-            const glm::vec3 out(std::sin(a), 0.0f, std::cos(a));
+            // Seen from outside, increasing angles run to the right (left-handed world).
+            const glm::vec3 out(-std::sin(a), 0.0f, std::cos(a));
             const float horizontal = std::sqrt(std::max(0.0f, 1.0f - r.normalY * r.normalY));
             m.vertices.push_back({out * r.radius + glm::vec3(0.0f, r.y, 0.0f),
                                   glm::normalize(out * horizontal + glm::vec3(0.0f, r.normalY, 0.0f)),
@@ -53,9 +56,9 @@ void AddDisc(Mesh& m, float y, float radius, bool up, int slices) {
     m.vertices.push_back({{0.0f, y, 0.0f}, normal, {0.5f, 0.5f}});
     for (int s = 0; s <= slices; ++s) {
         const float a = 2.0f * PI * static_cast<float>(s) / static_cast<float>(slices);
-        m.vertices.push_back({{std::sin(a) * radius, y, std::cos(a) * radius},
+        m.vertices.push_back({{-std::sin(a) * radius, y, std::cos(a) * radius},
                               normal,
-                              {0.5f + std::sin(a) * 0.5f, 0.5f - std::cos(a) * 0.5f}});
+                              {0.5f - std::sin(a) * 0.5f, 0.5f - std::cos(a) * 0.5f}});
     }
     for (uint32_t s = 0; s < static_cast<uint32_t>(slices); ++s) {
         const uint32_t a = centre + 1 + s, b = a + 1;
@@ -94,12 +97,12 @@ Mesh Mesh::Cube() {
     Mesh m;
     const glm::vec3 X(0.5f, 0, 0), Y(0, 0.5f, 0), Z(0, 0, 0.5f);
     // Each face is given the right and up of someone looking at it from outside.
-    AddFace(m, Z, X, Y);
-    AddFace(m, -Z, -X, Y);
-    AddFace(m, X, -Z, Y);
-    AddFace(m, -X, Z, Y);
-    AddFace(m, Y, X, -Z);
-    AddFace(m, -Y, X, Z);
+    AddFace(m, Z, -X, Y);
+    AddFace(m, -Z, X, Y);
+    AddFace(m, X, Z, Y);
+    AddFace(m, -X, -Z, Y);
+    AddFace(m, Y, X, Z);
+    AddFace(m, -Y, X, -Z);
     return m;
 }
 
@@ -130,13 +133,13 @@ Mesh Mesh::Cylinder(int slices) {
 
 Mesh Mesh::Quad() {
     Mesh m;
-    AddFace(m, glm::vec3(0.0f), glm::vec3(-0.5f, 0, 0), glm::vec3(0, 0.5f, 0));
+    AddFace(m, glm::vec3(0.0f), glm::vec3(0.5f, 0, 0), glm::vec3(0, 0.5f, 0));
     return m;
 }
 
 Mesh Mesh::Plane() {
     Mesh m;
-    AddFace(m, glm::vec3(0.0f), glm::vec3(5.0f, 0, 0), glm::vec3(0, 0, -5.0f));
+    AddFace(m, glm::vec3(0.0f), glm::vec3(5.0f, 0, 0), glm::vec3(0, 0, 5.0f));
     for (MeshVertex& v : m.vertices) v.uv *= 10.0f; // one texture repeat per unit square
     return m;
 }

@@ -17,14 +17,16 @@ struct MeshInstance {
     int baseLayer = 0;     ///< world texture layer (the white layer for untextured meshes)
     int overlayLayer = -1; ///< blended over the base by its alpha; −1 for none
     glm::mat4 model{1.0f};
-    glm::vec4 color{1.0f}; ///< multiplies the texture; alpha below 1 draws blended
+    glm::vec4 color{1.0f}; ///< multiplies the texture
     glm::vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f}; ///< scale xy, offset zw
+    bool blended = false; ///< drawn after the opaque meshes, over them by its alpha
 };
 
 struct ParticleInstance {
     glm::vec3 position{0.0f};
     float size = 0.1f; ///< world units across
     glm::vec4 color{1.0f};
+    bool additive = false; ///< adds its light instead of covering (sparks, flashes)
 };
 
 struct FrameView {

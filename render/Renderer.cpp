@@ -132,14 +132,17 @@ void main() {
 }
 )";
 
+struct GpuParticle {
+    glm::vec4 positionSize;
+    glm::vec4 color;
+};
+
 struct GpuInstance {
     glm::mat4 model;
     glm::vec4 color;
     glm::vec4 uv;
     glm::vec4 layers;
 };
-
-constexpr int WORLD_TEXELS = 16;
 
 } // namespace
 
@@ -161,9 +164,9 @@ Renderer::~Renderer() {
     glDeleteFramebuffers(1, &_fbo);
 }
 
-std::string Renderer::Init(const ArtLibrary& art, const Font& font) {
-    _font = &font;
-    _atlas = art.Atlas();
+std::string Renderer::Init(const RenderAssets& assets) {
+    const ArtLibrary& art = assets.Art();
+    const Font& font = assets.GetFont();
     _meshProgram = std::make_unique<GlProgram>();
     _particleProgram = std::make_unique<GlProgram>();
     _uiProgram = std::make_unique<GlProgram>();
@@ -173,6 +176,7 @@ std::string Renderer::Init(const ArtLibrary& art, const Font& font) {
         if (!error.empty()) return error;
 
     // World textures: one array of 16×16 layers, nearest-filtered so texels stay square.
+    constexpr int WORLD_TEXELS = RenderAssets::WORLD_TEXELS;
     std::vector<Image> layers;
     for (const ArtLibrary::NamedImage& t : art.Textures()) {
         Image img = t.image;
@@ -183,8 +187,7 @@ std::string Renderer::Init(const ArtLibrary& art, const Font& font) {
                     resized.Set(x, y, img.At(x * img.Width() / WORLD_TEXELS, y * img.Height() / WORLD_TEXELS));
             img = resized;
         }
-        _layers[t.name] = static_cast<int>(layers.size());
-        layers.push_back(std::move(img));
+        layers.push_back(std::move(img)); // in the order RenderAssets numbers the layers
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &_worldTextures);
@@ -200,7 +203,7 @@ std::string Renderer::Init(const ArtLibrary& art, const Font& font) {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
-    const Image& atlas = _atlas.Pixels();
+    const Image& atlas = assets.Atlas().Pixels();
     glGenTextures(1, &_atlasTexture);
     glBindTexture(GL_TEXTURE_2D, _atlasTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.Width(), atlas.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.Bytes());
@@ -258,12 +261,9 @@ std::string Renderer::Init(const ArtLibrary& art, const Font& font) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glGenBuffers(1, &_particleBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-    const auto pstride = static_cast<GLsizei>(sizeof(ParticleInstance));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(offsetof(ParticleInstance, position)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
     glVertexAttribDivisor(2, 1);
 
     glGenVertexArrays(1, &_uiVao);
@@ -301,11 +301,6 @@ void Renderer::BindInstanceAttributes(size_t firstInstance) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, uv)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, layers)));
-}
-
-int Renderer::TextureLayer(const std::string& name) const {
-    const auto it = _layers.find(name);
-    return it == _layers.end() ? -1 : it->second;
 }
 
 std::string Renderer::SetOffscreenTarget(int width, int height) {
@@ -372,7 +367,7 @@ void Renderer::DrawMeshes(const RenderList& list) {
     std::array<std::vector<GpuInstance>, MESH_SHAPE_COUNT> opaque;
     std::vector<std::pair<float, const MeshInstance*>> blended;
     for (const MeshInstance& m : list.meshes) {
-        if (m.color.w < 1.0f) {
+        if (m.blended || m.color.w < 1.0f) {
             const glm::vec4 eye = list.view.view * m.model[3];
             blended.emplace_back(eye.z, &m);
             continue;
@@ -438,21 +433,40 @@ void Renderer::DrawMeshes(const RenderList& list) {
 
 void Renderer::DrawParticles(const RenderList& list) {
     if (list.particles.empty()) return;
+    // Blended particles first, then the additive ones: two draws at most.
+    std::vector<GpuParticle> all;
+    all.reserve(list.particles.size());
+    for (int pass = 0; pass < 2; ++pass)
+        for (const ParticleInstance& p : list.particles)
+            if (p.additive == (pass == 1)) all.push_back({glm::vec4(p.position, p.size), p.color});
+    const size_t blendedCount = static_cast<size_t>(std::count_if(
+        list.particles.begin(), list.particles.end(), [](const ParticleInstance& p) { return !p.additive; }));
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.particles.size() * sizeof(ParticleInstance)),
-                 list.particles.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(GpuParticle)), all.data(), GL_STREAM_DRAW);
     _particleProgram->Use();
     glUniformMatrix4fv(_particleProgram->Uniform("uView"), 1, GL_FALSE, glm::value_ptr(list.view.view));
     glUniformMatrix4fv(_particleProgram->Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(list.view.projection));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(_particleVao);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.particles.size()));
-    ++_stats.drawCalls;
+    const auto stride = static_cast<GLsizei>(sizeof(GpuParticle));
+    const std::pair<size_t, size_t> passes[2] = {{0, blendedCount}, {blendedCount, all.size() - blendedCount}};
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto [first, count] = passes[pass];
+        if (count == 0) continue;
+        if (pass == 0)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        const size_t base = first * sizeof(GpuParticle);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + sizeof(glm::vec4)));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+        ++_stats.drawCalls;
+    }
     glDepthMask(GL_TRUE);
-    _stats.particles = static_cast<int>(list.particles.size());
+    _stats.particles = static_cast<int>(all.size());
 }
 
 void Renderer::DrawUi(const UiDrawList& ui) {

@@ -5,7 +5,7 @@
 // particles as instanced billboards; then the world-space and screen-space interface in one
 // batched pass each. Needs a current GL context for its whole life.
 #include "render/RenderList.h"
-#include "render/art/ArtLibrary.h"
+#include "render/RenderAssets.h"
 #include "render/art/Image.h"
 
 #include <GL/glew.h>
@@ -18,7 +18,6 @@
 
 namespace render {
 
-class Font;
 class GlProgram;
 
 struct FrameStats {
@@ -41,14 +40,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     /// Uploads the art and the font and builds the shaders; returns what failed, or "".
-    std::string Init(const ArtLibrary& art, const Font& font);
-
-    /// Layer of a world texture by name, or −1.
-    int TextureLayer(const std::string& name) const;
-    const std::map<std::string, int>& TextureLayers() const { return _layers; }
-    std::optional<AtlasSprite> Sprite(const std::string& name) const { return _atlas.Find(name); }
-    const SpriteAtlas& Atlas() const { return _atlas; }
-    const Font& GetFont() const { return *_font; }
+    /// The assets must outlive the renderer.
+    std::string Init(const RenderAssets& assets);
 
     /// Renders into an offscreen target of this size from now on (screenshots); 0×0 returns
     /// to the window's framebuffer.
@@ -70,9 +63,6 @@ private:
     void DrawUi(const UiDrawList& ui);
     void BindInstanceAttributes(size_t firstInstance);
 
-    SpriteAtlas _atlas;
-    const Font* _font = nullptr;
-    std::map<std::string, int> _layers;
     std::unique_ptr<GlProgram> _meshProgram, _particleProgram, _uiProgram;
     std::array<GpuMesh, MESH_SHAPE_COUNT> _meshes{};
     GLuint _instanceBuffer = 0;

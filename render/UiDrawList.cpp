@@ -34,14 +34,14 @@ void UiDrawList::Rect(UiRect r, glm::vec4 uv, glm::vec4 color, UiSource source, 
     Quad(c, uv, color, source, layer);
 }
 
-void UiDrawList::Sprite(UiRect r, const AtlasSprite& s, glm::vec4 color) {
-    if (s.border <= 0) {
+void UiDrawList::Sprite(UiRect r, const AtlasSprite& s, glm::vec4 color, bool sliced, float borderScale) {
+    if (s.border <= 0 || !sliced) {
         Rect(r, s.uv, color, UiSource::Atlas);
         return;
     }
     const glm::vec2 size = r.max - r.min;
-    // Corners keep their pixel size, shrinking together if the rectangle is too small.
-    const float border = std::min({static_cast<float>(s.border), size.x * 0.5f, size.y * 0.5f});
+    // Corners keep their size, shrinking together if the rectangle is too small.
+    const float border = std::min({static_cast<float>(s.border) * borderScale, size.x * 0.5f, size.y * 0.5f});
     const glm::vec2 uvPerPixel((s.uv.z - s.uv.x) / static_cast<float>(s.width),
                                (s.uv.w - s.uv.y) / static_cast<float>(s.height));
     const float xs[4] = {r.min.x, r.min.x + border, r.max.x - border, r.max.x};
@@ -77,17 +77,25 @@ void UiDrawList::FilledSprite(UiRect r, const AtlasSprite& s, glm::vec4 color, F
         Rect(part, glm::vec4(a.x, b.y, b.x, a.y), color, UiSource::Atlas);
         return;
     }
-    // Radial: a fan from the centre, starting at the top, clockwise unless reversed. The
-    // boundary point at an angle is found on the square [-1, 1]² and mapped onto the rect.
-    const auto boundary = [&](float angle) {
-        const glm::vec2 d(std::sin(angle) * (fill.reverse ? -1.0f : 1.0f), std::cos(angle));
+    // Radial: a fan from the centre, from the start side, clockwise unless reversed. The
+    // boundary point at a sweep angle is found on the square [-1, 1]² and mapped onto the rect.
+    const float start = glm::radians(fill.startDegrees);
+    const float direction = fill.reverse ? -1.0f : 1.0f;
+    const auto boundary = [&](float sweep) {
+        const float a = start + direction * sweep; // clockwise from the top
+        const glm::vec2 d(std::sin(a), std::cos(a));
         const float m = std::max(std::abs(d.x), std::abs(d.y));
         return (d / m) * 0.5f + 0.5f;
     };
     const float end = amount * TWO_PI;
     std::vector<float> angles{0.0f};
-    for (float corner : {TWO_PI * 0.125f, TWO_PI * 0.375f, TWO_PI * 0.625f, TWO_PI * 0.875f})
-        if (corner < end) angles.push_back(corner);
+    for (int k = 0; k < 4; ++k) {
+        // The sweep angle at which the fan reaches corner k (at 45° + k × 90° clockwise).
+        const float corner = TWO_PI * (0.125f + 0.25f * static_cast<float>(k));
+        const float sweep = std::fmod(direction * (corner - start) + 2.0f * TWO_PI, TWO_PI);
+        if (sweep > 0.0f && sweep < end) angles.push_back(sweep);
+    }
+    std::sort(angles.begin(), angles.end());
     angles.push_back(end);
     const glm::vec2 centreT(0.5f);
     for (size_t i = 0; i + 1 < angles.size(); ++i) {

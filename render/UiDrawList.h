@@ -36,6 +36,7 @@ struct Fill {
     FillMethod method = FillMethod::Horizontal;
     float amount = 1.0f;   ///< 0..1
     bool reverse = false;  ///< horizontal from the right, vertical from the top, radial anticlockwise
+    float startDegrees = 0.0f; ///< radial: where the sweep starts, clockwise from the top
 };
 
 struct UiRect {
@@ -54,9 +55,10 @@ public:
     /// rectangle (u0, v0 top, u1, v1 bottom).
     void Quad(const glm::vec2 corners[4], glm::vec4 uv, glm::vec4 color, UiSource source, float layer = 0.0f);
     void Rect(UiRect r, glm::vec4 uv, glm::vec4 color, UiSource source, float layer = 0.0f);
-    /// A sprite stretched over the rectangle; a sprite with a border is drawn in nine slices
-    /// so its corners keep their size (shrunk when the rectangle is smaller than two borders).
-    void Sprite(UiRect r, const AtlasSprite& sprite, glm::vec4 color);
+    /// A sprite stretched over the rectangle; sliced, a sprite with a border is drawn in nine
+    /// slices so its corners keep their size (border pixels × borderScale local units, shrunk
+    /// when the rectangle is smaller than two borders).
+    void Sprite(UiRect r, const AtlasSprite& sprite, glm::vec4 color, bool sliced = true, float borderScale = 1.0f);
     /// A sprite shown in part, the way bars and radial timers fill.
     void FilledSprite(UiRect r, const AtlasSprite& sprite, glm::vec4 color, Fill fill);
     /// A world texture layer with its own uv rectangle (which may exceed 0..1 to repeat).

@@ -27,12 +27,14 @@ namespace {
 
 // Colliders that would span more cells than this live outside the grid (a floor, a wall).
 constexpr int64_t OVERSIZE_CELLS = 64;
+// Grid tag of colliders that have a body: only pairs with one of those can touch.
+constexpr uint32_t HAS_BODY = 1u;
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-bool BoxesTouch(const WorldShape& s, glm::vec3 min, glm::vec3 max) {
+template <class Box> bool BoxesTouch(const Box& s, glm::vec3 min, glm::vec3 max) {
     return s.min.x <= max.x && min.x <= s.max.x && s.min.y <= max.y && min.y <= s.max.y && s.min.z <= max.z &&
            min.z <= s.max.z;
 }
@@ -88,7 +90,9 @@ void PhysicsWorld::Register(Collider& collider) {
     } else {
         slot = static_cast<uint32_t>(_proxies.size());
         _proxies.emplace_back();
+        _hot.emplace_back();
     }
+    _hot[slot] = Hot{};
     Proxy& p = _proxies[slot];
     p = Proxy{};
     p.collider = &collider;
@@ -105,6 +109,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     Proxy& p = _proxies[slot];
     RemoveFromBroadphase(p, slot);
     p = Proxy{};
+    _hot[slot] = Hot{};
     _freeSlots.push_back(slot);
     collider._proxy = -1;
     collider._world = nullptr;
@@ -182,6 +187,8 @@ void PhysicsWorld::SyncProxy(uint32_t slot) {
     p.trigger = p.collider->IsTrigger();
     p.stamp = stamp;
     p.dirty = false;
+    _hot[slot].min = p.shape.min;
+    _hot[slot].max = p.shape.max;
     Place(slot);
 }
 
@@ -198,7 +205,10 @@ void PhysicsWorld::Place(uint32_t slot) {
         RemoveFromBroadphase(p, slot);
         return;
     }
-    const SpatialHash::CellRange range = _grid.RangeOf(p.shape.min, p.shape.max);
+    // The grid holds boxes grown by the contact skin, so that touching shapes share a cell.
+    const glm::vec3 min = p.shape.min - glm::vec3(CONTACT_SKIN);
+    const glm::vec3 max = p.shape.max + glm::vec3(CONTACT_SKIN);
+    const SpatialHash::CellRange range = _grid.RangeOf(min, max);
     if (range.CellCount() > OVERSIZE_CELLS) {
         if (p.inGrid) _grid.Remove(slot, p.cells);
         p.inGrid = false;
@@ -208,17 +218,21 @@ void PhysicsWorld::Place(uint32_t slot) {
     }
     if (p.oversize) std::erase(_oversize, slot);
     p.oversize = false;
-    if (p.inGrid && p.cells == range) return;
+    const uint32_t tag = p.body ? HAS_BODY : 0u;
+    if (p.inGrid && p.cells == range) {
+        _grid.Update(slot, range, min, max, tag);
+        return;
+    }
     if (p.inGrid) _grid.Remove(slot, p.cells);
-    _grid.Insert(slot, range);
+    _grid.Insert(slot, range, min, max, tag);
     p.cells = range;
     p.inGrid = true;
 }
 
 uint32_t PhysicsWorld::NextMark() {
     if (++_mark == 0) {
-        for (Proxy& p : _proxies)
-            p.mark = 0;
+        for (Hot& h : _hot)
+            h.mark = 0;
         _mark = 1;
     }
     return _mark;
@@ -228,14 +242,14 @@ void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& o
     out.clear();
     const uint32_t mark = NextMark();
     auto visit = [&](uint32_t slot) {
-        Proxy& p = _proxies[slot];
-        if (p.mark == mark) return;
-        p.mark = mark;
-        if (BoxesTouch(p.shape, min, max)) out.push_back(slot);
+        Hot& h = _hot[slot];
+        if (h.mark == mark) return;
+        h.mark = mark;
+        if (BoxesTouch(h, min, max)) out.push_back(slot);
     };
     for (uint32_t slot : _oversize)
         visit(slot);
-    _grid.ForEachInRange(_grid.RangeOf(min, max), visit);
+    _grid.ForEachInRange(_grid.RangeOf(min, max), min, max, visit);
 }
 
 // ---- queries ----------------------------------------------------------------------------
@@ -257,17 +271,18 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     const uint32_t mark = NextMark();
     const bool allLayers = layerMask.bits == LayerMask::ALL;
     auto visit = [&](uint32_t slot) {
-        Proxy& p = _proxies[slot];
-        if (p.mark == mark) return;
-        p.mark = mark;
-        if (!BoxesTouch(p.shape, query.min, query.max)) return;
+        Hot& h = _hot[slot];
+        if (h.mark == mark) return;
+        h.mark = mark;
+        if (!BoxesTouch(h, query.min, query.max)) return;
+        const Proxy& p = _proxies[slot];
         if (p.trigger && !includeTriggers) return;
         if (!allLayers && !layerMask.Contains(p.collider->Object().Layer())) return;
         if (shapes::Overlaps(query, p.shape)) _found.emplace_back(p.order, p.collider);
     };
     for (uint32_t slot : _oversize)
         visit(slot);
-    _grid.ForEachInRange(_grid.RangeOf(query.min, query.max), visit);
+    _grid.ForEachInRange(_grid.RangeOf(query.min, query.max), query.min, query.max, visit);
     std::sort(_found.begin(), _found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     results.reserve(_found.size());
     for (const auto& f : _found)
@@ -290,9 +305,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     const uint32_t mark = NextMark();
     const bool allLayers = layerMask.bits == LayerMask::ALL;
     auto test = [&](uint32_t slot) {
-        Proxy& p = _proxies[slot];
-        if (p.mark == mark) return;
-        p.mark = mark;
+        Hot& h = _hot[slot];
+        if (h.mark == mark) return;
+        h.mark = mark;
+        const Proxy& p = _proxies[slot];
         if (p.trigger && !includeTriggers) return;
         float t = 0.0f;
         glm::vec3 n(0.0f);
@@ -344,9 +360,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
                 }
             }
             for (;;) {
-                if (const std::vector<uint32_t>* items = _grid.Find(cell))
-                    for (uint32_t slot : *items)
-                        test(slot);
+                _grid.ForEachInCell(cell, test);
                 int axis = 0;
                 if (tMax[1] < tMax[axis]) axis = 1;
                 if (tMax[2] < tMax[axis]) axis = 2;
@@ -462,20 +476,28 @@ void PhysicsWorld::Depenetrate(RigidBody& body) {
     }
 }
 
+void PhysicsWorld::TryPair(uint32_t a, uint32_t b) {
+    const Proxy& pa = _proxies[a];
+    const Proxy& pb = _proxies[b];
+    if (pa.body == pb.body) return; // a body's own colliders, or two static ones
+    if (!pa.shape.finite || !pb.shape.finite) return;
+    if (!shapes::Overlaps(pa.shape, pb.shape, CONTACT_SKIN)) return;
+    (pa.trigger || pb.trigger ? _triggers : _contacts).push_back(MakePair(a, b));
+}
+
 void PhysicsWorld::FindPairs() {
     _triggers.clear();
     _contacts.clear();
-    for (uint32_t slot : _bodyProxies) {
-        const Proxy& p = _proxies[slot];
-        if (!p.shape.finite) continue;
+    _grid.ForEachPair(HAS_BODY, [this](uint32_t a, uint32_t b) { TryPair(a, b); });
+    // Colliders too big for the grid meet everything near them here.
+    for (size_t k = 0; k < _oversize.size(); ++k) {
+        const uint32_t big = _oversize[k];
         const glm::vec3 skin(CONTACT_SKIN);
-        Gather(p.shape.min - skin, p.shape.max + skin, _gathered);
+        Gather(_proxies[big].shape.min - skin, _proxies[big].shape.max + skin, _gathered);
         for (uint32_t other : _gathered) {
-            const Proxy& o = _proxies[other];
-            if (o.body == p.body) continue;
-            if (o.body && o.order < p.order) continue; // both sides look: take the pair once
-            if (!shapes::Overlaps(p.shape, o.shape, CONTACT_SKIN)) continue;
-            (p.trigger || o.trigger ? _triggers : _contacts).push_back(MakePair(slot, other));
+            if (other == big) continue;
+            if (_proxies[other].oversize && other < big) continue; // that pair came from the other side
+            TryPair(big, other);
         }
     }
 }
@@ -483,14 +505,11 @@ void PhysicsWorld::FindPairs() {
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
     SyncAll();
-    _bodyProxies.clear();
     for (RigidBody* b : _bodies)
         b->_proxies.clear();
     for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
         Proxy& p = _proxies[slot];
-        if (!p.order || !p.body) continue;
-        p.body->_proxies.push_back(slot);
-        _bodyProxies.push_back(slot);
+        if (p.order && p.body) p.body->_proxies.push_back(slot);
     }
 
     _sweptTriggers.clear();
@@ -549,7 +568,8 @@ void PhysicsWorld::Deliver(const Callback& cb, uint32_t receiverSlot, uint64_t r
     DeliverTo(own, cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
     // A body on an ancestor hears about the colliders it carries.
     if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
-    if (RigidBody* body = ResolveBody(receiver); body && &body->Object() != &own)
+    // (The proxy's body is current: removing a body clears it from every proxy at once.)
+    if (RigidBody* body = _proxies[receiverSlot].body; body && &body->Object() != &own)
         DeliverTo(body->Object(), cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
 }
 

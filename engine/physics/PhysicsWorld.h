@@ -102,6 +102,13 @@ class PhysicsWorld {
         bool inGrid = false;
         bool oversize = false; // too big for the grid: tested by every query
     };
+    // What every query touches first, kept apart and small so that scanning a cell stays in
+    // cache; parallel to _proxies.
+    struct Hot {
+        glm::vec3 min{1.0f};
+        uint32_t mark = 0; // last query that visited it
+        glm::vec3 max{0.0f};
+    };
     struct PairKey {
         uint64_t orderA = 0, orderB = 0; // orderA < orderB
         uint32_t slotA = 0, slotB = 0;
@@ -138,6 +145,7 @@ class PhysicsWorld {
     void MoveBody(RigidBody& body, glm::vec3 offset);
     void Depenetrate(RigidBody& body);
     void FindPairs();
+    void TryPair(uint32_t a, uint32_t b);
     void Deliver(const Callback& callback, uint32_t receiverSlot, uint64_t receiverOrder, uint32_t otherSlot,
                  uint64_t otherOrder);
     void DeliverTo(GameObject& target, const Callback& callback, uint32_t receiverSlot,
@@ -147,6 +155,7 @@ class PhysicsWorld {
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
     SpatialHash _grid{DEFAULT_CELL_SIZE};
     std::vector<Proxy> _proxies;
+    std::vector<Hot> _hot;
     std::vector<uint32_t> _freeSlots;
     std::vector<uint32_t> _oversize;
     std::vector<RigidBody*> _bodies; // registration order
@@ -157,7 +166,6 @@ class PhysicsWorld {
 
     // Scratch of the step, kept to reuse their memory.
     std::vector<uint32_t> _gathered;
-    std::vector<uint32_t> _bodyProxies;
     std::vector<PairKey> _sweptTriggers;
     std::vector<PairKey> _triggers;
     std::vector<PairKey> _previousTriggers;

@@ -7,19 +7,14 @@
 
 namespace engine {
 
-namespace {
-constexpr int COORD_BITS = 21;
-constexpr int COORD_LIMIT = 1 << (COORD_BITS - 1); // cells from -2^20 to 2^20 - 1
-constexpr uint64_t COORD_MASK = (1ull << COORD_BITS) - 1;
-} // namespace
-
 int64_t SpatialHash::CellRange::CellCount() const {
     if (Empty()) return 0;
     return int64_t{hi.x - lo.x + 1} * int64_t{hi.y - lo.y + 1} * int64_t{hi.z - lo.z + 1};
 }
 
 SpatialHash::SpatialHash(float cellSize)
-    : _cellSize(cellSize > 0.0f ? cellSize : 1.0f), _inverseCellSize(1.0f / _cellSize), _slots(64) {}
+    : _cellSize(cellSize > 0.0f ? cellSize : 1.0f), _inverseCellSize(1.0f / _cellSize), _slots(64),
+      _shift(64 - 6) {}
 
 int SpatialHash::ToCell(float v) const {
     const float c = std::floor(v * _inverseCellSize);
@@ -29,75 +24,96 @@ int SpatialHash::ToCell(float v) const {
     return static_cast<int>(c);
 }
 
-glm::ivec3 SpatialHash::CellOf(glm::vec3 p) const {
-    return {ToCell(p.x), ToCell(p.y), ToCell(p.z)};
+glm::ivec3 SpatialHash::Decode(uint64_t key) {
+    const auto s = [](uint64_t v) { return static_cast<int>(v & COORD_MASK) - COORD_LIMIT; };
+    return {s(key >> (2 * COORD_BITS)), s(key >> COORD_BITS), s(key)};
 }
 
-SpatialHash::CellRange SpatialHash::RangeOf(glm::vec3 min, glm::vec3 max) const {
-    return CellRange{CellOf(min), CellOf(max)};
+SpatialHash::Entry* SpatialHash::FindEntry(Slot& s, uint32_t item) {
+    const uint32_t inlineCount = std::min(s.count, INLINE_ITEMS);
+    for (uint32_t i = 0; i < inlineCount; ++i)
+        if (s.entries[i].item == item) return &s.entries[i];
+    if (s.spill != NO_SPILL)
+        for (Entry& e : _spills[s.spill])
+            if (e.item == item) return &e;
+    return nullptr;
 }
 
-uint64_t SpatialHash::Key(glm::ivec3 c) {
-    const auto u = [](int v) { return static_cast<uint64_t>(v + COORD_LIMIT) & COORD_MASK; };
-    return (u(c.x) << (2 * COORD_BITS)) | (u(c.y) << COORD_BITS) | u(c.z);
-}
-
-size_t SpatialHash::SlotOf(uint64_t key) const {
-    const uint64_t h = key * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h ^ (h >> 29)) & (_slots.size() - 1);
-}
-
-const std::vector<uint32_t>* SpatialHash::Find(glm::ivec3 cell) const {
+void SpatialHash::Add(const Entry& entry, glm::ivec3 cell) {
     const uint64_t key = Key(cell);
     const size_t mask = _slots.size() - 1;
-    for (size_t i = SlotOf(key);; i = (i + 1) & mask) {
-        const Slot& s = _slots[i];
-        if (s.key == EMPTY_SLOT) return nullptr;
-        if (s.key == key) return &_cells[s.cell].items;
-    }
-}
-
-uint32_t SpatialHash::FindOrAddCell(glm::ivec3 c) {
-    const uint64_t key = Key(c);
-    const size_t mask = _slots.size() - 1;
-    size_t i = SlotOf(key);
-    for (;; i = (i + 1) & mask) {
-        if (_slots[i].key == EMPTY_SLOT) break;
-        if (_slots[i].key == key) return _slots[i].cell;
-    }
-    uint32_t index = 0;
-    if (!_freeCells.empty()) {
-        index = _freeCells.back();
-        _freeCells.pop_back();
-    } else {
-        index = static_cast<uint32_t>(_cells.size());
-        _cells.emplace_back();
-    }
-    Cell& cell = _cells[index];
-    cell.key = key;
-    cell.coord = c;
-    _slots[i] = Slot{key, index};
-    ++_liveCells;
-    if (!_occupiedStale) {
-        if (_occupied.Empty()) {
-            _occupied = CellRange{c, c};
-        } else {
-            _occupied.lo = glm::min(_occupied.lo, c);
-            _occupied.hi = glm::max(_occupied.hi, c);
+    size_t i = HomeOf(key);
+    while (_slots[i].key != key && _slots[i].key != EMPTY_KEY)
+        i = (i + 1) & mask;
+    Slot& s = _slots[i];
+    if (s.key == EMPTY_KEY) {
+        s = Slot{};
+        s.key = key;
+        ++_liveCells;
+        if (!_occupiedStale) {
+            if (_occupied.Empty()) {
+                _occupied = CellRange{cell, cell};
+            } else {
+                _occupied.lo = glm::min(_occupied.lo, cell);
+                _occupied.hi = glm::max(_occupied.hi, cell);
+            }
         }
     }
+    if (s.count < INLINE_ITEMS) {
+        s.entries[s.count] = entry;
+    } else {
+        if (s.spill == NO_SPILL) {
+            if (!_freeSpills.empty()) {
+                s.spill = _freeSpills.back();
+                _freeSpills.pop_back();
+            } else {
+                s.spill = static_cast<uint32_t>(_spills.size());
+                _spills.emplace_back();
+            }
+        }
+        _spills[s.spill].push_back(entry);
+    }
+    ++s.count;
     if (_liveCells * 2 > _slots.size()) Grow();
-    return index;
+}
+
+void SpatialHash::Erase(uint32_t item, glm::ivec3 cell) {
+    const int64_t found = FindSlot(Key(cell));
+    Entry* entry = found >= 0 ? FindEntry(_slots[static_cast<size_t>(found)], item) : nullptr;
+    if (!entry) {
+        assert(false && "item was not in this cell");
+        return;
+    }
+    Slot& s = _slots[static_cast<size_t>(found)];
+    // Fill the item's place with the cell's last entry.
+    if (s.count > INLINE_ITEMS) {
+        *entry = _spills[s.spill].back();
+        _spills[s.spill].pop_back();
+    } else {
+        *entry = s.entries[s.count - 1];
+    }
+    --s.count;
+    if (s.spill != NO_SPILL && s.count <= INLINE_ITEMS) {
+        _spills[s.spill].clear();
+        _freeSpills.push_back(s.spill);
+        s.spill = NO_SPILL;
+    }
+    if (s.count == 0) {
+        EraseSlot(static_cast<size_t>(found));
+        --_liveCells;
+        _occupiedStale = true;
+    }
 }
 
 void SpatialHash::Grow() {
     std::vector<Slot> old(_slots.size() * 2);
     old.swap(_slots);
+    --_shift;
     const size_t mask = _slots.size() - 1;
     for (const Slot& s : old) {
-        if (s.key == EMPTY_SLOT) continue;
-        size_t i = SlotOf(s.key);
-        while (_slots[i].key != EMPTY_SLOT)
+        if (s.key == EMPTY_KEY) continue;
+        size_t i = HomeOf(s.key);
+        while (_slots[i].key != EMPTY_KEY)
             i = (i + 1) & mask;
         _slots[i] = s;
     }
@@ -107,9 +123,9 @@ void SpatialHash::EraseSlot(size_t slot) {
     // Backward-shift deletion keeps every probe chain unbroken without tombstones.
     const size_t mask = _slots.size() - 1;
     size_t hole = slot;
-    for (size_t i = (hole + 1) & mask; _slots[i].key != EMPTY_SLOT; i = (i + 1) & mask) {
-        const size_t home = SlotOf(_slots[i].key);
-        // Move the entry into the hole when its home is not between the hole and it.
+    for (size_t i = (hole + 1) & mask; _slots[i].key != EMPTY_KEY; i = (i + 1) & mask) {
+        const size_t home = HomeOf(_slots[i].key);
+        // The entry may fill the hole unless its home lies after the hole, up to it.
         const bool between = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
         if (!between) {
             _slots[hole] = _slots[i];
@@ -119,59 +135,46 @@ void SpatialHash::EraseSlot(size_t slot) {
     _slots[hole] = Slot{};
 }
 
-void SpatialHash::Insert(uint32_t item, const CellRange& range) {
+void SpatialHash::Insert(uint32_t item, const CellRange& range, glm::vec3 min, glm::vec3 max, uint32_t tag) {
+    const Entry entry{item, tag, min, max};
     for (int x = range.lo.x; x <= range.hi.x; ++x)
         for (int y = range.lo.y; y <= range.hi.y; ++y)
             for (int z = range.lo.z; z <= range.hi.z; ++z)
-                _cells[FindOrAddCell({x, y, z})].items.push_back(item);
+                Add(entry, {x, y, z});
 }
 
-void SpatialHash::Remove(uint32_t item, const CellRange& range) {
-    const size_t mask = _slots.size() - 1;
+void SpatialHash::Update(uint32_t item, const CellRange& range, glm::vec3 min, glm::vec3 max, uint32_t tag) {
     for (int x = range.lo.x; x <= range.hi.x; ++x)
         for (int y = range.lo.y; y <= range.hi.y; ++y)
             for (int z = range.lo.z; z <= range.hi.z; ++z) {
-                const uint64_t key = Key({x, y, z});
-                size_t i = SlotOf(key);
-                while (_slots[i].key != key && _slots[i].key != EMPTY_SLOT)
-                    i = (i + 1) & mask;
-                if (_slots[i].key == EMPTY_SLOT) {
-                    assert(false && "item was not in this cell");
-                    continue;
-                }
-                Cell& cell = _cells[_slots[i].cell];
-                auto it = std::find(cell.items.begin(), cell.items.end(), item);
-                if (it == cell.items.end()) continue;
-                *it = cell.items.back();
-                cell.items.pop_back();
-                if (cell.items.empty()) {
-                    _freeCells.push_back(_slots[i].cell);
-                    EraseSlot(i);
-                    --_liveCells;
-                    _occupiedStale = true;
-                }
+                const int64_t found = FindSlot(Key({x, y, z}));
+                Entry* entry = found >= 0 ? FindEntry(_slots[static_cast<size_t>(found)], item) : nullptr;
+                assert(entry && "item was not in this cell");
+                if (!entry) continue;
+                entry->min = min;
+                entry->max = max;
+                entry->tag = tag;
             }
 }
 
-void SpatialHash::Clear() {
-    std::fill(_slots.begin(), _slots.end(), Slot{});
-    _cells.clear();
-    _freeCells.clear();
-    _liveCells = 0;
-    _occupied = CellRange{};
-    _occupiedStale = false;
+void SpatialHash::Remove(uint32_t item, const CellRange& range) {
+    for (int x = range.lo.x; x <= range.hi.x; ++x)
+        for (int y = range.lo.y; y <= range.hi.y; ++y)
+            for (int z = range.lo.z; z <= range.hi.z; ++z)
+                Erase(item, {x, y, z});
 }
 
 const SpatialHash::CellRange& SpatialHash::OccupiedRange() const {
     if (_occupiedStale) {
         _occupied = CellRange{};
-        for (const Cell& cell : _cells) {
-            if (cell.items.empty()) continue;
+        for (const Slot& s : _slots) {
+            if (s.key == EMPTY_KEY) continue;
+            const glm::ivec3 c = Decode(s.key);
             if (_occupied.Empty()) {
-                _occupied = CellRange{cell.coord, cell.coord};
+                _occupied = CellRange{c, c};
             } else {
-                _occupied.lo = glm::min(_occupied.lo, cell.coord);
-                _occupied.hi = glm::max(_occupied.hi, cell.coord);
+                _occupied.lo = glm::min(_occupied.lo, c);
+                _occupied.hi = glm::max(_occupied.hi, c);
             }
         }
         _occupiedStale = false;

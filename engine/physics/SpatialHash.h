@@ -1,9 +1,11 @@
 #pragma once
 // The broadphase: a uniform grid of cubic cells kept in an open-addressing hash table, so
-// that only occupied cells cost memory. Each cell lists the ids of the items whose bounding
-// boxes touch it. Items are moved incrementally: an item whose box stays in the same cells
-// is not touched at all.
+// that only occupied cells cost memory. Each cell lists the items whose bounding boxes touch
+// it, each with a copy of its box, so that a query rejects most of a cell's items without
+// touching anything else; the first few entries live inside the table's slot, so a lookup
+// usually costs one or two cache lines. Items are moved incrementally by the owner.
 #include <cstdint>
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -17,6 +19,9 @@ class SpatialHash {
         glm::ivec3 hi{-1};
         bool Empty() const { return hi.x < lo.x || hi.y < lo.y || hi.z < lo.z; }
         int64_t CellCount() const;
+        bool Contains(glm::ivec3 c) const {
+            return c.x >= lo.x && c.y >= lo.y && c.z >= lo.z && c.x <= hi.x && c.y <= hi.y && c.z <= hi.z;
+        }
         bool operator==(const CellRange&) const = default;
     };
 
@@ -25,39 +30,78 @@ class SpatialHash {
 
     float CellSize() const { return _cellSize; }
     /// The cells a world box touches; coordinates are clamped to the grid's range.
-    CellRange RangeOf(glm::vec3 min, glm::vec3 max) const;
+    CellRange RangeOf(glm::vec3 min, glm::vec3 max) const { return CellRange{CellOf(min), CellOf(max)}; }
     /// The cell holding a world point.
-    glm::ivec3 CellOf(glm::vec3 p) const;
+    glm::ivec3 CellOf(glm::vec3 p) const { return {ToCell(p.x), ToCell(p.y), ToCell(p.z)}; }
 
-    void Insert(uint32_t item, const CellRange& range);
+    /// Lists the item, with its world box and a tag of the owner's choosing, in every cell of
+    /// the range (which must be RangeOf(min, max)).
+    void Insert(uint32_t item, const CellRange& range, glm::vec3 min, glm::vec3 max, uint32_t tag);
+    /// Refreshes the item's box and tag in the cells of the range, where it is listed already.
+    void Update(uint32_t item, const CellRange& range, glm::vec3 min, glm::vec3 max, uint32_t tag);
     void Remove(uint32_t item, const CellRange& range);
-    void Clear();
 
-    /// The items listed in one cell, or nullptr for an empty cell.
-    const std::vector<uint32_t>* Find(glm::ivec3 cell) const;
-    /// Calls f(item) for every entry of every cell of the range (an item that spans several
-    /// cells comes once per cell). Walks the occupied cells instead when there are fewer.
-    template <class F> void ForEachInRange(const CellRange& range, F&& f) const {
+    /// Calls f(item) for every item listed in the cell.
+    template <class F> void ForEachInCell(glm::ivec3 cell, F&& f) const {
+        const int64_t s = FindSlot(Key(cell));
+        if (s < 0) return;
+        ForEachInSlot(_slots[static_cast<size_t>(s)], [&](const Entry& e) { f(e.item); });
+    }
+    /// Calls f(item) for every entry of every cell of the range whose box touches
+    /// [min, max] (an item that spans several cells may come once per cell). Walks the
+    /// occupied cells instead when there are fewer.
+    template <class F>
+    void ForEachInRange(const CellRange& range, glm::vec3 min, glm::vec3 max, F&& f) const {
         const CellRange r = Clip(range);
         if (r.Empty()) return;
+        auto visit = [&](const Entry& e) {
+            if (e.min.x <= max.x && min.x <= e.max.x && e.min.y <= max.y && min.y <= e.max.y &&
+                e.min.z <= max.z && min.z <= e.max.z)
+                f(e.item);
+        };
         if (r.CellCount() > static_cast<int64_t>(_liveCells)) {
-            for (const Cell& cell : _cells) {
-                if (cell.items.empty()) continue;
-                const glm::ivec3 c = cell.coord;
-                if (c.x < r.lo.x || c.y < r.lo.y || c.z < r.lo.z || c.x > r.hi.x || c.y > r.hi.y ||
-                    c.z > r.hi.z)
-                    continue;
-                for (uint32_t item : cell.items)
-                    f(item);
-            }
+            for (const Slot& s : _slots)
+                if (s.key != EMPTY_KEY && r.Contains(Decode(s.key))) ForEachInSlot(s, visit);
             return;
         }
         for (int x = r.lo.x; x <= r.hi.x; ++x)
             for (int y = r.lo.y; y <= r.hi.y; ++y)
-                for (int z = r.lo.z; z <= r.hi.z; ++z)
-                    if (const std::vector<uint32_t>* items = Find({x, y, z}))
-                        for (uint32_t item : *items)
-                            f(item);
+                for (int z = r.lo.z; z <= r.hi.z; ++z) {
+                    const int64_t s = FindSlot(Key({x, y, z}));
+                    if (s >= 0) ForEachInSlot(_slots[static_cast<size_t>(s)], visit);
+                }
+    }
+
+    /// Calls f(a, b) once for every two items that share a cell, whose boxes touch and of
+    /// which at least one carries a tag bit of `tagMask`. Each pair is reported in the first
+    /// cell both are listed in, so it comes once however many cells they share.
+    template <class F> void ForEachPair(uint32_t tagMask, F&& f) const {
+        const Entry* local[64];
+        std::vector<const Entry*> many;
+        for (const Slot& s : _slots) {
+            if (s.key == EMPTY_KEY || s.count < 2) continue;
+            const glm::ivec3 cell = Decode(s.key);
+            const Entry** entries = local;
+            if (s.count > 64) {
+                many.resize(s.count);
+                entries = many.data();
+            }
+            uint32_t n = 0;
+            ForEachInSlot(s, [&](const Entry& e) { entries[n++] = &e; });
+            for (uint32_t i = 0; i < n; ++i) {
+                const Entry& a = *entries[i];
+                for (uint32_t j = i + 1; j < n; ++j) {
+                    const Entry& b = *entries[j];
+                    if (((a.tag | b.tag) & tagMask) == 0) continue;
+                    if (a.min.x > b.max.x || b.min.x > a.max.x || a.min.y > b.max.y || b.min.y > a.max.y ||
+                        a.min.z > b.max.z || b.min.z > a.max.z)
+                        continue;
+                    // Touching boxes share every cell of their overlap; its lowest one reports.
+                    if (CellOf(glm::max(a.min, b.min)) != cell) continue;
+                    f(a.item, b.item);
+                }
+            }
+        }
     }
 
     /// The smallest range holding every occupied cell (empty when nothing is stored).
@@ -67,29 +111,62 @@ class SpatialHash {
     size_t LiveCells() const { return _liveCells; }
 
   private:
-    struct Cell {
-        uint64_t key = 0;
-        glm::ivec3 coord{0};
-        std::vector<uint32_t> items;
+    static constexpr uint64_t EMPTY_KEY = ~0ull;
+    static constexpr uint32_t NO_SPILL = ~0u;
+    static constexpr uint32_t INLINE_ITEMS = 3;
+    struct Entry {
+        uint32_t item = 0;
+        uint32_t tag = 0;
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
     };
-    static constexpr uint64_t EMPTY_SLOT = ~0ull;
-    struct Slot {
-        uint64_t key = EMPTY_SLOT;
-        uint32_t cell = 0;
+    struct alignas(64) Slot { // two cache lines
+        uint64_t key = EMPTY_KEY;
+        uint32_t count = 0;
+        uint32_t spill = NO_SPILL; // index into _spills of the entries past the inline ones
+        Entry entries[INLINE_ITEMS];
     };
 
-    static uint64_t Key(glm::ivec3 c);
-    size_t SlotOf(uint64_t key) const;
-    uint32_t FindOrAddCell(glm::ivec3 c);
+    template <class F> void ForEachInSlot(const Slot& s, F&& f) const {
+        const uint32_t inlineCount = s.count < INLINE_ITEMS ? s.count : INLINE_ITEMS;
+        for (uint32_t i = 0; i < inlineCount; ++i)
+            f(s.entries[i]);
+        if (s.spill != NO_SPILL)
+            for (const Entry& e : _spills[s.spill])
+                f(e);
+    }
+    Entry* FindEntry(Slot& s, uint32_t item);
+
+    static constexpr int COORD_BITS = 21;
+    static constexpr int COORD_LIMIT = 1 << (COORD_BITS - 1); // cells from -2^20 to 2^20 - 1
+    static constexpr uint64_t COORD_MASK = (1ull << COORD_BITS) - 1;
+    static uint64_t Key(glm::ivec3 c) {
+        const auto u = [](int v) { return static_cast<uint64_t>(v + COORD_LIMIT) & COORD_MASK; };
+        return (u(c.x) << (2 * COORD_BITS)) | (u(c.y) << COORD_BITS) | u(c.z);
+    }
+    static glm::ivec3 Decode(uint64_t key);
+    size_t HomeOf(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> _shift); }
+    int64_t FindSlot(uint64_t key) const {
+        const size_t mask = _slots.size() - 1;
+        for (size_t i = HomeOf(key);; i = (i + 1) & mask) {
+            const uint64_t k = _slots[i].key;
+            if (k == key) return static_cast<int64_t>(i);
+            if (k == EMPTY_KEY) return -1;
+        }
+    }
+    void Add(const Entry& entry, glm::ivec3 cell);
+    void Erase(uint32_t item, glm::ivec3 cell);
     void EraseSlot(size_t slot);
     void Grow();
     int ToCell(float v) const;
 
     float _cellSize;
     float _inverseCellSize;
-    std::vector<Slot> _slots; // size is a power of two
-    std::vector<Cell> _cells;
-    std::vector<uint32_t> _freeCells;
+    // Fibonacci hashing: the top bits of key × golden ratio depend on every bit of the key.
+    std::vector<Slot> _slots; // size is a power of two: 2^(64 - _shift)
+    int _shift;
+    std::vector<std::vector<Entry>> _spills;
+    std::vector<uint32_t> _freeSpills;
     size_t _liveCells = 0;
     mutable CellRange _occupied;
     mutable bool _occupiedStale = false;

@@ -1,14 +1,16 @@
 #include "game/battle/DamageableObject.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 
 #include <algorithm>
 
 namespace game {
 
 glm::vec3 DamageableObject::OriginPoint() const {
-    // TODO: the centre of _collider's bounds once colliders exist.
-    return GetTransform().Position();
+    // Weapons may aim before Init has run; an object without a collider is aimed at where it stands.
+    const engine::Collider* collider = _collider ? _collider : GetComponent<engine::Collider>();
+    return collider ? collider->Bounds().center : GetTransform().Position();
 }
 
 void DamageableObject::SetHp(float value) {
@@ -21,7 +23,8 @@ void DamageableObject::SetHp(float value) {
 void DamageableObject::Init() {
     _enableHealthBar = true;
     SetHp(startHp);
-    // TODO: _collider = this object's collider, enabled, once colliders exist.
+    _collider = GetComponent<engine::Collider>();
+    if (_collider) _collider->SetEnabled(true);
     _isDead = false;
 }
 
@@ -36,7 +39,7 @@ void DamageableObject::TakeDamage(float damage) {
 
 void DamageableObject::ApplyLethalDamage() {
     _hp = 0.0f;
-    // TODO: disable _collider once colliders exist.
+    if (_collider) _collider->SetEnabled(false); // physics queries and contacts no longer find it
     _isDead = true;
     onDeathEvent.Invoke(*this);
 }

@@ -25,6 +25,7 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     G& g = engine.GetScene().CreateObject("G").AddComponent<G>();
     GameSceneContext ctx{engine, services, g};
     BuildCore(ctx);
+    BuildTerrain(ctx);
     // Each subsystem adds its builder here, in its own file: BuildTerrain(ctx), BuildTrain(ctx), ...
 }
 

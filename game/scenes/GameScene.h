@@ -25,5 +25,8 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services);
 
 /// Save system, configuration holder, debug keys and the frame-time label.
 void BuildCore(GameSceneContext& ctx);
+/// World manager, the level's terrain generator with its block, chest and marker templates,
+/// and the ground.
+void BuildTerrain(GameSceneContext& ctx);
 
 } // namespace game

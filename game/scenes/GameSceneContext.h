@@ -10,11 +10,16 @@ namespace game {
 
 class G;
 struct GameServices;
+class ChunkGenerator;
+class BackgroundTexture;
 
 struct GameSceneContext {
     engine::Engine& engine;
     const GameServices& services;
     G& g;
+    // The level's terrain, for the level manager (BuildTerrain).
+    ChunkGenerator* chunkGenerator = nullptr;
+    BackgroundTexture* background = nullptr;
 };
 
 } // namespace game

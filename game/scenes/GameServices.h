@@ -1,6 +1,10 @@
 #pragma once
 // What the host hands the game for the whole process: things that outlive every scene.
 
+namespace content {
+struct GameContent;
+}
+
 namespace game {
 
 class PublisherSdk;
@@ -8,7 +12,8 @@ class PublisherSdk;
 struct GameServices {
     /// Always the safe wrapper (SafePublisherSdk) around the host's SDK.
     PublisherSdk* sdk = nullptr;
-    // Later: the loaded content records.
+    /// The designer data, loaded and checked before the first scene (see content::LoadGameContent).
+    const content::GameContent* content = nullptr;
 };
 
 } // namespace game

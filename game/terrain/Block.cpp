@@ -58,7 +58,7 @@ void Block::Die() {
     if (destroyParticles)
         GetEngine().GetScene().Instantiate(destroyParticles, position + up * PARTICLES_HEIGHT);
     if (!enemyDestroy && runCoins)
-        runCoins->AddCoins(_levelBlock.coinsForDestroy, position + up * COINS_HEIGHT);
+        runCoins->AddCoins(BigValue(_levelBlock.coinsForDestroy), position + up * COINS_HEIGHT);
     PlayHitSound();
     Object().SetActive(false);
 }

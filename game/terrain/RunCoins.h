@@ -1,5 +1,7 @@
 #pragma once
 // Where a breaking block pays its coins: the run's coin counter.
+#include "game/core/BigValue.h"
+
 #include <glm/vec3.hpp>
 
 namespace game {
@@ -8,7 +10,7 @@ class RunCoins {
   public:
     virtual ~RunCoins() = default;
     /// Adds coins to the run; position is where the floating coin text appears.
-    virtual void AddCoins(int coins, glm::vec3 position) = 0;
+    virtual void AddCoins(const BigValue& coins, glm::vec3 position) = 0;
 };
 
 } // namespace game

@@ -18,12 +18,18 @@ ArtLibrary ArtLibrary::Generate() {
     ArtLibrary art;
     auto& t = art._textures;
     for (std::string_view kind : TerrainArt::BLOCK_KINDS)
-        t.push_back({fmt::format("block_{}", kind), TerrainArt::Block(kind)});
+        t.push_back({std::string(kind), TerrainArt::Block(kind)});
     for (int i = 0; i < TerrainArt::CRACK_STAGES; ++i) t.push_back({fmt::format("crack_{}", i), TerrainArt::Crack(i)});
-    for (int i = 0; i < TerrainArt::WORLD_COUNT; ++i) t.push_back({fmt::format("ground_{}", i), TerrainArt::Ground(i)});
+    for (int i = 0; i < TerrainArt::WORLD_COUNT; ++i)
+        t.push_back({fmt::format("ground_{}", TerrainArt::GROUNDS[static_cast<size_t>(i)]), TerrainArt::Ground(i)});
     for (int i = 0; i < TerrainArt::WAGON_TIER_COUNT; ++i)
         t.push_back({fmt::format("wagon_{}", i), TerrainArt::WagonBody(i)});
-    t.push_back({"white", Image(1, 1, Opaque(255, 255, 255))});
+    for (size_t k = 0; k < TerrainArt::CREATURES.size(); ++k)
+        for (size_t v = 0; v < TerrainArt::CREATURE_VARIANTS.size(); ++v)
+            t.push_back({fmt::format("{}_{}", TerrainArt::CREATURES[k], TerrainArt::CREATURE_VARIANTS[v]),
+                         TerrainArt::CreatureSkin(static_cast<int>(k), static_cast<int>(v))});
+    t.push_back({"white", Image(TerrainArt::TEXELS, TerrainArt::TEXELS, Opaque(255, 255, 255))});
+    t.push_back({"missing", TerrainArt::Missing()});
 
     SpriteAtlas& a = art._atlas;
     a.Add("coin", IconArt::Coin().ScaledNearest(ICON_SCALE));
@@ -36,6 +42,9 @@ ArtLibrary ArtLibrary::Generate() {
     for (int i = 0; i < IconArt::STAR_LOOKS; ++i) a.Add(fmt::format("star_{}", i), IconArt::StarLook(i));
     for (std::string_view kind : TerrainArt::BLOCK_KINDS)
         a.Add(fmt::format("block_{}", kind), TerrainArt::Block(kind).ScaledNearest(BLOCK_ICON_SCALE));
+    for (size_t i = 0; i < IconArt::MAPS.size(); ++i)
+        a.Add(fmt::format("map_{}", IconArt::MAPS[i]), IconArt::MapPreview(static_cast<int>(i)));
+    a.Add("missing", TerrainArt::Missing().ScaledNearest(BLOCK_ICON_SCALE));
     a.Add("button", IconArt::Button(), IconArt::SLICE_BORDER);
     a.Add("panel", IconArt::Panel(), IconArt::SLICE_BORDER);
     a.Add("circle", IconArt::Circle());

@@ -2,9 +2,10 @@
 // Every picture the game shows, generated once at start: world textures (drawn with nearest
 // filtering) and one sprite atlas for the interface. Names are the keys the asset registry
 // publishes to the game:
-//   textures  block_<kind>, crack_<0..4>, ground_<world>, wagon_<tier>, white
+//   textures  <block kind> (stone, coal, …), crack_<0..4>, ground_<name>, wagon_<tier>,
+//             <creature>_<variant> (zombie_green, boss_red, …), white, missing
 //   sprites   coin, gem, weapon_<kind>, drill_<level>, frame_<rarity>, star_<look>,
-//             block_<kind>, button, panel, circle, white
+//             block_<kind>, map_<world>, button, panel, circle, white, missing
 #include "render/art/Image.h"
 #include "render/art/SpriteAtlas.h"
 

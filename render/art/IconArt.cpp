@@ -214,3 +214,43 @@ Image IconArt::Circle() {
 }
 
 } // namespace render
+
+namespace render {
+
+Image IconArt::MapPreview(int world) {
+    struct Look {
+        Rgba skyTop, skyBottom, ground, block, ore;
+    };
+    constexpr Look LOOKS[] = {
+        {Opaque(90, 150, 230), Opaque(180, 214, 250), Opaque(120, 90, 60), Opaque(128, 128, 128), Opaque(40, 40, 40)},
+        {Opaque(30, 30, 60), Opaque(80, 70, 110), Opaque(80, 78, 76), Opaque(110, 110, 116), Opaque(50, 90, 220)},
+        {Opaque(20, 10, 30), Opaque(70, 30, 60), Opaque(50, 46, 56), Opaque(40, 30, 60), Opaque(90, 240, 230)},
+    };
+    const Look& l = LOOKS[std::clamp(world, 0, static_cast<int>(MAPS.size()) - 1)];
+    Image img(192, 120);
+    Painter p(img, true);
+    for (int y = 0; y < img.Height(); ++y)
+        p.Rect(0, static_cast<float>(y), 192, 1, Mix(l.skyTop, l.skyBottom, static_cast<float>(y) / 70.0f));
+    std::vector<glm::vec2> hills{{0, 120}, {0, 70}};
+    for (int x = 0; x <= 192; x += 12)
+        hills.push_back({static_cast<float>(x), 66.0f + 8.0f * std::sin(static_cast<float>(x) * 0.07f + world)});
+    hills.push_back({192, 120});
+    p.Polygon(hills, l.ground);
+    for (int i = 0; i < 8; ++i) {
+        const float x = 8.0f + static_cast<float>(i) * 22.0f;
+        p.Rect(x, 84, 20, 20, Shade(l.block, 0.8f));
+        p.Rect(x + 1, 85, 18, 18, l.block);
+        if (i % 2 == 0) p.Rect(x + 6, 90, 5, 5, l.ore);
+    }
+    Image rounded(192, 120);
+    Painter(rounded, true).RoundedRect(0, 0, 192, 120, 14, Opaque(255, 255, 255));
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            Rgba c = img.At(x, y);
+            c.a = rounded.At(x, y).a;
+            img.Set(x, y, c);
+        }
+    return img;
+}
+
+} // namespace render

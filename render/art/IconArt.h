@@ -33,6 +33,10 @@ public:
     /// A white rounded panel with a thin grey border; sliced by its corner radius.
     static Image Panel();
     static Image Circle();
+    /// Worlds with a preview picture on the map: map_<name>.
+    static constexpr std::array<std::string_view, 3> MAPS = {"quarry", "deep_mines", "diamond_core"};
+    /// A small landscape of the world: sky, ground and a row of its blocks (clamped index).
+    static Image MapPreview(int world);
     /// The corner size, in pixels, that stays unstretched when a button or panel is sliced.
     static constexpr int SLICE_BORDER = 14;
 };

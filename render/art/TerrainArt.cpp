@@ -86,12 +86,23 @@ struct GroundPalette {
     Rgba a, b, c, speck;
 };
 
-constexpr GroundPalette GROUNDS[TerrainArt::WORLD_COUNT] = {
-    {Opaque(92, 150, 60), Opaque(108, 168, 70), Opaque(78, 130, 52), Opaque(140, 190, 90)},   // meadow
-    {Opaque(218, 200, 140), Opaque(230, 214, 158), Opaque(200, 180, 120), Opaque(170, 150, 96)}, // desert
+// In the order of TerrainArt::GROUNDS.
+constexpr GroundPalette GROUND_PALETTES[TerrainArt::WORLD_COUNT] = {
+    {Opaque(134, 96, 64), Opaque(150, 110, 74), Opaque(112, 80, 54), Opaque(96, 150, 60)},      // dirt, tufts of grass
+    {Opaque(132, 128, 126), Opaque(150, 146, 142), Opaque(110, 106, 104), Opaque(176, 170, 160)}, // gravel
+    {Opaque(58, 56, 64), Opaque(72, 70, 78), Opaque(44, 42, 50), Opaque(200, 90, 40)},          // basalt, embers
+    {Opaque(218, 200, 140), Opaque(230, 214, 158), Opaque(200, 180, 120), Opaque(170, 150, 96)}, // sand
     {Opaque(226, 234, 244), Opaque(240, 246, 252), Opaque(204, 216, 232), Opaque(170, 190, 214)}, // snow
-    {Opaque(120, 44, 40), Opaque(140, 54, 46), Opaque(98, 34, 32), Opaque(230, 110, 40)},       // ember
-    {Opaque(60, 52, 80), Opaque(74, 64, 98), Opaque(48, 42, 66), Opaque(150, 120, 200)},        // void
+};
+
+struct SkinPalette {
+    Rgba base, dark, light;
+};
+
+constexpr SkinPalette SKINS[3] = {
+    {Opaque(92, 150, 70), Opaque(60, 104, 48), Opaque(130, 184, 96)},  // green
+    {Opaque(130, 136, 130), Opaque(90, 94, 92), Opaque(170, 176, 170)}, // grey
+    {Opaque(170, 70, 60), Opaque(116, 40, 36), Opaque(210, 110, 90)},   // red
 };
 
 struct WagonPalette {
@@ -150,7 +161,7 @@ Image TerrainArt::Crack(int stage) {
 
 Image TerrainArt::Ground(int world) {
     const int index = ((world % WORLD_COUNT) + WORLD_COUNT) % WORLD_COUNT;
-    const GroundPalette& p = GROUNDS[index];
+    const GroundPalette& p = GROUND_PALETTES[index];
     const uint32_t seed = 900u + static_cast<uint32_t>(index);
     Image img(N, N);
     for (int y = 0; y < N; ++y)
@@ -184,6 +195,53 @@ Image TerrainArt::WagonBody(int tier) {
     }
     const int rivets[4][2] = {{2, 2}, {N - 3, 2}, {2, N - 3}, {N - 3, N - 3}};
     for (const auto& r : rivets) img.Set(r[0], r[1], p.rivet);
+    return img;
+}
+
+} // namespace render
+
+namespace render {
+
+Image TerrainArt::CreatureSkin(int kind, int variant) {
+    kind = std::clamp(kind, 0, static_cast<int>(CREATURES.size()) - 1);
+    const SkinPalette& p = SKINS[std::clamp(variant, 0, 2)];
+    const uint32_t seed = 300u + static_cast<uint32_t>(kind * 7 + variant);
+    Image img(N, N);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const float h = ArtRandom::Hash(x / 2, y / 2, seed) * 0.6f + ArtRandom::Hash(x, y, seed + 1) * 0.4f;
+            img.Set(x, y, h < 0.3f ? p.dark : (h > 0.75f ? p.light : p.base));
+        }
+    // Torn clothes for the plain zombies, dark armour bands for the elites, plates for the
+    // mini boss and bone ridges for the boss: each kind reads differently at a glance.
+    const Rgba cloth = Opaque(60, 90, 150), armour = Opaque(50, 48, 56), bone = Opaque(226, 220, 200);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            switch (kind) {
+            case 0:
+                if (y >= 9 && ArtRandom::Hash(x, y, seed + 2) > 0.2f) img.Set(x, y, Shade(cloth, y == 9 ? 0.8f : 1.0f));
+                break;
+            case 1:
+                if (y % 5 == 2) img.Set(x, y, armour);
+                break;
+            case 2:
+                if ((x / 4 + y / 4) % 2 == 0 && x % 4 != 0 && y % 4 != 0) img.Set(x, y, Shade(armour, 1.3f));
+                break;
+            default:
+                if (x % 5 == 2 && y % 3 != 0) img.Set(x, y, bone);
+                break;
+            }
+        }
+    // Eyes near the top so the capsule has a face.
+    img.Set(5, 3, Opaque(250, 230, 60));
+    img.Set(10, 3, Opaque(250, 230, 60));
+    return img;
+}
+
+Image TerrainArt::Missing() {
+    Image img(N, N);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) img.Set(x, y, ((x / 4 + y / 4) % 2 == 0) ? Opaque(255, 0, 255) : Opaque(0, 0, 0));
     return img;
 }
 

@@ -14,6 +14,11 @@ public:
     static constexpr int TEXELS = 16;
     static constexpr int CRACK_STAGES = 5;
     static constexpr int WORLD_COUNT = 5;
+    /// Ground tiles by name, in palette order: ground_<name>.
+    static constexpr std::array<std::string_view, WORLD_COUNT> GROUNDS = {"dirt", "gravel", "basalt", "sand", "snow"};
+    /// Enemy kinds and the colour variants of their skins: <kind>_<variant>.
+    static constexpr std::array<std::string_view, 4> CREATURES = {"zombie", "zombie_elite", "mini_boss", "boss"};
+    static constexpr std::array<std::string_view, 3> CREATURE_VARIANTS = {"green", "grey", "red"};
     static constexpr int WAGON_TIER_COUNT = 8;
     /// The block kinds the terrain draws, in the order their textures are named.
     static constexpr std::array<std::string_view, 8> BLOCK_KINDS = {"stone", "coal",    "iron",    "lapis",
@@ -28,6 +33,10 @@ public:
     static Image Ground(int world);
     /// The wagon body of a tier (index is clamped to the last tier).
     static Image WagonBody(int tier);
+    /// An enemy's skin: kind and variant index into CREATURES and CREATURE_VARIANTS (clamped).
+    static Image CreatureSkin(int kind, int variant);
+    /// Magenta and black squares: what a texture name nobody painted shows.
+    static Image Missing();
 };
 
 } // namespace render

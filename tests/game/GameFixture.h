@@ -1,5 +1,6 @@
 #pragma once
 // The game as the host runs it, on an in-memory store, driven a frame at a time.
+#include "content/GameContent.h"
 #include "engine/core/Engine.h"
 #include "engine/save/PrefsStore.h"
 #include "game/core/G.h"
@@ -9,6 +10,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameServices.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,16 @@ struct LinesSink : game::LineSink {
     void AppendLine(std::string_view line) override { lines.emplace_back(line); }
 };
 
+/// The content of the source tree, loaded once per test process.
+inline const content::GameContent& ShippedContent() {
+    static const content::GameContent loaded = [] {
+        content::ContentLoadResult result = content::LoadGameContent(content::DefaultContentDir());
+        if (!result.Ok()) throw std::runtime_error(result.error->ToString());
+        return std::move(*result.content);
+    }();
+    return loaded;
+}
+
 class GameFixture {
   public:
     static constexpr float STEP = 1.0f / 120.0f;
@@ -24,6 +36,7 @@ class GameFixture {
     explicit GameFixture(game::PublisherSdk* sdk = nullptr) : _safe(sdk ? *sdk : _local, engine.GetLog()) {
         engine.GetLog().SetStderrEnabled(false);
         services.sdk = &_safe;
+        services.content = &ShippedContent();
         game::RegisterScenes(engine, services);
     }
 

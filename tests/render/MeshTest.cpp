@@ -43,7 +43,8 @@ TEST_P(MeshShapes, HaveTheSizeAndOutwardFacingTriangles) {
         const MeshVertex& a = m.vertices[m.indices[i]];
         const MeshVertex& b = m.vertices[m.indices[i + 1]];
         const MeshVertex& d = m.vertices[m.indices[i + 2]];
-        const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+        // Left-handed world: a counter-clockwise face's outward normal is e2 × e1.
+        const glm::vec3 face = glm::cross(d.position - a.position, b.position - a.position);
         if (glm::length(face) < 1e-8f) continue; // degenerate triangles at the poles
         facingOut += glm::dot(face, a.normal + b.normal + d.normal) > 0.0f ? 1 : -1000;
     }
@@ -63,11 +64,14 @@ INSTANTIATE_TEST_SUITE_P(Primitives, MeshShapes,
                                          ShapeCase{MeshShape::Plane, "Plane", {5.0f, 0.0f, 5.0f}, 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Mesh, CubeFacesShowTheTextureUprightFromOutside) {
-    // On every side face, the top edge of the image (v = 0) must be the upper edge.
+TEST(Mesh, CubeFacesShowTheTextureUprightAndUnmirroredFromOutside) {
+    // On every side face, the top edge of the image (v = 0) is the upper edge, and u grows
+    // to the right of someone facing it (right = outward normal × up in this left-handed world).
     const Mesh m = Mesh::Cube();
     for (const MeshVertex& v : m.vertices) {
         if (std::abs(v.normal.y) > 0.5f) continue;
         EXPECT_EQ(v.uv.y == 0.0f, v.position.y > 0.0f);
+        const glm::vec3 right = glm::cross(v.normal, glm::vec3(0, 1, 0));
+        EXPECT_EQ(v.uv.x == 1.0f, glm::dot(v.position, right) > 0.0f) << v.normal.x << "," << v.normal.z;
     }
 }

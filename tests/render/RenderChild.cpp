@@ -36,7 +36,7 @@ int DemoJob(std::istringstream& args) {
     render::DemoCounts counts;
     counts.text = text != 0;
     for (int frame = 0; frame < 3; ++frame) {
-        render::DemoScene::Build(list, frontend.GetRenderer(), glm::vec2(width, height), counts, 0.0f);
+        render::DemoScene::Build(list, frontend.Assets(), glm::vec2(width, height), counts, 0.0f);
         frontend.Present(list);
     }
     if (const std::string e = render::PngFile::Write(png, frontend.Capture()); !e.empty()) {
@@ -70,9 +70,7 @@ int RunInChild(const std::string& job) {
 }
 
 std::string OutputPath(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ironbore-render-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    return (std::filesystem::temp_directory_path() / ("ironbore-render-" + std::to_string(getpid()) + "-" + name)).string();
 }
 
 } // namespace rendertest

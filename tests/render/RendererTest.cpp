@@ -2,6 +2,7 @@
 #include "render/PngFile.h"
 #include "tests/render/RenderChild.h"
 
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -29,6 +30,8 @@ Shot RenderDemo(bool text) {
     shot.image = PngFile::Read(png, error);
     EXPECT_EQ(error, "");
     std::ifstream(png + ".txt") >> shot.drawCalls;
+    std::remove(png.c_str());
+    std::remove((png + ".txt").c_str());
     return shot;
 }
 

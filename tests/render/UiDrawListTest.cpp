@@ -33,6 +33,7 @@ struct FillCase {
     FillMethod method;
     float amount;
     bool reverse;
+    float startDegrees = 0.0f;
 };
 
 class FilledSprite : public testing::TestWithParam<FillCase> {};
@@ -42,7 +43,7 @@ class FilledSprite : public testing::TestWithParam<FillCase> {};
 TEST_P(FilledSprite, CoversTheFilledShareOfTheRectangle) {
     UiDrawList list;
     const FillCase& c = GetParam();
-    list.FilledSprite({{0, 0}, {200, 100}}, TestSprite(0), glm::vec4(1), Fill{c.method, c.amount, c.reverse});
+    list.FilledSprite({{0, 0}, {200, 100}}, TestSprite(0), glm::vec4(1), Fill{c.method, c.amount, c.reverse, c.startDegrees});
     EXPECT_NEAR(Area(list), 20000.0f * std::clamp(c.amount, 0.0f, 1.0f), 20000.0f * 0.002f);
 }
 
@@ -56,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Amounts, FilledSprite,
                                          FillCase{FillMethod::Radial360, 0.5f, false},
                                          FillCase{FillMethod::Radial360, 0.625f, true},
                                          FillCase{FillMethod::Radial360, 0.875f, false},
+                                         FillCase{FillMethod::Radial360, 0.25f, false, 270.0f}, // from the left
+                                         FillCase{FillMethod::Radial360, 0.375f, true, 180.0f}, // from the bottom
                                          FillCase{FillMethod::Radial360, 1.0f, false},
                                          FillCase{FillMethod::Horizontal, 0.0f, false},
                                          FillCase{FillMethod::Horizontal, 1.7f, false}));

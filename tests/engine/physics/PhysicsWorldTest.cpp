@@ -463,3 +463,94 @@ TEST(Transform, LatestChangeStampMovesWithAnyTransformChange) {
     EXPECT_GT(Transform::LatestChangeStamp(), before);
     EXPECT_EQ(Transform::LatestChangeStamp(), o.GetTransform().ChangeStamp());
 }
+
+// The broadphase is kept up to date incrementally; whatever moves, resizes, switches off and
+// on or changes parent, queries must answer exactly what testing every collider would.
+TEST_F(PhysicsTest, QueriesMatchTestingEveryColliderThroughRandomChanges) {
+    Random rng(20240611);
+    auto range = [&](float a, float b) { return rng.Range(a, b); };
+    auto point = [&](float spread) {
+        return glm::vec3(range(-spread, spread), range(-3, 3), range(-spread, spread));
+    };
+    std::vector<GameObject*> parents;
+    for (int i = 0; i < 4; ++i) {
+        parents.push_back(&Make("parent", point(30)));
+        parents.back()->GetTransform().SetLocalScale(glm::vec3(range(0.5f, 2.0f)));
+    }
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 300; ++i) {
+        Transform* parent =
+            i % 5 == 0 ? &parents[static_cast<size_t>(i / 5) % parents.size()]->GetTransform() : nullptr;
+        GameObject& o = Make("c" + std::to_string(i), point(40), parent);
+        o.SetLayer(rng.Range(0, 4));
+        if (i % 3 == 0) o.GetTransform().SetEulerAngles({range(0, 360), range(0, 360), 0});
+        const float size = i % 50 == 0 ? 40.0f : range(0.2f, 3.0f); // a few too big for the grid
+        if (i % 2 == 0)
+            colliders.push_back(&o.AddComponent<SphereCollider>(size * 0.5f, glm::vec3(0.0f), i % 7 == 0));
+        else
+            colliders.push_back(&o.AddComponent<BoxCollider>(glm::vec3(size, range(0.2f, 3.0f), size * 0.7f),
+                                                             glm::vec3(0.0f, 0.3f, 0.0f), i % 7 == 0));
+    }
+    auto check = [&](int round) {
+        for (int q = 0; q < 40; ++q) {
+            const glm::vec3 centre = point(45);
+            const float radius = range(0.0f, 12.0f);
+            const LayerMask mask = q % 4 == 0 ? LayerMask(LayerMask::ALL) : LayerMask(rng.NextU32());
+            const bool triggers = q % 3 != 0;
+            std::vector<Collider*> expected;
+            for (Collider* c : colliders)
+                if (c->IsActiveAndEnabled() && mask.Contains(c->Object().Layer()) &&
+                    (triggers || !c->IsTrigger()) &&
+                    shapes::Overlaps(WorldShape::Sphere(centre, radius), c->ComputeWorldShape()))
+                    expected.push_back(c);
+            std::vector<Collider*> found = World().OverlapSphere(centre, radius, mask, triggers);
+            std::sort(expected.begin(), expected.end());
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << "overlap " << q << " in round " << round;
+
+            const glm::vec3 dir = glm::normalize(point(1.0f) + glm::vec3(0.01f));
+            const float maxDistance =
+                q % 5 == 0 ? std::numeric_limits<float>::infinity() : range(1.0f, 60.0f);
+            float best = maxDistance;
+            bool any = false;
+            for (Collider* c : colliders) {
+                float t = 0.0f;
+                glm::vec3 n(0.0f);
+                if (c->IsActiveAndEnabled() && mask.Contains(c->Object().Layer()) &&
+                    (triggers || !c->IsTrigger()) &&
+                    shapes::Raycast(c->ComputeWorldShape(), centre, dir, best, t, n)) {
+                    best = t;
+                    any = true;
+                }
+            }
+            const auto hit = World().Raycast(centre, dir, maxDistance, mask, triggers);
+            ASSERT_EQ(hit.has_value(), any) << "ray " << q << " in round " << round;
+            if (any) {
+                ASSERT_NEAR(hit->distance, best, 1e-4f) << "ray " << q << " in round " << round;
+            }
+        }
+    };
+    for (int round = 0; round < 12; ++round) {
+        check(round);
+        for (Collider* c : colliders) {
+            const float roll = range(0, 1);
+            Transform& t = c->GetTransform();
+            if (roll < 0.25f)
+                t.Translate(point(0.5f) * 0.3f); // small moves, mostly within a cell
+            else if (roll < 0.35f)
+                t.SetPosition(point(40)); // jumps
+            else if (roll < 0.38f)
+                c->SetEnabled(!c->Enabled());
+            else if (roll < 0.40f) {
+                if (auto* s = dynamic_cast<SphereCollider*>(c)) s->SetRadius(range(0.1f, 4.0f));
+                if (auto* b = dynamic_cast<BoxCollider*>(c)) b->SetSize(glm::vec3(range(0.1f, 6.0f)));
+            } else if (roll < 0.41f) {
+                t.SetParent(t.Parent() ? nullptr : &parents[0]->GetTransform());
+            }
+        }
+        parents[static_cast<size_t>(round) % parents.size()]->GetTransform().Translate(point(5));
+        parents[1]->SetActive(round % 3 != 0);
+        if (round == 6) World().SetCellSize(2.5f);
+        if (round % 2 == 1) Frames(1);
+    }
+}

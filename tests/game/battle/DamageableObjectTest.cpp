@@ -1,6 +1,7 @@
 #include "game/battle/DamageableObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -47,7 +48,10 @@ struct Target : DamageableObject {
 class DamageableObjectTest : public testing::Test {
   protected:
     void SetUp() override {
-        target = &engine.GetScene().CreateObject("target").AddComponent<Target>();
+        engine::GameObject& object = engine.GetScene().CreateObject("target");
+        object.GetTransform().SetPosition(glm::vec3(1.0f, 2.0f, 3.0f));
+        collider = &object.AddComponent<engine::BoxCollider>(glm::vec3(1.0f), glm::vec3(0.0f, 0.5f, 0.0f));
+        target = &object.AddComponent<Target>();
         target->journal = &journal;
         target->healthBar = &bar;
         target->startHp = 10.0f;
@@ -62,6 +66,7 @@ class DamageableObjectTest : public testing::Test {
     Journal journal;
     RecordingBar bar{&journal};
     Target* target = nullptr;
+    engine::BoxCollider* collider = nullptr;
 };
 
 struct HitCase {
@@ -117,10 +122,13 @@ TEST_F(DamageableObjectTest, DeadObjectIgnoresHitsUntilRevived) {
     EXPECT_EQ(journal, (Journal{"after hit", "after hit"})); // no change, no event, bar untouched
     EXPECT_EQ(target->Hp(), 0.0f);
     EXPECT_TRUE(bar.shown); // the lethal step leaves the bar as the last hit set it
+    EXPECT_FALSE(collider->Enabled()) << "a dead object is invisible to physics";
 
     target->Revive();
     EXPECT_FALSE(target->IsDead());
     EXPECT_EQ(target->Hp(), 10.0f);
+    EXPECT_TRUE(collider->Enabled());
+    EXPECT_EQ(target->OriginPoint(), glm::vec3(1.0f, 2.5f, 3.0f)); // the centre of its collider
     journal.clear();
     target->TakeDamage(10.0f);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "death event, dead true hp 0"), 1);

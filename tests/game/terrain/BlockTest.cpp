@@ -14,13 +14,15 @@ using namespace game;
 namespace {
 
 struct Payment {
-    int coins;
+    BigValue coins;
     glm::vec3 position;
 };
 
 struct RecordingCoins : RunCoins {
     std::vector<Payment> payments;
-    void AddCoins(int coins, glm::vec3 position) override { payments.push_back({coins, position}); }
+    void AddCoins(const BigValue& coins, glm::vec3 position) override {
+        payments.push_back({coins, position});
+    }
 };
 
 class BlockTest : public testing::Test {
@@ -98,7 +100,7 @@ TEST_P(BlockBreak, BurstsAndSwitchesOffPayingOnlyWhenTheTrainBrokeIt) {
         EXPECT_TRUE(coins.payments.empty());
     } else {
         ASSERT_EQ(coins.payments.size(), 1u);
-        EXPECT_EQ(coins.payments[0].coins, 3);
+        EXPECT_EQ(coins.payments[0].coins, BigValue(3));
         EXPECT_FLOAT_EQ(coins.payments[0].position.y, 1.8f);
     }
 }

@@ -54,7 +54,7 @@ TEST_P(ArtSprite, IsPresentAndShowsAShape) {
 INSTANTIATE_TEST_SUITE_P(Sprites, ArtSprite,
                          testing::Values("coin", "gem", "weapon_crossbow", "weapon_flamer", "weapon_plasma",
                                          "weapon_minigun", "weapon_missile", "weapon_drone", "weapon_saw", "drill_0",
-                                         "drill_14", "frame_0", "frame_4", "star_0", "star_5", "block_diamond",
+                                         "drill_14", "frame_0", "frame_4", "star_0", "star_5", "block_diamond", "map_quarry",
                                          "button", "panel", "circle", "white"),
                          [](const auto& info) { return info.param; });
 
@@ -71,9 +71,13 @@ TEST(ArtLibrary, IconsOfOneFamilyAreTellApart) {
 }
 
 TEST(ArtLibrary, WorldTexturesArePresentByName) {
-    for (std::string_view kind : TerrainArt::BLOCK_KINDS)
-        EXPECT_NE(Art().FindTexture("block_" + std::string(kind)), nullptr) << kind;
-    for (const char* name : {"crack_0", "crack_4", "ground_0", "ground_4", "wagon_0", "wagon_7", "white"})
+    // The names the content files use.
+    for (std::string_view kind : TerrainArt::BLOCK_KINDS) EXPECT_NE(Art().FindTexture(std::string(kind)), nullptr) << kind;
+    for (const char* name : {"crack_0", "crack_4", "ground_dirt", "ground_gravel", "ground_basalt", "wagon_0",
+                             "wagon_4", "zombie_green", "zombie_elite_grey", "mini_boss_red", "boss_green", "white",
+                             "missing"})
         EXPECT_NE(Art().FindTexture(name), nullptr) << name;
+    for (const char* name : {"map_quarry", "map_deep_mines", "map_diamond_core", "drill_9"})
+        EXPECT_TRUE(Art().Atlas().Find(name).has_value()) << name;
     EXPECT_EQ(Art().FindTexture("crack_5"), nullptr);
 }

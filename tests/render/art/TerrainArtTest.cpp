@@ -71,6 +71,13 @@ TEST(TerrainArt, WorldsAndTiersLookDifferentAndOutOfRangeIndicesAreSafe) {
     for (int i = 0; i < TerrainArt::WAGON_TIER_COUNT; ++i)
         for (int j = i + 1; j < TerrainArt::WAGON_TIER_COUNT; ++j)
             EXPECT_NE(TerrainArt::WagonBody(i).Pixels(), TerrainArt::WagonBody(j).Pixels()) << i << " vs " << j;
+    for (int k = 0; k < 4; ++k)
+        for (int v = 0; v < 3; ++v)
+            for (int k2 = 0; k2 < 4; ++k2)
+                for (int v2 = 0; v2 < 3; ++v2)
+                    if (k * 3 + v < k2 * 3 + v2) {
+                        EXPECT_NE(TerrainArt::CreatureSkin(k, v).Pixels(), TerrainArt::CreatureSkin(k2, v2).Pixels());
+                    }
     EXPECT_EQ(TerrainArt::Ground(-1).Pixels(), TerrainArt::Ground(TerrainArt::WORLD_COUNT - 1).Pixels());
     EXPECT_EQ(TerrainArt::WagonBody(99).Pixels(), TerrainArt::WagonBody(TerrainArt::WAGON_TIER_COUNT - 1).Pixels());
     EXPECT_EQ(TerrainArt::Crack(-3).Pixels(), TerrainArt::Crack(0).Pixels());

@@ -1,0 +1,53 @@
+#pragma once
+// Reads the engine's scene and UI model into a RenderList each frame: the main camera's view,
+// every visible mesh renderer (primitives and composites, with their resolved base and
+// overlay textures and colours), every particle, the UI draw list of every canvas (screen
+// canvases in pixels, world-space canvases through the camera), and the debug GUI labels.
+//
+// It also publishes the procedural art to the engine's asset registry: world textures get
+// their texture-array layer + 1 as id, atlas sprites their index + 1; unknown names resolve
+// to the "missing" checkerboard.
+#include "engine/ui/UiSystem.h"
+#include "render/RenderList.h"
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace engine {
+class AssetRegistry;
+class Engine;
+} // namespace engine
+
+namespace render {
+
+class RenderAssets;
+
+class FrameBuilder {
+public:
+    /// Texture id under which the sprite atlas is registered (sprites name it as their texture).
+    static constexpr uint32_t ATLAS_TEXTURE_ID = 0x10000;
+
+    explicit FrameBuilder(const RenderAssets& assets) : _assets(assets) {}
+
+    /// Registers every texture and sprite of the procedural art under its name.
+    void RegisterAssets(engine::AssetRegistry& assets);
+    /// Fills the list for a picture of `screen` pixels.
+    void Build(engine::Engine& engine, glm::vec2 screen, RenderList& out);
+
+private:
+    void AddMeshes(engine::Engine& engine, RenderList& out);
+    void AddParticles(engine::Engine& engine, RenderList& out);
+    void AddUi(engine::Engine& engine, glm::vec2 screen, RenderList& out);
+    void AddUiItem(const engine::UiDrawItem& item, const engine::AssetRegistry& assets, UiDrawList& list,
+                   const glm::mat4& toClip);
+    void AddGuiLabels(engine::Engine& engine, glm::vec2 screen, RenderList& out);
+    int Layer(const engine::AssetRegistry& assets, std::string_view textureName) const;
+
+    const RenderAssets& _assets;
+    std::vector<AtlasSprite> _sprites; // by sprite id − 1
+    int _whiteLayer = 0;
+    int _missingSprite = -1;
+    std::vector<engine::UiDrawItem> _items; // reused each frame
+};
+
+} // namespace render
