@@ -41,8 +41,7 @@ class BattleManager : public engine::Component, public RunCoins {
 
     void StartBattle();
     /// Adds to the run's coins; a positive amount also rises as "+N" from the position.
-    void AddCoins(const BigValue& coins, glm::vec3 position);
-    void AddCoins(int coins, glm::vec3 position) override { AddCoins(BigValue(coins), position); }
+    void AddCoins(const BigValue& coins, glm::vec3 position) override;
     /// The finish was reached. The train goes on until the end menu freezes the game.
     void Win();
     /// The run is lost; a forced loss (leaving through the pause menu) ends it a frame later.
