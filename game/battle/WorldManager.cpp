@@ -1,6 +1,8 @@
 #include "game/battle/WorldManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/battle/LevelManager.h"
+#include "game/core/G.h"
 #include "game/core/PublisherSdk.h"
 #include "game/core/SaveLoadSystem.h"
 
@@ -32,8 +34,9 @@ void WorldManager::SelectWorld(int worldIndex, int levelIndex) {
     const content::WorldConfig& world = worlds[static_cast<size_t>(worldIndex)];
     const int levelCount = static_cast<int>(world.levels.size());
     _levelIndex = Clamp(levelIndex, levelCount);
-    // TODO: G::I->levelManager->Setup(world.levels[_levelIndex], world.levelBlocksConfig, world.enemies)
-    // once the level manager exists.
+    if (G::I && G::I->levelManager && levelCount > 0)
+        G::I->levelManager->Setup(world.levels[static_cast<size_t>(_levelIndex)], world.levelBlocksConfig,
+                                  world.enemies);
     _worldNameText = fmt::format("{0}. {1}", worldIndex + 1, world.worldName);
     _levelNameText = fmt::format("Level {0}/{1}", _levelIndex + 1, levelCount);
 }

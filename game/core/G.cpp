@@ -5,6 +5,7 @@
 #include "game/battle/WorldManager.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/core/SaveLoadSystem.h"
+#include "game/train/PlayerWagons.h"
 
 namespace game {
 
@@ -47,6 +48,8 @@ void G::LoadSave() {
 
     // TODO, as their managers arrive, in this order:
     //   upgradeManager->Load(saveSystem->playerData.wagons);   // shop levels and the train; reads the coins
+    // Until the shop exists, the train is built here from the saved wagons.
+    if (!upgradeManager && playerWagons) playerWagons->LoadData(saveSystem->playerData.wagons);
     if (worldManager) worldManager->Init(saveSystem->playerData.worldIndex, saveSystem->playerData.levelIndex);
     //   drillMergeInventory->LoadSave(playerData.inventoryCellsData, playerData.wagonCellsData);
 }
