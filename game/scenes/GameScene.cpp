@@ -26,6 +26,8 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     GameSceneContext ctx{engine, services, g};
     BuildCore(ctx);
     BuildTerrain(ctx);
+    BuildTrain(ctx);
+    BuildBattle(ctx);
     // Each subsystem adds its builder here, in its own file: BuildTerrain(ctx), BuildTrain(ctx), ...
 }
 
