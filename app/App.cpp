@@ -4,6 +4,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/PrefsTool.h"
+#include "content/GameContent.h"
 #include "engine/save/SqlitePrefsStore.h"
 
 #include <CLI/CLI.hpp>
@@ -29,6 +30,7 @@ struct CommandLine {
     std::optional<double> step;
     uint64_t seed = 0x1B0Eu;
     std::string dataDir;
+    std::string contentDir;
     std::optional<PrefsCommand> prefs;
 };
 
@@ -72,11 +74,23 @@ int64_t FramesToRun(const CommandLine& line, double step) {
     return static_cast<int64_t>(std::ceil(line.seconds.value_or(DEFAULT_SECONDS) / step - 1e-9));
 }
 
+/// Loads and checks every content file; on a problem prints the one line that names it.
+std::optional<content::GameContent> LoadContent(const CommandLine& line) {
+    content::ContentLoadResult loaded =
+        content::LoadGameContent(line.contentDir.empty() ? content::DefaultContentDir() : line.contentDir);
+    if (loaded.Ok()) return std::move(*loaded.content);
+    std::cerr << "ironbore: bad content: " << loaded.error->ToString() << '\n';
+    return std::nullopt;
+}
+
 int RunHeadlessGame(const CommandLine& line) {
+    // Content first: a bad file stops the start before the save store is touched.
+    const std::optional<content::GameContent> gameContent = LoadContent(line);
+    if (!gameContent) return EXIT_CONTENT;
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
     try {
-        GameSession session(*directory, line.seed);
+        GameSession session(*directory, line.seed, *gameContent);
         HeadlessOptions options;
         options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
         options.demo = line.demo;
@@ -109,6 +123,8 @@ int Main(int argc, char** argv) {
     cli.add_option("--seed", line.seed,
                    "Seed of the random generator (the same seed repeats a headless run)");
     cli.add_option("--data-dir", line.dataDir, "Directory of the save store and the event log");
+    cli.add_option("--content-dir", line.contentDir,
+                   "Directory of the designer data (worlds.json, terrain.json, train.json, ...)");
 
     CLI::App* prefs =
         cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");

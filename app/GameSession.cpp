@@ -7,11 +7,13 @@
 
 namespace app {
 
-GameSession::GameSession(const std::filesystem::path& dataDirectory, uint64_t seed)
+GameSession::GameSession(const std::filesystem::path& dataDirectory, uint64_t seed,
+                         const content::GameContent& content)
     : _events(dataDirectory / "events.jsonl") {
     _engine.SetPrefs(std::make_unique<engine::SqlitePrefsStore>(PrefsFile(dataDirectory).string()));
     _engine.GetRandom().Seed(seed);
     _services.sdk = &_sdk;
+    _services.content = &content;
 }
 
 GameSession::~GameSession() {

@@ -8,6 +8,10 @@
 #include "game/core/SafePublisherSdk.h"
 #include "game/scenes/GameServices.h"
 
+namespace content {
+struct GameContent;
+}
+
 #include <cstdint>
 #include <filesystem>
 
@@ -15,8 +19,9 @@ namespace app {
 
 class GameSession {
   public:
-    /// Opens the store in the (existing) data directory; throws engine::PrefsStoreError.
-    GameSession(const std::filesystem::path& dataDirectory, uint64_t seed);
+    /// Opens the store in the (existing) data directory; throws engine::PrefsStoreError. The
+    /// content was loaded and checked by the caller and outlives the session.
+    GameSession(const std::filesystem::path& dataDirectory, uint64_t seed, const content::GameContent& content);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

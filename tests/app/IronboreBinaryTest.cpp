@@ -62,6 +62,21 @@ TEST(IronboreBinary, ASecondGameOnTheSameStoreIsRefused) {
     EXPECT_EQ(RunBinary(dir, "prefs dump --data-dir " + dir.File("data")).code, 1);
 }
 
+TEST(IronboreBinary, BadContentStopsTheStartWithExitThreeAndNamesTheProblem) {
+    TempDir dir;
+    const std::filesystem::path content = dir.Path() / "content";
+    std::filesystem::copy(std::string(IRONBORE_SOURCE_DIR) + "/content", content);
+    TempDir::Write(content / "worlds.json", R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Granite"}]}}]})");
+    const RunResult run =
+        RunBinary(dir, "--headless --frames 10 --content-dir " + content.string() + " --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.code, 3);
+    EXPECT_NE(run.err.find((content / "worlds.json").string() +
+                           ": $.worlds[0].levelBlocksConfig.blockChances[0].blockType: unknown block type"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "the save store was touched";
+}
+
 class IronboreBadCommandLine : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(IronboreBadCommandLine, PrintsUsageAndExitsWithTwo) {
