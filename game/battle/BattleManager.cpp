@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 #include "game/battle/EndMenu.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/WorldManager.h"
@@ -55,7 +56,7 @@ void BattleManager::AddCoins(const BigValue& coins, glm::vec3 position) {
     if (FloatingMessageManager* messages = FloatingMessageManager::Instance)
         messages->ShowMessage("+" + coins.ToStorageString(), position, COINS_COLOR, MessageIconType::Coin,
                               COINS_MESSAGE_LIFETIME, false);
-    // TODO: SoundManager::PlaySound(SoundType::Coins, nullptr, false) once the sound manager exists.
+    SoundManager::PlaySound(SoundType::Coins, nullptr, false);
 }
 
 void BattleManager::Win() {

@@ -28,6 +28,8 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     BuildCore(ctx);
     if (services.sounds) BuildAudioObjects(engine, *services.sounds);
     BuildTerrain(ctx);
+    BuildTrain(ctx);
+    BuildBattle(ctx);
     // Each subsystem adds its builder here, in its own file: BuildTerrain(ctx), BuildTrain(ctx), ...
 }
 

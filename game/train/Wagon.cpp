@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/terrain/Block.h"
 #include "game/train/PlayerDrill.h"
 
@@ -49,8 +50,9 @@ void Wagon::SetDrill(const engine::Prefab<engine::Transform>& drillPrefab, float
 
 void Wagon::OnUpdate() {
     const float deltaTime = GetEngine().GetTime().DeltaTime();
-    const auto hit =
-        GetEngine().Physics().Raycast(GetTransform().Position(), WORLD_FORWARD, maxDistance, rayLayer);
+    // Triggers (chests, checkpoints) are markers on the track, not obstacles.
+    const auto hit = GetEngine().Physics().Raycast(GetTransform().Position(), WORLD_FORWARD, maxDistance, rayLayer,
+                                                   false);
     if (!hit) {
         _currentBlock = nullptr;
         _canMove = true;
@@ -68,7 +70,7 @@ void Wagon::OnUpdate() {
 void Wagon::TakeDamage(float damage) {
     DamageableObject::TakeDamage(damage);
     // Every hit sounds, also one on a wagon that is already destroyed.
-    PlayHitSound();
+    SoundManager::PlaySound(SoundType::Hit, nullptr, false);
 }
 
 void Wagon::ApplyLethalDamage() {
@@ -82,10 +84,6 @@ void Wagon::Die() {
         GetEngine().GetScene().Instantiate(explosionEffect, transform.Position(), transform.Rotation());
     // The turret and the saw are children, so they go with it.
     Object().SetActive(false);
-}
-
-void Wagon::PlayHitSound() {
-    // TODO: SoundManager::PlaySound(SoundType::Hit, nullptr, false) once the sound manager exists.
 }
 
 } // namespace game

@@ -66,8 +66,6 @@ class Wagon : public DamageableObject {
     void ApplyLethalDamage() override;
 
   private:
-    void PlayHitSound();
-
     WeaponType _turretType = WeaponType::None;
     bool _canMove = false;
     Block* _currentBlock = nullptr;
