@@ -7,6 +7,9 @@
 #include "app/PrefsTool.h"
 #include "app/Screenshot.h"
 #include "content/GameContent.h"
+#include "content/SoundsConfig.h"
+#include "game/audio/SoundLibrary.h"
+#include "game/audio/SoundType.h"
 #include "engine/save/SqlitePrefsStore.h"
 
 #include <CLI/CLI.hpp>
@@ -80,23 +83,38 @@ int64_t FramesToRun(const CommandLine& line, double step) {
     return static_cast<int64_t>(std::ceil(line.seconds.value_or(DEFAULT_SECONDS) / step - 1e-9));
 }
 
-/// Loads and checks every content file; on a problem prints the one line that names it.
-std::optional<content::GameContent> LoadContent(const CommandLine& line) {
-    content::ContentLoadResult loaded =
-        content::LoadGameContent(line.contentDir.empty() ? content::DefaultContentDir() : line.contentDir);
-    if (loaded.Ok()) return std::move(*loaded.content);
-    std::cerr << "ironbore: bad content: " << loaded.error->ToString() << '\n';
-    return std::nullopt;
+struct LoadedContent {
+    content::GameContent game;
+    game::SoundLibrary sounds;
+};
+
+/// Loads and checks every content file and renders the sounds; on a problem prints the one
+/// line that names it.
+std::optional<LoadedContent> LoadContent(const CommandLine& line) {
+    const std::string dir = line.contentDir.empty() ? content::DefaultContentDir() : line.contentDir;
+    content::ContentLoadResult loaded = content::LoadGameContent(dir);
+    if (!loaded.Ok()) {
+        std::cerr << "ironbore: bad content: " << loaded.error->ToString() << '\n';
+        return std::nullopt;
+    }
+    content::SoundsLoadResult sounds =
+        content::LoadSoundsConfig((std::filesystem::path(dir) / content::SOUNDS_FILE).string(),
+                                  game::PlayableSoundTypeNames());
+    if (!sounds.Ok()) {
+        std::cerr << "ironbore: bad content: " << sounds.error->ToString() << '\n';
+        return std::nullopt;
+    }
+    return LoadedContent{std::move(*loaded.content), game::SoundLibrary::Render(*sounds.config)};
 }
 
 int RunHeadlessGame(const CommandLine& line) {
     // Content first: a bad file stops the start before the save store is touched.
-    const std::optional<content::GameContent> gameContent = LoadContent(line);
+    const std::optional<LoadedContent> gameContent = LoadContent(line);
     if (!gameContent) return EXIT_CONTENT;
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
     try {
-        GameSession session(*directory, line.seed, *gameContent);
+        GameSession session(*directory, line.seed, gameContent->game, &gameContent->sounds);
         HeadlessOptions options;
         options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
         options.demo = line.demo;
@@ -109,12 +127,12 @@ int RunHeadlessGame(const CommandLine& line) {
 }
 
 int RunWindowed(const CommandLine& line) {
-    const std::optional<content::GameContent> gameContent = LoadContent(line);
+    const std::optional<LoadedContent> gameContent = LoadContent(line);
     if (!gameContent) return EXIT_CONTENT;
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
     try {
-        GameSession session(*directory, line.seed, *gameContent);
+        GameSession session(*directory, line.seed, gameContent->game, &gameContent->sounds);
         if (!line.screenshot.empty()) {
             ScreenshotOptions options;
             options.path = line.screenshot;

@@ -25,7 +25,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::HierarchyActiveChanged(bool wasActive) {
     const bool isActive = ActiveInHierarchy();
-    if (wasActive == isActive || _underConstruction) return;
+    if (wasActive == isActive) return;
     if (isActive)
         Activate();
     else
@@ -35,8 +35,11 @@ void GameObject::HierarchyActiveChanged(bool wasActive) {
 void GameObject::Activate() {
     if (!_activeSelf || _destroyPending) return;
     Scene& scene = _engine.GetScene();
-    // Index loops: a hook may add components or children.
-    for (size_t i = 0; i < _components.size(); ++i) {
+    // Index loops: a hook may add components or children. A hook may also deactivate the
+    // object again, and then the rest waits for the next activation.
+    // Under construction, the build's end creates the components; live children still wake.
+    for (size_t i = 0; i < _components.size() && !_underConstruction; ++i) {
+        if (!ActiveInHierarchy()) return;
         Component& c = *_components[i];
         if (c._destroyed) continue;
         if (!c._created) {
@@ -49,12 +52,17 @@ void GameObject::Activate() {
             if (!c._started) scene.QueueStart(c);
         }
     }
-    for (size_t i = 0; i < _transform.Children().size(); ++i) _transform.Children()[i]->Object().Activate();
+    for (size_t i = 0; i < _transform.Children().size(); ++i) {
+        if (!ActiveInHierarchy()) return;
+        _transform.Children()[i]->Object().Activate();
+    }
 }
 
 void GameObject::Deactivate() {
     RoutineScheduler& routines = _engine.Routines();
+    // A hook may activate the object again; the activation has then set everything right.
     for (size_t i = 0; i < _components.size(); ++i) {
+        if (ActiveInHierarchy()) return;
         Component& c = *_components[i];
         routines.StopAll(&c);
         if (c._enabledNow) {
@@ -62,9 +70,11 @@ void GameObject::Deactivate() {
             c.OnDisable();
         }
     }
+    // Every child, also one that a hook above has just set inactive itself (its own
+    // SetActive saw no change, the parent being inactive already).
     for (size_t i = 0; i < _transform.Children().size(); ++i) {
-        GameObject& child = _transform.Children()[i]->Object();
-        if (child._activeSelf) child.Deactivate();
+        if (ActiveInHierarchy()) return;
+        _transform.Children()[i]->Object().Deactivate();
     }
 }
 

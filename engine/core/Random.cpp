@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -56,6 +58,10 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(m >> 32));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    // min + (max - min) rounds, and can land a step outside the range at either end.
+    const float v = min + (max - min) * Value();
+    return min <= max ? std::clamp(v, min, max) : std::clamp(v, max, min);
+}
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string>
 
 namespace engine {
 
@@ -38,7 +39,8 @@ void Scene::FinishBuild() {
         for (GameObject* o : batch) o->_underConstruction = false;
         for (GameObject* o : batch) {
             if (o->_destroyPending || !o->ActiveInHierarchy()) continue;
-            for (size_t i = 0; i < o->_components.size(); ++i) {
+            // A hook that deactivates the object leaves the rest to its next activation.
+            for (size_t i = 0; i < o->_components.size() && o->ActiveInHierarchy(); ++i) {
                 Component& c = *o->_components[i];
                 if (c._destroyed || c._created) continue;
                 c._created = true;
@@ -91,17 +93,28 @@ void Scene::DestroyNow(GameObject& object) {
     while (!object._transform._children.empty()) DestroyNow(object._transform._children.back()->Object());
     onObjectDestroyed.Invoke(object);
     RoutineScheduler& routines = _engine.Routines();
-    for (auto& c : object._components) {
-        routines.StopAll(c.get());
-        if (c->_enabledNow) {
-            c->_enabledNow = false;
-            c->OnDisable();
+    // Index loops: a hook may add components to the dying object.
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        routines.StopAll(&c);
+        if (c._enabledNow) {
+            c._enabledNow = false;
+            c.OnDisable();
         }
     }
-    for (auto& c : object._components) {
-        if (c->_created) c->OnDestroy();
-        c->_destroyed = true;
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        if (c._enabledNow) { // added (and enabled) by a hook of this pass
+            c._enabledNow = false;
+            c.OnDisable();
+        }
+        if (c._created) c.OnDestroy();
+        c._destroyed = true;
     }
+    // The hooks may have started routines on the dying components or given the object new
+    // children; neither may outlive it.
+    for (auto& c : object._components) routines.StopAll(c.get());
+    while (!object._transform._children.empty()) DestroyNow(object._transform._children.back()->Object());
     object._transform.DetachFromParent();
     object._life->alive = false;
     for (auto& c : object._components) _components[c->_sceneIndex] = nullptr;
@@ -158,12 +171,22 @@ void Scene::FlushSceneLoad() {
     if (_pendingLoad.empty()) return;
     const std::string name = std::exchange(_pendingLoad, {});
     // Every root that does not survive goes, with its children.
-    std::vector<GameObject*> roots;
-    for (auto& o : _objects)
-        if (o && !o->_transform.Parent() && !o->_surviveLoads) roots.push_back(o.get());
-    for (GameObject* root : roots) DestroyNow(*root);
-    _destroyQueue.clear();
-    Compact();
+    // The hooks of the dying may adopt other roots, destroy survivors (queued) or leave new
+    // objects behind; those belong to the old scene too, so go round until none is left.
+    for (int round = 0;; ++round) {
+        std::vector<GameObject*> roots;
+        for (auto& o : _objects)
+            if (o && !o->_transform.Parent() && !o->_surviveLoads) roots.push_back(o.get());
+        if (roots.empty()) break;
+        if (round == 16) {
+            _engine.GetLog().Warning("scene load: objects keep appearing while the old scene is destroyed; " +
+                                     std::to_string(roots.size()) + " left in scene " + name);
+            break;
+        }
+        for (GameObject* root : roots)
+            if (root->_life->alive) DestroyNow(*root);
+        FlushDestroys();
+    }
     _activeName = name;
     {
         BuildScope scope(*this);

@@ -40,15 +40,20 @@ namespace {
 // Inverse of Transform::Euler (R = Ry * Rx * Rz), each angle in [0, 360).
 glm::vec3 ToEuler(glm::quat q) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    glm::vec3 r;
-    r.x = std::asin(sx);
-    if (std::abs(sx) < 0.9999f) {
-        r.y = std::atan2(m[2][0], m[2][2]);
-        r.z = std::atan2(m[0][1], m[1][1]);
+    // Pitch and yaw from where forward points; roll is then whatever turn is left over, so
+    // that near straight up or down (yaw and roll nearly the same axis) the three still give
+    // back this rotation.
+    const glm::vec3 f = m[2];
+    const float cx = std::sqrt(f.x * f.x + f.z * f.z);
+    glm::vec3 r(std::atan2(-f.y, cx), 0.0f, 0.0f);
+    if (cx > 1e-6f) {
+        r.y = std::atan2(f.x, f.z);
+        const glm::mat3 yx =
+            glm::mat3_cast(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)));
+        const glm::mat3 rz = glm::transpose(yx) * m;
+        r.z = std::atan2(rz[0][1], rz[0][0]);
     } else {
         r.y = std::atan2(-m[0][2], m[0][0]);
-        r.z = 0.0f;
     }
     glm::vec3 d = glm::degrees(r);
     for (int i = 0; i < 3; ++i) {
@@ -98,7 +103,13 @@ void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Euler(degrees));
 
 glm::vec3 Transform::LossyScale() const {
     if (!_parent) return _localScale;
-    return _parent->LossyScale() * _localScale;
+    // How long each of this object's axes is in the world; a parent's stretch lands on
+    // whichever of them this rotation turns towards it. The signs are the scales' own.
+    const glm::mat4& m = LocalToWorld();
+    const glm::vec3 signs = _parent->LossyScale() * _localScale;
+    glm::vec3 s(0.0f);
+    for (int i = 0; i < 3; ++i) s[i] = signs[i] < 0.0f ? -glm::length(glm::vec3(m[i])) : glm::length(glm::vec3(m[i]));
+    return s;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f)); }
@@ -125,6 +136,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent || parent == this) return;
     if (parent && parent->IsChildOf(*this)) return; // would make a cycle
+    // A destroyed object (still held by someone's OnDestroy) joins no tree, and no tree joins it.
+    if (!_owner.Life()->alive || (parent && !parent->_owner.Life()->alive)) return;
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();

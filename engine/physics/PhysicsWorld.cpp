@@ -27,14 +27,30 @@ namespace {
 
 // Colliders that would span more cells than this live outside the grid (a floor, a wall).
 constexpr int64_t OVERSIZE_CELLS = 64;
-// Grid tag of colliders that have a body: only pairs with one of those can touch.
+// Grid tags. Only pairs with a body on one side can touch; the kind says whether the
+// entry's box alone gives the shape (a sphere is its box's inscribed sphere, an unrotated
+// box is its box), so that most queries never look further than the grid.
 constexpr uint32_t HAS_BODY = 1u;
+constexpr uint32_t TRIGGER = 2u;
+constexpr uint32_t KIND_MASK = 12u;
+constexpr uint32_t KIND_SPHERE = 0u;
+constexpr uint32_t KIND_ALIGNED_BOX = 4u;
+constexpr uint32_t KIND_OTHER = 8u;
+
+uint32_t TagOf(const WorldShape& shape, bool hasBody, bool trigger) {
+    uint32_t tag = (hasBody ? HAS_BODY : 0u) | (trigger ? TRIGGER : 0u);
+    if (shape.kind == ShapeKind::Sphere)
+        tag |= KIND_SPHERE;
+    else
+        tag |= shape.aligned ? KIND_ALIGNED_BOX : KIND_OTHER;
+    return tag;
+}
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-template <class Box> bool BoxesTouch(const Box& s, glm::vec3 min, glm::vec3 max) {
+bool BoxesTouch(const WorldShape& s, glm::vec3 min, glm::vec3 max) {
     return s.min.x <= max.x && min.x <= s.max.x && s.min.y <= max.y && min.y <= s.max.y && s.min.z <= max.z &&
            min.z <= s.max.z;
 }
@@ -90,14 +106,15 @@ void PhysicsWorld::Register(Collider& collider) {
     } else {
         slot = static_cast<uint32_t>(_proxies.size());
         _proxies.emplace_back();
-        _hot.emplace_back();
+        _ids.emplace_back();
+        _rayMarks.push_back(0u);
     }
-    _hot[slot] = Hot{};
     Proxy& p = _proxies[slot];
     p = Proxy{};
     p.collider = &collider;
     p.transform = &collider.GetTransform();
     p.order = ++_lastOrder;
+    _ids[slot] = Found{p.order, &collider};
     collider._world = this;
     collider._proxy = static_cast<int32_t>(slot);
     SyncProxy(slot);
@@ -109,7 +126,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     Proxy& p = _proxies[slot];
     RemoveFromBroadphase(p, slot);
     p = Proxy{};
-    _hot[slot] = Hot{};
+    _ids[slot] = Found{};
     _freeSlots.push_back(slot);
     collider._proxy = -1;
     collider._world = nullptr;
@@ -187,8 +204,6 @@ void PhysicsWorld::SyncProxy(uint32_t slot) {
     p.trigger = p.collider->IsTrigger();
     p.stamp = stamp;
     p.dirty = false;
-    _hot[slot].min = p.shape.min;
-    _hot[slot].max = p.shape.max;
     Place(slot);
 }
 
@@ -218,7 +233,7 @@ void PhysicsWorld::Place(uint32_t slot) {
     }
     if (p.oversize) std::erase(_oversize, slot);
     p.oversize = false;
-    const uint32_t tag = p.body ? HAS_BODY : 0u;
+    const uint32_t tag = TagOf(p.shape, p.body != nullptr, p.trigger);
     if (p.inGrid && p.cells == range) {
         _grid.Update(slot, range, min, max, tag);
         return;
@@ -229,27 +244,12 @@ void PhysicsWorld::Place(uint32_t slot) {
     p.inGrid = true;
 }
 
-uint32_t PhysicsWorld::NextMark() {
-    if (++_mark == 0) {
-        for (Hot& h : _hot)
-            h.mark = 0;
-        _mark = 1;
-    }
-    return _mark;
-}
-
 void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out) {
     out.clear();
-    const uint32_t mark = NextMark();
-    auto visit = [&](uint32_t slot) {
-        Hot& h = _hot[slot];
-        if (h.mark == mark) return;
-        h.mark = mark;
-        if (BoxesTouch(h, min, max)) out.push_back(slot);
-    };
     for (uint32_t slot : _oversize)
-        visit(slot);
-    _grid.ForEachInRange(_grid.RangeOf(min, max), min, max, visit);
+        if (BoxesTouch(_proxies[slot].shape, min, max)) out.push_back(slot);
+    _grid.ForEachInRange(_grid.RangeOf(min, max), min, max,
+                         [&out](const SpatialHash::Entry& e) { out.push_back(e.item); });
 }
 
 // ---- queries ----------------------------------------------------------------------------
@@ -266,23 +266,42 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     results.clear();
     if (!(radius >= 0.0f) || !IsFinite(centre) || layerMask.bits == LayerMask::NONE) return 0;
     SyncAll();
-    const WorldShape query = WorldShape::Sphere(centre, radius);
+    const glm::vec3 queryMin = centre - glm::vec3(radius), queryMax = centre + glm::vec3(radius);
     _found.clear();
-    const uint32_t mark = NextMark();
     const bool allLayers = layerMask.bits == LayerMask::ALL;
-    auto visit = [&](uint32_t slot) {
-        Hot& h = _hot[slot];
-        if (h.mark == mark) return;
-        h.mark = mark;
-        if (!BoxesTouch(h, query.min, query.max)) return;
-        const Proxy& p = _proxies[slot];
-        if (p.trigger && !includeTriggers) return;
-        if (!allLayers && !layerMask.Contains(p.collider->Object().Layer())) return;
-        if (shapes::Overlaps(query, p.shape)) _found.emplace_back(p.order, p.collider);
+    auto accept = [&](uint32_t slot) {
+        const Found& id = _ids[slot];
+        if (!allLayers && !layerMask.Contains(id.collider->Object().Layer())) return;
+        _found.emplace_back(id.order, id.collider);
     };
-    for (uint32_t slot : _oversize)
-        visit(slot);
-    _grid.ForEachInRange(_grid.RangeOf(query.min, query.max), query.min, query.max, visit);
+    // Only shapes that their grid box does not describe need the query as a shape.
+    auto overlapsShape = [&](const WorldShape& shape) {
+        return shapes::Overlaps(WorldShape::Sphere(centre, radius), shape);
+    };
+    for (uint32_t slot : _oversize) {
+        const Proxy& p = _proxies[slot];
+        if (p.trigger && !includeTriggers) continue;
+        if (overlapsShape(p.shape)) accept(slot);
+    }
+    const float radiusSq = radius * radius;
+    _grid.ForEachInRange(_grid.RangeOf(queryMin, queryMax), queryMin, queryMax,
+                         [&](const SpatialHash::Entry& e) {
+                             if ((e.tag & TRIGGER) && !includeTriggers) return;
+                             bool hit = false;
+                             const uint32_t kind = e.tag & KIND_MASK;
+                             if (kind == KIND_SPHERE) {
+                                 const glm::vec3 d = (e.min + e.max) * 0.5f - centre;
+                                 const float reach = (e.max.x - e.min.x) * 0.5f - CONTACT_SKIN + radius;
+                                 hit = glm::dot(d, d) <= reach * reach;
+                             } else if (kind == KIND_ALIGNED_BOX) {
+                                 const glm::vec3 skin(CONTACT_SKIN);
+                                 const glm::vec3 d = centre - glm::clamp(centre, e.min + skin, e.max - skin);
+                                 hit = glm::dot(d, d) <= radiusSq;
+                             } else {
+                                 hit = overlapsShape(_proxies[e.item].shape);
+                             }
+                             if (hit) accept(e.item);
+                         });
     std::sort(_found.begin(), _found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     results.reserve(_found.size());
     for (const auto& f : _found)
@@ -302,25 +321,52 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     RaycastHit best;
     float bestDistance = maxDistance;
     uint64_t bestOrder = 0;
-    const uint32_t mark = NextMark();
     const bool allLayers = layerMask.bits == LayerMask::ALL;
-    auto test = [&](uint32_t slot) {
-        Hot& h = _hot[slot];
-        if (h.mark == mark) return;
-        h.mark = mark;
-        const Proxy& p = _proxies[slot];
-        if (p.trigger && !includeTriggers) return;
+    auto test = [&](uint32_t slot, bool trigger, const WorldShape& shape) {
+        if (trigger && !includeTriggers) return;
         float t = 0.0f;
         glm::vec3 n(0.0f);
-        if (!shapes::Raycast(p.shape, origin, dir, bestDistance, t, n)) return;
-        if (bestOrder && t == bestDistance && p.order > bestOrder) return; // a tie goes to the older
-        if (!allLayers && !layerMask.Contains(p.collider->Object().Layer())) return;
+        if (!shapes::Raycast(shape, origin, dir, bestDistance, t, n)) return;
+        const Found& id = _ids[slot];
+        if (bestOrder && t == bestDistance && id.order > bestOrder) return; // a tie goes to the older
+        if (!allLayers && !layerMask.Contains(id.collider->Object().Layer())) return;
         bestDistance = t;
-        bestOrder = p.order;
-        best = RaycastHit{p.collider, origin + dir * t, n, t};
+        bestOrder = id.order;
+        best = RaycastHit{id.collider, origin + dir * t, n, t};
     };
     for (uint32_t slot : _oversize)
-        test(slot);
+        test(slot, _proxies[slot].trigger, _proxies[slot].shape);
+    if (++_rayMark == 0) { // wrapped: forget every old mark
+        std::fill(_rayMarks.begin(), _rayMarks.end(), 0u);
+        _rayMark = 1;
+    }
+    const uint32_t mark = _rayMark;
+    const glm::vec3 inverse(1.0f / dir.x, 1.0f / dir.y,
+                            1.0f / dir.z); // infinite along an axis the ray ignores
+    auto testEntry = [&](const SpatialHash::Entry& e) {
+        if ((e.tag & TRIGGER) && !includeTriggers) return;
+        // Cheap reject on the entry's box first; only boxes the ray enters in reach go on.
+        float near = 0.0f, far = bestDistance;
+        for (int i = 0; i < 3; ++i) {
+            float a = (e.min[i] - origin[i]) * inverse[i];
+            float b = (e.max[i] - origin[i]) * inverse[i];
+            if (a > b) std::swap(a, b);
+            if (!(a <= far && b >= near)) {
+                // (NaN from a zero direction times an infinite inverse: inside that slab or not)
+                if (std::isnan(a) || std::isnan(b)) {
+                    if (origin[i] < e.min[i] || origin[i] > e.max[i]) return;
+                    continue;
+                }
+                return;
+            }
+            near = std::max(near, a);
+            far = std::min(far, b);
+        }
+        // An item spanning several cells along the ray is tested once.
+        if (_rayMarks[e.item] == mark) return;
+        _rayMarks[e.item] = mark;
+        test(e.item, (e.tag & TRIGGER) != 0, _proxies[e.item].shape);
+    };
 
     // Walk the grid cell by cell along the ray, inside the block of occupied cells only.
     const SpatialHash::CellRange& occupied = _grid.OccupiedRange();
@@ -360,7 +406,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
                 }
             }
             for (;;) {
-                _grid.ForEachInCell(cell, test);
+                _grid.ForEachInCell(cell, testEntry);
                 int axis = 0;
                 if (tMax[1] < tMax[axis]) axis = 1;
                 if (tMax[2] < tMax[axis]) axis = 2;
@@ -396,11 +442,7 @@ void PhysicsWorld::MoveBody(RigidBody& body, glm::vec3 offset) {
 }
 
 glm::vec3 PhysicsWorld::SweepBody(RigidBody& body, glm::vec3 delta) {
-    struct Touch {
-        float t;
-        PairKey pair;
-    };
-    std::vector<Touch> touches;
+    _touches.clear();
     float stop = 1.0f;
     int64_t blocker = -1;
     uint32_t blockedSlot = 0;
@@ -418,7 +460,7 @@ glm::vec3 PhysicsWorld::SweepBody(RigidBody& body, glm::vec3 delta) {
             const SweepResult r = shapes::Sweep(shape, delta, o.shape, CONTACT_SKIN, t);
             if (r == SweepResult::Miss) continue;
             if (moverTrigger || o.trigger) {
-                touches.push_back({r == SweepResult::Initial ? 0.0f : t, MakePair(slot, other)});
+                _touches.push_back({r == SweepResult::Initial ? 0.0f : t, MakePair(slot, other)});
             } else if (r == SweepResult::Hit && t < stop) {
                 // A solid already touching at the start is left to the push-out.
                 stop = t;
@@ -427,20 +469,21 @@ glm::vec3 PhysicsWorld::SweepBody(RigidBody& body, glm::vec3 delta) {
             }
         }
     }
-    for (const Touch& touch : touches)
+    // Triggers beyond the solid that stops the body are never reached.
+    for (const Touch& touch : _touches)
         if (touch.t <= stop) _sweptTriggers.push_back(touch.pair);
     if (blocker < 0) return delta;
 
     // Stop just short of the solid and keep only the motion along its surface.
     const float length = glm::length(delta);
     const glm::vec3 dir = delta / length;
-    glm::vec3 normal = -dir;
+    glm::vec3 normal(0.0f);
     float depth = 0.0f;
+    // The surface normal where it hits: from a pose a hair deeper than the touch.
     const WorldShape deeper =
         _proxies[blockedSlot].shape.Translated(delta * stop + dir * (4.0f * CONTACT_SKIN));
-    if (shapes::Penetration(deeper, _proxies[static_cast<size_t>(blocker)].shape, normal, depth)) {
-        // normal is set
-    }
+    if (!shapes::Penetration(deeper, _proxies[static_cast<size_t>(blocker)].shape, normal, depth))
+        normal = -dir;
     const glm::vec3 v = body._velocity;
     body._velocity = v - normal * std::min(0.0f, glm::dot(v, normal));
     const float travel = std::max(0.0f, stop * length - 1e-4f);
@@ -452,14 +495,14 @@ void PhysicsWorld::Depenetrate(RigidBody& body) {
         const uint32_t slot = body._proxies[k];
         if (_proxies[slot].trigger || !_proxies[slot].shape.finite) continue;
         Gather(_proxies[slot].shape.min, _proxies[slot].shape.max, _gathered);
-        std::vector<uint32_t> candidates;
-        for (uint32_t other : _gathered) {
+        std::erase_if(_gathered, [&](uint32_t other) {
             const Proxy& o = _proxies[other];
-            if (!o.trigger && o.body != &body) candidates.push_back(other);
-        }
-        std::sort(candidates.begin(), candidates.end(),
+            return o.trigger || o.body == &body;
+        });
+        // Oldest first, so that the result does not depend on where things sit in the grid.
+        std::sort(_gathered.begin(), _gathered.end(),
                   [this](uint32_t a, uint32_t b) { return _proxies[a].order < _proxies[b].order; });
-        for (uint32_t other : candidates) {
+        for (uint32_t other : _gathered) {
             glm::vec3 normal(0.0f);
             float depth = 0.0f;
             if (!shapes::Penetration(_proxies[slot].shape, _proxies[other].shape, normal, depth)) continue;
@@ -524,6 +567,8 @@ void PhysicsWorld::Step(float dt) {
     for (RigidBody* body : _bodies)
         if (!body->_kinematic) Depenetrate(*body);
 
+    // Moving bodies may have carried colliders of other bodies (children); catch up.
+    SyncAll();
     FindPairs();
     _triggers.insert(_triggers.end(), _sweptTriggers.begin(), _sweptTriggers.end());
     std::sort(_triggers.begin(), _triggers.end());
@@ -538,9 +583,6 @@ void PhysicsWorld::Step(float dt) {
         _callbacks.push_back({CallbackKind::TriggerEnter, pair});
     for (const PairKey& pair : _contacts)
         _callbacks.push_back({CallbackKind::ContactStay, pair});
-
-    // Moving bodies may have carried colliders of other bodies (children); catch up now.
-    SyncAll();
 }
 
 // ---- callbacks --------------------------------------------------------------------------

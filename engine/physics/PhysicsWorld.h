@@ -95,19 +95,16 @@ class PhysicsWorld {
         uint64_t order = 0;   // registration number, never reused; 0 marks a free slot
         uint64_t stamp = 0;   // transform stamp the shape was computed at
         uint64_t lineage = 0; // hash of the ancestor chain the body was looked up in
-        uint32_t mark = 0;    // last query that visited it
         bool trigger = false;
         bool dirty = true;       // shape or settings changed
         bool resolveBody = true; // a body above it came or went
         bool inGrid = false;
         bool oversize = false; // too big for the grid: tested by every query
     };
-    // What every query touches first, kept apart and small so that scanning a cell stays in
-    // cache; parallel to _proxies.
-    struct Hot {
-        glm::vec3 min{1.0f};
-        uint32_t mark = 0; // last query that visited it
-        glm::vec3 max{0.0f};
+    // What a query needs of a collider it found, kept apart and small; parallel to _proxies.
+    struct Found {
+        uint64_t order = 0;
+        Collider* collider = nullptr;
     };
     struct PairKey {
         uint64_t orderA = 0, orderB = 0; // orderA < orderB
@@ -135,8 +132,8 @@ class PhysicsWorld {
     void Place(uint32_t slot);
     void RemoveFromBroadphase(Proxy& p, uint32_t slot);
     RigidBody* ResolveBody(const Collider& collider) const;
-    uint32_t NextMark();
-    /// Slots of the colliders whose bounds touch the box, each once, into `out`.
+    /// Slots of the colliders whose bounds (grown by the contact skin) touch the box, each
+    /// once, into `out`.
     void Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out);
     PairKey MakePair(uint32_t a, uint32_t b) const;
     bool IsLive(uint32_t slot, uint64_t order) const;
@@ -155,17 +152,23 @@ class PhysicsWorld {
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
     SpatialHash _grid{DEFAULT_CELL_SIZE};
     std::vector<Proxy> _proxies;
-    std::vector<Hot> _hot;
+    std::vector<Found> _ids;
+    std::vector<uint32_t> _rayMarks; // per slot: the last ray that tested it
+    uint32_t _rayMark = 0;
     std::vector<uint32_t> _freeSlots;
     std::vector<uint32_t> _oversize;
     std::vector<RigidBody*> _bodies; // registration order
     uint64_t _lastOrder = 0;
     uint64_t _syncedStamp = 0; // Transform::LatestChangeStamp() at the last full sync
     bool _changed = true;      // something other than a transform changed since then
-    uint32_t _mark = 0;
 
     // Scratch of the step, kept to reuse their memory.
     std::vector<uint32_t> _gathered;
+    struct Touch {
+        float t = 0.0f; // fraction of the step's motion at which the trigger is met
+        PairKey pair;
+    };
+    std::vector<Touch> _touches;
     std::vector<PairKey> _sweptTriggers;
     std::vector<PairKey> _triggers;
     std::vector<PairKey> _previousTriggers;

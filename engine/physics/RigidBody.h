@@ -27,8 +27,9 @@ class RigidBody : public Component {
     /// Off by default. A kinematic body is never moved or pushed by the world.
     bool IsKinematic() const { return _kinematic; }
     void SetKinematic(bool kinematic) { _kinematic = kinematic; }
-    /// Off by default. A continuous body is swept along its path each step, so that it
-    /// meets every trigger and solid on the way however fast it flies.
+    /// Off by default. A continuous dynamic body is swept along its path each step, so that
+    /// it meets every trigger and stops at the first solid on the way however fast it flies.
+    /// (Kinematic bodies are tested where game code puts them.)
     bool IsContinuous() const { return _continuous; }
     void SetContinuous(bool continuous) { _continuous = continuous; }
 

@@ -13,16 +13,8 @@ int64_t SpatialHash::CellRange::CellCount() const {
 }
 
 SpatialHash::SpatialHash(float cellSize)
-    : _cellSize(cellSize > 0.0f ? cellSize : 1.0f), _inverseCellSize(1.0f / _cellSize), _slots(64),
-      _shift(64 - 6) {}
-
-int SpatialHash::ToCell(float v) const {
-    const float c = std::floor(v * _inverseCellSize);
-    // Written so that NaN lands on the lower limit instead of an undefined conversion.
-    if (!(c > static_cast<float>(-COORD_LIMIT))) return -COORD_LIMIT;
-    if (c >= static_cast<float>(COORD_LIMIT - 1)) return COORD_LIMIT - 1;
-    return static_cast<int>(c);
-}
+    : _cellSize(cellSize > 0.0f ? cellSize : 1.0f), _inverseCellSize(1.0f / _cellSize), _keys(64, EMPTY_KEY),
+      _slots(64), _shift(64 - 6) {}
 
 glm::ivec3 SpatialHash::Decode(uint64_t key) {
     const auto s = [](uint64_t v) { return static_cast<int>(v & COORD_MASK) - COORD_LIMIT; };
@@ -41,14 +33,14 @@ SpatialHash::Entry* SpatialHash::FindEntry(Slot& s, uint32_t item) {
 
 void SpatialHash::Add(const Entry& entry, glm::ivec3 cell) {
     const uint64_t key = Key(cell);
-    const size_t mask = _slots.size() - 1;
+    const size_t mask = _keys.size() - 1;
     size_t i = HomeOf(key);
-    while (_slots[i].key != key && _slots[i].key != EMPTY_KEY)
+    while (_keys[i] != key && _keys[i] != EMPTY_KEY)
         i = (i + 1) & mask;
     Slot& s = _slots[i];
-    if (s.key == EMPTY_KEY) {
+    if (_keys[i] == EMPTY_KEY) {
         s = Slot{};
-        s.key = key;
+        _keys[i] = key;
         ++_liveCells;
         if (!_occupiedStale) {
             if (_occupied.Empty()) {
@@ -74,7 +66,7 @@ void SpatialHash::Add(const Entry& entry, glm::ivec3 cell) {
         _spills[s.spill].push_back(entry);
     }
     ++s.count;
-    if (_liveCells * 2 > _slots.size()) Grow();
+    if (_liveCells * 2 > _keys.size()) Grow();
 }
 
 void SpatialHash::Erase(uint32_t item, glm::ivec3 cell) {
@@ -106,32 +98,37 @@ void SpatialHash::Erase(uint32_t item, glm::ivec3 cell) {
 }
 
 void SpatialHash::Grow() {
-    std::vector<Slot> old(_slots.size() * 2);
-    old.swap(_slots);
+    std::vector<uint64_t> oldKeys(_keys.size() * 2, EMPTY_KEY);
+    std::vector<Slot> oldSlots(_slots.size() * 2);
+    oldKeys.swap(_keys);
+    oldSlots.swap(_slots);
     --_shift;
-    const size_t mask = _slots.size() - 1;
-    for (const Slot& s : old) {
-        if (s.key == EMPTY_KEY) continue;
-        size_t i = HomeOf(s.key);
-        while (_slots[i].key != EMPTY_KEY)
+    const size_t mask = _keys.size() - 1;
+    for (size_t k = 0; k < oldKeys.size(); ++k) {
+        if (oldKeys[k] == EMPTY_KEY) continue;
+        size_t i = HomeOf(oldKeys[k]);
+        while (_keys[i] != EMPTY_KEY)
             i = (i + 1) & mask;
-        _slots[i] = s;
+        _keys[i] = oldKeys[k];
+        _slots[i] = oldSlots[k];
     }
 }
 
 void SpatialHash::EraseSlot(size_t slot) {
     // Backward-shift deletion keeps every probe chain unbroken without tombstones.
-    const size_t mask = _slots.size() - 1;
+    const size_t mask = _keys.size() - 1;
     size_t hole = slot;
-    for (size_t i = (hole + 1) & mask; _slots[i].key != EMPTY_KEY; i = (i + 1) & mask) {
-        const size_t home = HomeOf(_slots[i].key);
+    for (size_t i = (hole + 1) & mask; _keys[i] != EMPTY_KEY; i = (i + 1) & mask) {
+        const size_t home = HomeOf(_keys[i]);
         // The entry may fill the hole unless its home lies after the hole, up to it.
         const bool between = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
         if (!between) {
+            _keys[hole] = _keys[i];
             _slots[hole] = _slots[i];
             hole = i;
         }
     }
+    _keys[hole] = EMPTY_KEY;
     _slots[hole] = Slot{};
 }
 
@@ -167,9 +164,9 @@ void SpatialHash::Remove(uint32_t item, const CellRange& range) {
 const SpatialHash::CellRange& SpatialHash::OccupiedRange() const {
     if (_occupiedStale) {
         _occupied = CellRange{};
-        for (const Slot& s : _slots) {
-            if (s.key == EMPTY_KEY) continue;
-            const glm::ivec3 c = Decode(s.key);
+        for (uint64_t key : _keys) {
+            if (key == EMPTY_KEY) continue;
+            const glm::ivec3 c = Decode(key);
             if (_occupied.Empty()) {
                 _occupied = CellRange{c, c};
             } else {

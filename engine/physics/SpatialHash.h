@@ -25,6 +25,14 @@ class SpatialHash {
         bool operator==(const CellRange&) const = default;
     };
 
+    /// One item as listed in a cell: its id, the owner's tag and its world box.
+    struct Entry {
+        uint32_t item = 0;
+        uint32_t tag = 0;
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+    };
+
     /// cellSize in metres.
     explicit SpatialHash(float cellSize);
 
@@ -41,35 +49,60 @@ class SpatialHash {
     void Update(uint32_t item, const CellRange& range, glm::vec3 min, glm::vec3 max, uint32_t tag);
     void Remove(uint32_t item, const CellRange& range);
 
-    /// Calls f(item) for every item listed in the cell.
+    /// Calls f(entry) for every entry listed in the cell.
     template <class F> void ForEachInCell(glm::ivec3 cell, F&& f) const {
         const int64_t s = FindSlot(Key(cell));
-        if (s < 0) return;
-        ForEachInSlot(_slots[static_cast<size_t>(s)], [&](const Entry& e) { f(e.item); });
+        if (s >= 0) ForEachInSlot(_slots[static_cast<size_t>(s)], f);
     }
-    /// Calls f(item) for every entry of every cell of the range whose box touches
-    /// [min, max] (an item that spans several cells may come once per cell). Walks the
-    /// occupied cells instead when there are fewer.
+    /// Calls f(entry) once for every item listed in the cells of the range whose box touches
+    /// [min, max]. An item that spans several of those cells is reported in the first of
+    /// them only. Walks the occupied cells instead when there are fewer.
     template <class F>
     void ForEachInRange(const CellRange& range, glm::vec3 min, glm::vec3 max, F&& f) const {
         const CellRange r = Clip(range);
         if (r.Empty()) return;
-        auto visit = [&](const Entry& e) {
-            if (e.min.x <= max.x && min.x <= e.max.x && e.min.y <= max.y && min.y <= e.max.y &&
-                e.min.z <= max.z && min.z <= e.max.z)
-                f(e.item);
+        auto visitIn = [&](glm::ivec3 c) {
+            return [&, c](const Entry& e) {
+                if (e.min.x > max.x || min.x > e.max.x || e.min.y > max.y || min.y > e.max.y ||
+                    e.min.z > max.z || min.z > e.max.z)
+                    return;
+                // Past the range's first cell on an axis, only the item's own first cell reports.
+                if ((c.x > r.lo.x && ToCell(e.min.x) < c.x) || (c.y > r.lo.y && ToCell(e.min.y) < c.y) ||
+                    (c.z > r.lo.z && ToCell(e.min.z) < c.z))
+                    return;
+                f(e);
+            };
         };
         if (r.CellCount() > static_cast<int64_t>(_liveCells)) {
-            for (const Slot& s : _slots)
-                if (s.key != EMPTY_KEY && r.Contains(Decode(s.key))) ForEachInSlot(s, visit);
+            for (size_t i = 0; i < _keys.size(); ++i) {
+                if (_keys[i] == EMPTY_KEY) continue;
+                const glm::ivec3 c = Decode(_keys[i]);
+                if (r.Contains(c)) ForEachInSlot(_slots[i], visitIn(c));
+            }
             return;
         }
+        // Find the cells first and ask for all of them at once, so that their memory loads
+        // overlap instead of queueing up one after the other.
+        constexpr int BATCH = 32;
+        int64_t found[BATCH];
+        glm::ivec3 coords[BATCH];
+        int n = 0;
+        auto flush = [&] {
+            for (int i = 0; i < n; ++i)
+                ForEachInSlot(_slots[static_cast<size_t>(found[i])], visitIn(coords[i]));
+            n = 0;
+        };
         for (int x = r.lo.x; x <= r.hi.x; ++x)
             for (int y = r.lo.y; y <= r.hi.y; ++y)
                 for (int z = r.lo.z; z <= r.hi.z; ++z) {
                     const int64_t s = FindSlot(Key({x, y, z}));
-                    if (s >= 0) ForEachInSlot(_slots[static_cast<size_t>(s)], visit);
+                    if (s < 0) continue;
+                    __builtin_prefetch(&_slots[static_cast<size_t>(s)]);
+                    found[n] = s;
+                    coords[n] = {x, y, z};
+                    if (++n == BATCH) flush();
                 }
+        flush();
     }
 
     /// Calls f(a, b) once for every two items that share a cell, whose boxes touch and of
@@ -78,9 +111,10 @@ class SpatialHash {
     template <class F> void ForEachPair(uint32_t tagMask, F&& f) const {
         const Entry* local[64];
         std::vector<const Entry*> many;
-        for (const Slot& s : _slots) {
-            if (s.key == EMPTY_KEY || s.count < 2) continue;
-            const glm::ivec3 cell = Decode(s.key);
+        for (size_t k = 0; k < _keys.size(); ++k) {
+            const Slot& s = _slots[k];
+            if (_keys[k] == EMPTY_KEY || s.count < 2) continue;
+            const glm::ivec3 cell = Decode(_keys[k]);
             const Entry** entries = local;
             if (s.count > 64) {
                 many.resize(s.count);
@@ -114,14 +148,7 @@ class SpatialHash {
     static constexpr uint64_t EMPTY_KEY = ~0ull;
     static constexpr uint32_t NO_SPILL = ~0u;
     static constexpr uint32_t INLINE_ITEMS = 3;
-    struct Entry {
-        uint32_t item = 0;
-        uint32_t tag = 0;
-        glm::vec3 min{0.0f};
-        glm::vec3 max{0.0f};
-    };
-    struct alignas(64) Slot { // two cache lines
-        uint64_t key = EMPTY_KEY;
+    struct alignas(64) Slot { // four cache lines; its key is kept apart in _keys
         uint32_t count = 0;
         uint32_t spill = NO_SPILL; // index into _spills of the entries past the inline ones
         Entry entries[INLINE_ITEMS];
@@ -147,9 +174,9 @@ class SpatialHash {
     static glm::ivec3 Decode(uint64_t key);
     size_t HomeOf(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> _shift); }
     int64_t FindSlot(uint64_t key) const {
-        const size_t mask = _slots.size() - 1;
+        const size_t mask = _keys.size() - 1;
         for (size_t i = HomeOf(key);; i = (i + 1) & mask) {
-            const uint64_t k = _slots[i].key;
+            const uint64_t k = _keys[i];
             if (k == key) return static_cast<int64_t>(i);
             if (k == EMPTY_KEY) return -1;
         }
@@ -158,12 +185,23 @@ class SpatialHash {
     void Erase(uint32_t item, glm::ivec3 cell);
     void EraseSlot(size_t slot);
     void Grow();
-    int ToCell(float v) const;
+    int ToCell(float v) const {
+        const float c = v * _inverseCellSize;
+        // Written so that NaN lands on the lower limit instead of an undefined conversion.
+        if (!(c > static_cast<float>(-COORD_LIMIT))) return -COORD_LIMIT;
+        if (c >= static_cast<float>(COORD_LIMIT - 1)) return COORD_LIMIT - 1;
+        // floor by truncation (std::floor is a library call on the baseline instruction set)
+        const int i = static_cast<int>(c);
+        return static_cast<float>(i) > c ? i - 1 : i;
+    }
 
     float _cellSize;
     float _inverseCellSize;
     // Fibonacci hashing: the top bits of key × golden ratio depend on every bit of the key.
-    std::vector<Slot> _slots; // size is a power of two: 2^(64 - _shift)
+    // Keys apart from the slots, so that probing (and finding a cell empty) stays in a small
+    // dense array; both have a power-of-two size, 2^(64 - _shift).
+    std::vector<uint64_t> _keys;
+    std::vector<Slot> _slots;
     int _shift;
     std::vector<std::vector<Entry>> _spills;
     std::vector<uint32_t> _freeSpills;

@@ -1,6 +1,10 @@
 #include "game/battle/WorldManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/battle/LevelManager.h"
+#include "game/core/G.h"
 #include "game/core/PublisherSdk.h"
 #include "game/core/SaveLoadSystem.h"
 
@@ -32,10 +36,11 @@ void WorldManager::SelectWorld(int worldIndex, int levelIndex) {
     const content::WorldConfig& world = worlds[static_cast<size_t>(worldIndex)];
     const int levelCount = static_cast<int>(world.levels.size());
     _levelIndex = Clamp(levelIndex, levelCount);
-    // TODO: G::I->levelManager->Setup(world.levels[_levelIndex], world.levelBlocksConfig, world.enemies)
-    // once the level manager exists.
-    _worldNameText = fmt::format("{0}. {1}", worldIndex + 1, world.worldName);
-    _levelNameText = fmt::format("Level {0}/{1}", _levelIndex + 1, levelCount);
+    if (G::I && G::I->levelManager && levelCount > 0)
+        G::I->levelManager->Setup(world.levels[static_cast<size_t>(_levelIndex)], world.levelBlocksConfig,
+                                  world.enemies);
+    if (worldNameText) worldNameText->SetText(fmt::format("{0}. {1}", worldIndex + 1, world.worldName));
+    if (levelNameText) levelNameText->SetText(fmt::format("Level {0}/{1}", _levelIndex + 1, levelCount));
 }
 
 void WorldManager::OnWorldSelected(int worldIndex) {
@@ -114,8 +119,7 @@ void WorldManager::SetWorldProgress(int currentIndex, int lastIndex) {
 }
 
 void WorldManager::ShowStartWorldButton(bool shown) {
-    // TODO: show or hide the map's start button once it exists.
-    _startWorldButtonShown = shown;
+    if (startWorldBtn) startWorldBtn->Object().SetActive(shown);
 }
 
 void WorldManager::SaveProgress() {

@@ -1,6 +1,8 @@
 #include "game/core/CheatManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/G.h"
+#include "game/core/GameResourcesManager.h"
 #include "game/scenes/GameScene.h"
 
 namespace game {
@@ -27,9 +29,8 @@ void CheatManager::OnUpdate() {
 void CheatManager::AddMoney() {
     if (disable) return;
     GetEngine().GetLog().Debug("cheat G: +500 coins");
-    // TODO: GameResourcesManager does the adding, so that the label updates and the balance
-    // is saved: if (G::I && G::I->resources) G::I->resources->SetCoins(G::I->resources->Coins() +
-    // CHEAT_COINS);
+    // Through the balance's setter, so that the label updates and the balance is saved.
+    if (G::I && G::I->resources) G::I->resources->SetCoins(G::I->resources->Coins() + BigValue(CHEAT_COINS));
 }
 
 void CheatManager::NextWorld() {

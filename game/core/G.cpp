@@ -1,8 +1,11 @@
 #include "game/core/G.h"
 
 #include "engine/core/Engine.h"
+#include "engine/save/PrefsStore.h"
 #include "game/battle/WorldManager.h"
+#include "game/core/GameResourcesManager.h"
 #include "game/core/SaveLoadSystem.h"
+#include "game/train/PlayerWagons.h"
 
 namespace game {
 
@@ -26,14 +29,27 @@ void G::LoadSave() {
     saveSystem->LoadPlayerDataFromPrefs();
     saveSystem->LoadTutorialFromPrefs();
 
-    // Step 3, the coin balance: resources->SetCoins(BigValue::Parse(playerData.metaCoinsString))
-    // updates the label, stores the player record and raises the coins-changed event.
-    // TODO: GameResourcesManager does this; until it exists the record is stored here, so that a
-    // first start leaves "player_data" in the store just the same.
-    if (!resources) saveSystem->WriteInPrefs();
+    // Step 3, the coin balance: setting it updates the label, stores the player record and
+    // raises the coins-changed event. A damaged balance text keeps the stored record aside
+    // before the fresh balance overwrites it. Without the coin manager the record is stored
+    // here, so that a first start leaves "player_data" in the store just the same.
+    if (resources) {
+        std::string damage;
+        const BigValue coins =
+            GameResourcesManager::ReadStoredCoins(saveSystem->playerData.metaCoinsString, damage);
+        if (!damage.empty())
+            saveSystem->KeepDamagedText(SaveLoadSystem::PLAYER_DATA_KEY,
+                                        GetEngine().Prefs().GetString(SaveLoadSystem::PLAYER_DATA_KEY),
+                                        damage + "; the balance starts at 0");
+        resources->SetCoins(coins);
+    } else {
+        saveSystem->WriteInPrefs();
+    }
 
     // TODO, as their managers arrive, in this order:
     //   upgradeManager->Load(saveSystem->playerData.wagons);   // shop levels and the train; reads the coins
+    // Until the shop exists, the train is built here from the saved wagons.
+    if (!upgradeManager && playerWagons) playerWagons->LoadData(saveSystem->playerData.wagons);
     if (worldManager) worldManager->Init(saveSystem->playerData.worldIndex, saveSystem->playerData.levelIndex);
     //   drillMergeInventory->LoadSave(playerData.inventoryCellsData, playerData.wagonCellsData);
 }

@@ -3,6 +3,7 @@
 #include "game/core/ConfigsManager.h"
 #include "game/core/FPSCounter.h"
 #include "game/core/G.h"
+#include "game/core/GameResourcesManager.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
@@ -12,6 +13,8 @@ namespace game {
 void BuildCore(GameSceneContext& ctx) {
     engine::Scene& scene = ctx.engine.GetScene();
     ctx.g.saveSystem = &scene.CreateObject("SaveLoadSystem").AddComponent<SaveLoadSystem>();
+    // Its coin label belongs to the menus, whose builder sets coinsCountText.
+    ctx.g.resources = &scene.CreateObject("GameResourcesManager").AddComponent<GameResourcesManager>();
     scene.CreateObject("ConfigsManager").AddComponent<ConfigsManager>();
     scene.CreateObject("CheatManager").AddComponent<CheatManager>();
     scene.CreateObject("FPSCounter").AddComponent<FPSCounter>();

@@ -28,5 +28,10 @@ void BuildCore(GameSceneContext& ctx);
 /// World manager, the level's terrain generator with its block, chest and marker templates,
 /// and the ground.
 void BuildTerrain(GameSceneContext& ctx);
+/// The train with its mover and roster, the wagon template and the drill models.
+void BuildTrain(GameSceneContext& ctx);
+/// The run: battle and level managers, menu, battle screen, end menu, floating messages,
+/// cameras. Needs the terrain and the train.
+void BuildBattle(GameSceneContext& ctx);
 
 } // namespace game

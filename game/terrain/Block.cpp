@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/audio/SoundManager.h"
 #include "game/terrain/RunCoins.h"
 
 #include <array>
@@ -69,7 +70,7 @@ void Block::SetMaterialTexture(const char* property, const std::string& texture)
 }
 
 void Block::PlayHitSound() {
-    // TODO: SoundManager::PlaySound(SoundType::Hit, nullptr, false) once the sound manager exists.
+    SoundManager::PlaySound(SoundType::Hit, nullptr, false);
 }
 
 } // namespace game

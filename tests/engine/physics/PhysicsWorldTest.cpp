@@ -554,3 +554,68 @@ TEST_F(PhysicsTest, QueriesMatchTestingEveryColliderThroughRandomChanges) {
         if (round % 2 == 1) Frames(1);
     }
 }
+
+// Pairs are found cell by cell and reported in the first cell both colliders share; every
+// touching pair with a body on one side must come exactly once, however many cells they share.
+TEST_F(PhysicsTest, StepFindsEveryTouchingPairOnceThroughRandomChanges) {
+    struct PairLog : Component {
+        std::vector<std::pair<const Collider*, const Collider*>>* seen = nullptr;
+        const Collider* own = nullptr;
+        void OnContactStay(Collider& other) override { seen->emplace_back(own, &other); }
+        void OnTriggerEnter(Collider& other) override { seen->emplace_back(own, &other); }
+    };
+    Random rng(77);
+    auto range = [&](float a, float b) { return rng.Range(a, b); };
+    std::vector<std::pair<const Collider*, const Collider*>> seen;
+    std::vector<Collider*> colliders;
+    std::vector<RigidBody*> bodies;
+    for (int i = 0; i < 250; ++i) {
+        GameObject& o = Make("p" + std::to_string(i), {range(-12, 12), range(-2, 2), range(-12, 12)});
+        if (i % 4 == 0) o.GetTransform().SetEulerAngles({range(0, 90), range(0, 90), 0});
+        const float size = i % 60 == 0 ? 30.0f : range(0.3f, 5.0f);
+        Collider* c = nullptr;
+        if (i % 2 == 0)
+            c = &o.AddComponent<SphereCollider>(size * 0.5f, glm::vec3(0.0f), i % 9 == 0);
+        else
+            c = &o.AddComponent<BoxCollider>(glm::vec3(size, range(0.3f, 3.0f), size), glm::vec3(0.0f),
+                                             i % 9 == 0);
+        colliders.push_back(c);
+        if (i % 3 == 0) {
+            bodies.push_back(&o.AddComponent<RigidBody>());
+            bodies.back()->SetKinematic(true);
+        }
+        auto& log = o.AddComponent<PairLog>();
+        log.seen = &seen;
+        log.own = c;
+    }
+    for (int round = 0; round < 6; ++round) {
+        // Separate every trigger pair from the last round, so that each one is new now.
+        for (Collider* c : colliders)
+            if (c->IsTrigger()) {
+                c->SetEnabled(false);
+                c->SetEnabled(true);
+            }
+        seen.clear();
+        Frames(1);
+        std::vector<std::pair<const Collider*, const Collider*>> expected;
+        for (Collider* a : colliders)
+            for (Collider* b : colliders) {
+                if (a == b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) continue;
+                if (!a->AttachedBody() && !b->AttachedBody()) continue;
+                if (shapes::Overlaps(a->ComputeWorldShape(), b->ComputeWorldShape(),
+                                     PhysicsWorld::CONTACT_SKIN))
+                    expected.emplace_back(a, b);
+            }
+        std::sort(expected.begin(), expected.end());
+        std::sort(seen.begin(), seen.end());
+        ASSERT_GT(expected.size(), 100u);
+        ASSERT_EQ(seen, expected) << "round " << round; // both sides, each once
+        for (Collider* c : colliders) {
+            if (range(0, 1) < 0.3f) c->GetTransform().Translate({range(-3, 3), range(-1, 1), range(-3, 3)});
+            if (range(0, 1) < 0.05f) c->SetEnabled(!c->Enabled());
+        }
+        if (round == 3)
+            for (size_t i = 0; i < bodies.size(); i += 2)
+                bodies[i]->SetEnabled(false);
+    }
+}

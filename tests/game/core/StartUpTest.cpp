@@ -3,6 +3,8 @@
 #include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <stdexcept>
 
 using namespace game;
@@ -49,9 +51,10 @@ TEST(StartUp, LoadingStartsTheSdkAndGivesWayToGameSceneWhenReady) {
     EXPECT_EQ(game.engine.GetScene().Find("LoadingManager"), nullptr);
     ASSERT_NE(G::I, nullptr);
     EXPECT_EQ(G::I->saveSystem, SaveLoadSystem::Instance());
-    const size_t calls = sdk.calls.size();
+    const auto updates = [&sdk] { return std::count(sdk.calls.begin(), sdk.calls.end(), "Update"); };
+    const auto pumped = updates();
     game.engine.Frame(GameFixture::STEP);
-    EXPECT_EQ(sdk.calls.size(), calls); // nothing pumps the SDK once the game runs
+    EXPECT_EQ(updates(), pumped); // nothing pumps the SDK once the game runs
 }
 
 TEST(StartUp, ABrokenSdkIsLoggedAndTheGameGoesOn) {
@@ -88,6 +91,7 @@ TEST(StartUp, EachStartReadsTheStoredRecordsBack) {
     saved.wagons = {WagonData(1), WagonData(1)};
     TutorialData tutorial;
     tutorial.startBattle = true;
+    tutorial.firstSessionCompleted = true; // a returning player: no run starts by itself
     game.Prefs().SetString("player_data", PlayerDataToJson(saved));
     game.Prefs().SetString("tutorial_data", TutorialDataToJson(tutorial));
     game.StartGame();

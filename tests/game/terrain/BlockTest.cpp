@@ -1,7 +1,11 @@
 #include "game/terrain/Block.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/audio/SoundManager.h"
 #include "game/terrain/RunCoins.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +42,15 @@ class BlockTest : public testing::Test {
                                        return root.AddComponent<engine::ParticleEmitter>();
                                    }};
         block->runCoins = &coins;
+
+        engine::GameObject& sounds = engine.GetScene().CreateObject("Sounds");
+        auto& manager = sounds.AddComponent<SoundManager>();
+        Sound hit;
+        hit.type = SoundType::Hit;
+        hit.clip = engine::AudioClip::Silence("hit", 0.2f);
+        manager.sounds = {hit};
+        manager.sceneAudioSource = &sounds.AddComponent<engine::AudioSource>();
+        engine.Frame(0.0f); // the sound manager starts
         definition.blockType = content::BlockType::Gold;
         definition.texture = "gold";
         definition.coinsForDestroy = 3;
@@ -96,6 +109,7 @@ TEST_P(BlockBreak, BurstsAndSwitchesOffPayingOnlyWhenTheTrainBrokeIt) {
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->GetTransform().Position(), glm::vec3(1.0f, 1.5f, 7.0f));
     EXPECT_TRUE(burst->GetComponent<engine::ParticleEmitter>()->IsAlive());
+    EXPECT_EQ(engine.Audio().NullBackend()->PlayCount("hit"), 1);
     if (pushedByEnemy) {
         EXPECT_TRUE(coins.payments.empty());
     } else {

@@ -1,0 +1,108 @@
+#include "game/battle/BattleManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/battle/EndMenu.h"
+#include "game/battle/LevelManager.h"
+#include "game/battle/WorldManager.h"
+#include "game/core/G.h"
+#include "game/core/SaveLoadSystem.h"
+#include "game/hud/FloatingMessageManager.h"
+#include "game/scenes/GameScene.h"
+#include "game/train/BoostDrillButton.h"
+#include "game/train/PlayerWagons.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+void BattleManager::OnCreate() {
+    if (battleCanvas) battleCanvas->SetActive(false);
+}
+
+void BattleManager::SetCoins(const BigValue& coins) {
+    _coins = coins;
+    if (coinsText) coinsText->SetText(_coins.GetFormattedString(GetEngine().GetCulture()));
+}
+
+void BattleManager::StartBattle() {
+    if (G::I && G::I->worldManager) G::I->worldManager->StartLevel();
+    SetCoins(BigValue());
+    if (battleCanvas) battleCanvas->SetActive(true);
+    if (playerWagons) playerWagons->StartMovement();
+    if (levelManager) levelManager->StartLevel();
+    if (playerWagons) playerWagons->onDeath.AddListener([this] { Lose(false); });
+    _running = true;
+    StartRoutine(FirstWeaponRoutine());
+}
+
+engine::Routine BattleManager::FirstWeaponRoutine() {
+    co_await engine::WaitSeconds(FIRST_WEAPON_DELAY);
+    // TODO: LevelExpManager::Instance->FirstLevelUp() (behind a null check) once the run
+    // levels exist; it opens the first upgrade choice.
+}
+
+void BattleManager::OnUpdate() {
+    // TODO: LevelExpManager recharges the boost once the run levels exist; until then the
+    // battle does it, at the same rate.
+    if (!_running || _ended || !playerWagons || !playerWagons->boostButton) return;
+    playerWagons->boostButton->ChangeProgress(BOOST_RECHARGE_PER_SECOND * GetEngine().GetTime().DeltaTime());
+}
+
+void BattleManager::AddCoins(const BigValue& coins, glm::vec3 position) {
+    SetCoins(_coins + coins);
+    if (coins <= BigValue()) return;
+    if (FloatingMessageManager* messages = FloatingMessageManager::Instance)
+        messages->ShowMessage("+" + coins.ToStorageString(), position, COINS_COLOR, MessageIconType::Coin,
+                              COINS_MESSAGE_LIFETIME, false);
+    SoundManager::PlaySound(SoundType::Coins, nullptr, false);
+}
+
+void BattleManager::Win() {
+    // A run ends once: a loss during the delay after a win (or the other way round) must
+    // neither report the level again nor pay the coins a second time.
+    if (_ended) return;
+    _ended = true;
+    if (G::I && G::I->worldManager) G::I->worldManager->CompleteLevel();
+    StartRoutine(EndRoutine(_coins, END_DELAY));
+}
+
+void BattleManager::Lose(bool force) {
+    if (_ended) return;
+    _ended = true;
+    if (G::I && G::I->worldManager) G::I->worldManager->FailLevel();
+    if (levelManager) levelManager->EndLevel();
+    StartRoutine(EndRoutine(_coins, force ? 0.0f : END_DELAY));
+}
+
+engine::Routine BattleManager::EndRoutine(BigValue reward, float delay) {
+    if (delay > 0.0f)
+        co_await engine::WaitSeconds(delay);
+    else
+        co_await engine::NextFrame();
+    if (endMenu) endMenu->Show(reward, [this] { RestartScene(); });
+    PayCoins(reward);
+    GetEngine().GetTime().SetTimeScale(0.0f);
+}
+
+void BattleManager::PayCoins(const BigValue& reward) {
+    // TODO: G::I->resources->SetCoins(G::I->resources->Coins() + reward) once the coin balance
+    // exists (it shows, saves and tells its listeners); until then the balance is the saved text.
+    SaveLoadSystem* save = SaveLoadSystem::Instance();
+    if (!save) return;
+    const auto balance = BigValue::Parse(save->playerData.metaCoinsString);
+    if (!balance) {
+        GetEngine().GetLog().Error(
+            fmt::format("BattleManager: the coin balance \"{}\" is not a number; {} coins not paid",
+                        save->playerData.metaCoinsString, reward.ToStorageString()));
+        return;
+    }
+    save->SaveMetaCoins((*balance + reward).ToStorageString());
+}
+
+void BattleManager::RestartScene() {
+    GetEngine().GetScene().LoadScene(GAME_SCENE);
+}
+
+} // namespace game

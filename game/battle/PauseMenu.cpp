@@ -1,0 +1,37 @@
+#include "game/battle/PauseMenu.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "game/battle/BattleManager.h"
+#include "game/core/G.h"
+
+namespace game {
+
+void PauseMenu::OnStart() {
+    if (pauseButton) pauseButton->onClick.AddListener([this] { Show(); });
+    if (continueBtn) continueBtn->onClick.AddListener([this] { Continue(); });
+    if (exitBtn) exitBtn->onClick.AddListener([this] { Exit(); });
+}
+
+void PauseMenu::Show() {
+    GetEngine().GetTime().SetTimeScale(0.0f);
+    if (menu) menu->SetActive(true);
+}
+
+void PauseMenu::Hide() {
+    GetEngine().GetTime().SetTimeScale(1.0f);
+    if (menu) menu->SetActive(false);
+}
+
+void PauseMenu::Continue() {
+    GetEngine().GetTime().SetTimeScale(1.0f);
+    Hide();
+}
+
+void PauseMenu::Exit() {
+    if (menu) menu->SetActive(false);
+    GetEngine().GetTime().SetTimeScale(1.0f);
+    if (G::I && G::I->battleManager) G::I->battleManager->Lose(true);
+}
+
+} // namespace game

@@ -1,0 +1,39 @@
+#include "game/hud/FloatingMessage.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace game {
+
+void FloatingMessage::Setup(const std::string& message, glm::vec4 color, float lifeTime,
+                            const std::string& icon) {
+    if (textComponent) {
+        textComponent->SetColor(color);
+        textComponent->SetText(message);
+    }
+    _initialColor = color;
+    if (iconImage) {
+        iconImage->SetSprite(icon);
+        iconImage->Object().SetActive(!icon.empty());
+    }
+    _timer = lifeTime;
+}
+
+void FloatingMessage::OnUpdate() {
+    const float deltaTime = GetEngine().GetTime().DeltaTime();
+    GetTransform().Translate(glm::vec3(0.0f, floatSpeed * deltaTime, 0.0f));
+    _timer -= deltaTime;
+    if (_timer <= fadeDuration) ApplyAlpha();
+    if (_timer <= 0.0f) GetEngine().Destroy(Object());
+}
+
+void FloatingMessage::ApplyAlpha() {
+    const float alpha = fadeDuration > 0.0f ? std::clamp(_timer / fadeDuration, 0.0f, 1.0f) : 0.0f;
+    if (textComponent) textComponent->SetColor({_initialColor.x, _initialColor.y, _initialColor.z, alpha});
+    if (iconImage) iconImage->SetAlpha(alpha);
+}
+
+} // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// A short text (with an optional icon) that rises from the battle field, fades over the end
+// of its life and then destroys itself. It lives on game time, so it freezes with a pause.
+#include "engine/core/Component.h"
+
+#include <glm/vec4.hpp>
+#include <string>
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class FloatingMessage : public engine::Component {
+  public:
+    float floatSpeed = 1.0f;   // world units per second, upwards
+    float fadeDuration = 0.5f; // seconds of fading at the end of its life
+    engine::Text* textComponent = nullptr;
+    engine::Image* iconImage = nullptr;
+
+    /// Shows the text in the colour for lifeTime seconds; the icon only when one is given.
+    void Setup(const std::string& message, glm::vec4 color, float lifeTime, const std::string& icon);
+
+    float TimeLeft() const { return _timer; }
+
+    void OnUpdate() override;
+
+  private:
+    void ApplyAlpha();
+
+    glm::vec4 _initialColor{1.0f};
+    float _timer = 0.0f;
+};
+
+} // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// Shows floating messages over the battle field: damage numbers, coins and gems gained.
+// There is one per battle scene, reached as Instance; a second one removes itself.
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "game/hud/MessageIcon.h"
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class FloatingMessage;
+
+class FloatingMessageManager : public engine::Component {
+  public:
+    using MessageIcon = game::MessageIcon;
+    using MessageIconType = game::MessageIconType;
+
+    inline static FloatingMessageManager* Instance = nullptr;
+
+    // Designer values and references, set by the scene.
+    engine::Prefab<FloatingMessage> messagePrefab;
+    engine::Transform* canvasTransform = nullptr; // the world-space canvas that holds the messages
+    std::vector<MessageIcon> messageIcons;
+
+    /// Makes a message at the world position; a randomised one is moved by the same random
+    /// amount in [-0.5, 0.5] along x and y.
+    void ShowMessage(const std::string& message, glm::vec3 worldPosition, glm::vec4 color,
+                     MessageIconType iconType, float lifeTime, bool randomizePosition);
+    /// The first icon of that type, or an entry without a sprite.
+    MessageIcon GetMessageIconByType(MessageIconType type) const;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+} // namespace game

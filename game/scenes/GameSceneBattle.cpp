@@ -1,0 +1,323 @@
+// The battle part of "GameScene": the battle and level managers, the menu screen with its
+// start button, the battle screen (coin counter, level progress bar, boost button, pause
+// button and menu), the end menu, the floating messages, both cameras, and the run's hooks
+// into the terrain's templates (blocks pay the run, chests and markers meet the train).
+#include "content/GameContent.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/BattleMenu.h"
+#include "game/battle/Chest.h"
+#include "game/battle/EndMenu.h"
+#include "game/battle/LevelCheckpoint.h"
+#include "game/battle/LevelManager.h"
+#include "game/battle/PauseMenu.h"
+#include "game/core/G.h"
+#include "game/hud/CheckpointUI.h"
+#include "game/hud/FloatingMessage.h"
+#include "game/hud/FloatingMessageManager.h"
+#include "game/hud/LevelProgressBar.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneContext.h"
+#include "game/scenes/GameServices.h"
+#include "game/terrain/ChunkGenerator.h"
+#include "game/train/BoostDrillButton.h"
+#include "game/train/PlayerWagons.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+const glm::vec4 WHITE(1.0f);
+const glm::vec4 SHADE(0.0f, 0.0f, 0.0f, 0.55f);
+const glm::vec4 TRACK_COLOR(0.15f, 0.15f, 0.18f, 0.85f);
+const glm::vec4 PROGRESS_COLOR(0.35f, 0.85f, 0.35f, 1.0f);
+const glm::vec4 BOOST_COLOR(1.0f, 0.55f, 0.1f, 1.0f);
+constexpr int MENU_SORT_ORDER = 0;
+constexpr int BATTLE_SORT_ORDER = 10;
+constexpr int END_MENU_SORT_ORDER = 20;
+constexpr float MESSAGE_CANVAS_SCALE = 0.01f; // world units per canvas unit of the floating messages
+
+struct Layout {
+    glm::vec2 anchor{0.5f, 0.5f}; // anchors and pivot together
+    glm::vec2 position{0.0f};
+    glm::vec2 size{100.0f};
+};
+
+engine::RectTransform& Element(engine::Scene& scene, const std::string& name, engine::RectTransform& parent,
+                               const Layout& layout) {
+    auto& rect = engine::RectTransform::Create(scene, name, parent);
+    rect.SetAnchors(layout.anchor, layout.anchor);
+    rect.SetPivot(layout.anchor);
+    rect.SetSizeDelta(layout.size);
+    rect.SetAnchoredPosition(layout.position);
+    return rect;
+}
+
+/// Stretched over the whole parent.
+engine::RectTransform& FullScreen(engine::Scene& scene, const std::string& name,
+                                  engine::RectTransform& parent) {
+    auto& rect = engine::RectTransform::Create(scene, name, parent);
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    return rect;
+}
+
+engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite, glm::vec4 color = WHITE) {
+    auto& image = rect.Object().AddComponent<engine::Image>();
+    image.SetSprite(sprite);
+    image.SetColor(color);
+    return image;
+}
+
+engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size,
+                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
+    auto& label = rect.Object().AddComponent<engine::Text>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetAlignment(alignment);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+engine::Button& AddButton(engine::Scene& scene, const std::string& name, engine::RectTransform& parent,
+                          const Layout& layout, const std::string& label, int fontSize = 56) {
+    engine::RectTransform& rect = Element(scene, name, parent, layout);
+    AddImage(rect, "button").SetType(engine::ImageType::Sliced);
+    AddText(FullScreen(scene, "Label", rect), label, fontSize);
+    return rect.Object().AddComponent<engine::Button>();
+}
+
+engine::RectTransform& ScreenCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
+    auto& rect = engine::RectTransform::Create(scene, name);
+    rect.Object().AddComponent<engine::Canvas>().SetSortOrder(sortOrder);
+    return rect;
+}
+
+engine::GameObject& MakeCamera(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                               glm::vec3 position, glm::vec3 lookAt) {
+    engine::GameObject& object = scene.CreateObject(name, parent);
+    object.GetTransform().SetLocalPosition(position);
+    object.GetTransform().LookAt(object.GetTransform().Position() + (lookAt - position));
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.isMain = true; // only one of the two is active at a time
+    camera.fieldOfView = 55.0f;
+    return object;
+}
+
+engine::Prefab<CheckpointUI> CheckpointIconTemplate() {
+    return {"CheckpointIcon", [](engine::GameObject& root) -> CheckpointUI& {
+                auto& rect = root.AddComponent<engine::RectTransform>();
+                rect.SetSizeDelta({64.0f, 64.0f});
+                auto& icon = root.AddComponent<CheckpointUI>();
+                icon.iconImage = &root.AddComponent<engine::Image>();
+                icon.emptySprite = "star_0";
+                icon.filledSprite = "star_1";
+                icon.selectedSprite = "star_2";
+                icon.Empty();
+                return icon;
+            }};
+}
+
+LevelProgressBar& BuildProgressBar(engine::Scene& scene, engine::RectTransform& canvas) {
+    engine::RectTransform& barRect =
+        Element(scene, "LevelProgressBar", canvas, {{0.0f, 0.5f}, {70.0f, 80.0f}, {36.0f, 900.0f}});
+    AddImage(barRect, "white", TRACK_COLOR);
+    auto& bar = barRect.Object().AddComponent<LevelProgressBar>();
+    engine::Image& fill = AddImage(FullScreen(scene, "Fill", barRect), "white", PROGRESS_COLOR);
+    fill.SetType(engine::ImageType::Filled);
+    fill.SetFillMethod(engine::FillMethod::Vertical);
+    fill.SetFillOrigin(engine::FillOrigin::Top); // the start is at the top
+    fill.SetFillAmount(0.0f);
+    bar.fillerImage = &fill;
+    bar.finishIcon = &Element(scene, "FinishIcon", barRect, {{0.5f, 0.5f}, {0.0f, -450.0f}, {80.0f, 80.0f}});
+    AddImage(*bar.finishIcon, "frame_3");
+    bar.playerIcon = &Element(scene, "TrainIcon", barRect, {{0.5f, 0.5f}, {0.0f, 450.0f}, {84.0f, 84.0f}});
+    AddImage(*bar.playerIcon, "drill_0");
+    bar.checkPointIconPrefab = CheckpointIconTemplate();
+    engine::RectTransform& meters =
+        Element(scene, "Meters", canvas, {{0.0f, 0.5f}, {30.0f, -430.0f}, {260.0f, 60.0f}});
+    bar.metersText = &AddText(meters, "0.0 m", 40, engine::TextAnchor::MiddleLeft);
+    return bar;
+}
+
+BoostDrillButton& BuildBoostButton(engine::Scene& scene, engine::RectTransform& canvas) {
+    engine::RectTransform& rect =
+        Element(scene, "BoostButton", canvas, {{1.0f, 0.0f}, {-50.0f, 160.0f}, {220.0f, 220.0f}});
+    AddImage(rect, "circle", TRACK_COLOR);
+    engine::Image& filler = AddImage(FullScreen(scene, "Charge", rect), "circle", BOOST_COLOR);
+    filler.SetType(engine::ImageType::Filled);
+    filler.SetFillMethod(engine::FillMethod::Radial360);
+    filler.SetFillOrigin(engine::FillOrigin::Bottom);
+    filler.SetRaycastTarget(false);
+    AddImage(Element(scene, "Icon", rect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 130.0f}}), "drill_4")
+        .SetRaycastTarget(false);
+    rect.Object().AddComponent<engine::Button>();
+    auto& boost = rect.Object().AddComponent<BoostDrillButton>();
+    boost.filler = &filler;
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1.0f) * 64.0f;
+        engine::RectTransform& segment =
+            Element(scene, "Segment" + std::to_string(i), rect, {{0.5f, 0.0f}, {x, -48.0f}, {56.0f, 22.0f}});
+        AddImage(segment, "white", BOOST_COLOR).SetRaycastTarget(false);
+        boost.segments.push_back(&segment.Object());
+    }
+    return boost;
+}
+
+EndMenu& BuildEndMenu(engine::Scene& scene) {
+    engine::RectTransform& canvas = ScreenCanvas(scene, "EndMenu", END_MENU_SORT_ORDER);
+    auto& menu = canvas.Object().AddComponent<EndMenu>();
+    // The background fades in from clear when the menu shows.
+    menu.backgroundImage =
+        &AddImage(FullScreen(scene, "Background", canvas), "white", glm::vec4(0.05f, 0.05f, 0.08f, 0.0f));
+    engine::RectTransform& panel =
+        Element(scene, "Panel", canvas, {{0.5f, 0.5f}, {0.0f, 60.0f}, {820.0f, 640.0f}});
+    AddImage(panel, "panel").SetType(engine::ImageType::Sliced);
+    AddText(Element(scene, "Title", panel, {{0.5f, 1.0f}, {0.0f, -50.0f}, {700.0f, 110.0f}}), "Run over", 72);
+    AddImage(Element(scene, "CoinIcon", panel, {{0.5f, 0.5f}, {-150.0f, 30.0f}, {110.0f, 110.0f}}), "coin");
+    menu.coinsRewardText =
+        &AddText(Element(scene, "Reward", panel, {{0.5f, 0.5f}, {70.0f, 30.0f}, {320.0f, 110.0f}}), "0", 80,
+                 engine::TextAnchor::MiddleLeft);
+    menu.continueButton = &AddButton(scene, "ContinueButton", panel,
+                                     {{0.5f, 0.0f}, {0.0f, 60.0f}, {440.0f, 140.0f}}, "Continue");
+    canvas.Object().SetActive(false);
+    return menu;
+}
+
+/// Wraps a terrain template so that its copies also get what the run needs of them.
+template <class T, class F> engine::Prefab<T> Extend(engine::Prefab<T> prefab, F extend) {
+    if (!prefab) return prefab;
+    auto build = prefab.build;
+    prefab.build = [build, extend](engine::GameObject& root) -> T& {
+        T& made = build(root);
+        extend(root, made);
+        return made;
+    };
+    return prefab;
+}
+
+void HookTerrain(ChunkGenerator& generator, BattleManager& battleManager,
+                 const content::TerrainConfig& terrain) {
+    generator.blockPrefab =
+        Extend(generator.blockPrefab,
+               [runCoins = &battleManager](engine::GameObject&, Block& block) { block.runCoins = runCoins; });
+    const BigValue coins(terrain.chestCoinsReward);
+    const BigValue gems(terrain.chestGemsReward);
+    generator.chestPrefab =
+        Extend(generator.chestPrefab, [coins, gems](engine::GameObject& root, engine::Transform&) {
+            auto& chest = root.AddComponent<Chest>();
+            chest.coinsReward = coins;
+            chest.gemsReward = gems;
+        });
+    generator.checkpointPrefab =
+        Extend(generator.checkpointPrefab,
+               [](engine::GameObject& root, engine::Transform&) { root.AddComponent<LevelCheckpoint>(); });
+    if (generator.finishPoint) generator.finishPoint->Object().AddComponent<LevelCheckpoint>().finish = true;
+}
+
+} // namespace
+
+void BuildBattle(GameSceneContext& ctx) {
+    const content::GameContent* gameContent = ctx.services.content;
+    PlayerWagons* playerWagons = ctx.g.playerWagons;
+    if (!gameContent || !playerWagons) return; // no run without a train
+    engine::Scene& scene = ctx.engine.GetScene();
+
+    // Floating messages rise in the world, on a canvas of their own.
+    auto& messageCanvas = engine::RectTransform::Create(scene, "FloatingMessages");
+    messageCanvas.Object().AddComponent<engine::Canvas>().SetRenderMode(engine::CanvasRenderMode::WorldSpace);
+    messageCanvas.GetTransform().SetLocalScale(glm::vec3(MESSAGE_CANVAS_SCALE));
+    auto& messages = scene.CreateObject("FloatingMessageManager").AddComponent<FloatingMessageManager>();
+    messages.canvasTransform = &messageCanvas.GetTransform();
+    messages.messageIcons = {{MessageIconType::Gem, "gem"}, {MessageIconType::Coin, "coin"}};
+    messages.messagePrefab = {"FloatingMessage", [](engine::GameObject& root) -> FloatingMessage& {
+                                  engine::Scene& s = root.GetEngine().GetScene();
+                                  root.AddComponent<engine::RectTransform>().SetSizeDelta({220.0f, 80.0f});
+                                  auto& message = root.AddComponent<FloatingMessage>();
+                                  message.textComponent = &root.AddComponent<engine::Text>();
+                                  message.textComponent->SetFontSize(56);
+                                  message.textComponent->SetBold(true);
+                                  message.textComponent->SetRaycastTarget(false);
+                                  auto& icon = engine::RectTransform::Create(s, "Icon", &root.GetTransform());
+                                  icon.SetSizeDelta({64.0f, 64.0f});
+                                  icon.SetAnchoredPosition({-120.0f, 0.0f});
+                                  message.iconImage = &icon.Object().AddComponent<engine::Image>();
+                                  message.iconImage->SetRaycastTarget(false);
+                                  return message;
+                              }};
+
+    // The battle screen; the battle manager hides it until a run starts.
+    engine::RectTransform& battleCanvas = ScreenCanvas(scene, "BattleCanvas", BATTLE_SORT_ORDER);
+    engine::RectTransform& counter =
+        Element(scene, "Coins", battleCanvas, {{0.0f, 1.0f}, {40.0f, -60.0f}, {380.0f, 96.0f}});
+    AddImage(counter, "white", SHADE);
+    AddImage(Element(scene, "CoinIcon", counter, {{0.0f, 0.5f}, {8.0f, 0.0f}, {80.0f, 80.0f}}), "coin");
+    engine::Text& coinsText =
+        AddText(Element(scene, "Value", counter, {{0.0f, 0.5f}, {104.0f, 0.0f}, {260.0f, 90.0f}}), "0", 60,
+                engine::TextAnchor::MiddleLeft);
+    LevelProgressBar& progressBar = BuildProgressBar(scene, battleCanvas);
+    playerWagons->boostButton = &BuildBoostButton(scene, battleCanvas);
+
+    auto& pause = battleCanvas.Object().AddComponent<PauseMenu>();
+    pause.pauseButton = &AddButton(scene, "PauseButton", battleCanvas,
+                                   {{1.0f, 1.0f}, {-40.0f, -60.0f}, {120.0f, 120.0f}}, "II");
+    engine::RectTransform& pausePanel = FullScreen(scene, "PauseMenu", battleCanvas);
+    AddImage(pausePanel, "white", SHADE);
+    AddText(Element(scene, "Title", pausePanel, {{0.5f, 0.5f}, {0.0f, 300.0f}, {700.0f, 120.0f}}), "Paused",
+            80);
+    pause.continueBtn = &AddButton(scene, "ContinueButton", pausePanel,
+                                   {{0.5f, 0.5f}, {0.0f, 80.0f}, {480.0f, 140.0f}}, "Continue");
+    pause.exitBtn = &AddButton(scene, "ExitButton", pausePanel,
+                               {{0.5f, 0.5f}, {0.0f, -110.0f}, {480.0f, 140.0f}}, "Exit");
+    pause.menu = &pausePanel.Object();
+    pausePanel.Object().SetActive(false);
+
+    EndMenu& endMenu = BuildEndMenu(scene);
+
+    auto& levelManager = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    levelManager.chunkGenerator = ctx.chunkGenerator;
+    levelManager.bgTexture = ctx.background;
+    levelManager.levelProgressBar = &progressBar;
+    ctx.g.levelManager = &levelManager;
+
+    auto& battleManager = scene.CreateObject("BattleManager").AddComponent<BattleManager>();
+    battleManager.battleCanvas = &battleCanvas.Object();
+    battleManager.levelManager = &levelManager;
+    battleManager.playerWagons = playerWagons;
+    battleManager.endMenu = &endMenu;
+    battleManager.coinsText = &coinsText;
+    ctx.g.battleManager = &battleManager;
+    if (ctx.chunkGenerator) HookTerrain(*ctx.chunkGenerator, battleManager, gameContent->terrain);
+
+    // The battle camera rides behind and above the train; the menu camera looks at it from
+    // the front while the menus are open.
+    engine::Transform& train = playerWagons->GetTransform();
+    engine::GameObject& battleCamera =
+        MakeCamera(scene, "BattleCamera", &train, glm::vec3(0.0f, 7.5f, -7.0f), glm::vec3(0.0f, 0.0f, 3.0f));
+    engine::GameObject& menuCamera =
+        MakeCamera(scene, "MenuCamera", nullptr, glm::vec3(6.0f, 3.5f, 1.5f), glm::vec3(0.0f, 0.5f, -2.5f));
+
+    // The menu screen. The battle menu comes last: its first start may begin the run at once,
+    // and everything it starts must be in place by then.
+    engine::RectTransform& metaCanvas = ScreenCanvas(scene, "MetaCanvas", MENU_SORT_ORDER);
+    AddText(Element(scene, "Title", metaCanvas, {{0.5f, 1.0f}, {0.0f, -220.0f}, {900.0f, 160.0f}}),
+            "IRONBORE", 120);
+    auto& battleMenu = scene.CreateObject("BattleMenu").AddComponent<BattleMenu>();
+    battleMenu.startButton = &AddButton(scene, "StartButton", metaCanvas,
+                                        {{0.5f, 0.0f}, {0.0f, 320.0f}, {560.0f, 180.0f}}, "Start", 80);
+    battleMenu.battleManager = &battleManager;
+    battleMenu.metaCanvas = &metaCanvas.Object();
+    battleMenu.menuCamera = &menuCamera;
+    battleMenu.battleCamera = &battleCamera;
+}
+
+} // namespace game

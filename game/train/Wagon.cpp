@@ -1,0 +1,89 @@
+#include "game/train/Wagon.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/TweenManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/terrain/Block.h"
+#include "game/train/PlayerDrill.h"
+
+namespace game {
+
+namespace {
+const glm::vec3 WORLD_FORWARD(0.0f, 0.0f, 1.0f);
+}
+
+bool Wagon::Available() const {
+    return Object().ActiveInHierarchy() && !IsDead();
+}
+
+void Wagon::OnCreate() {
+    Init();
+    _turretTier = -1;
+    _turretType = WeaponType::None;
+}
+
+void Wagon::OnStart() {
+    // Grows in from nothing to its own scale.
+    // TODO: UiAnimationUtils::FadeInScaleAnimation(transform, FADE_IN_DURATION, -1) once the
+    // shared animations exist; this is the same tween.
+    engine::Transform& transform = GetTransform();
+    const glm::vec3 scale = transform.LocalScale();
+    transform.SetLocalScale(glm::vec3(0.0f));
+    GetEngine().Tweens().Scale(transform, scale, FADE_IN_DURATION);
+}
+
+void Wagon::SetWagonTier(const content::WagonParams& wagonParams, int tier) {
+    _wagonTier = tier;
+    startHp = wagonParams.hp;
+    if (blockRenderer) blockRenderer->GetMaterial().SetMainTexture(wagonParams.wagonTexture);
+    Init();
+}
+
+void Wagon::SetDrill(const engine::Prefab<engine::Transform>& drillPrefab, float damage) {
+    drillDamage = damage;
+    if (drill) drill->SetDrill(drillPrefab);
+}
+
+void Wagon::OnUpdate() {
+    const float deltaTime = GetEngine().GetTime().DeltaTime();
+    // Triggers (chests, checkpoints) are markers on the track, not obstacles.
+    const auto hit = GetEngine().Physics().Raycast(GetTransform().Position(), WORLD_FORWARD, maxDistance, rayLayer,
+                                                   false);
+    if (!hit) {
+        _currentBlock = nullptr;
+        _canMove = true;
+        return;
+    }
+    _canMove = false;
+    // Anything else in reach holds the wagon up without being cut.
+    if (Block* block = hit->collider->Object().GetComponent<Block>()) {
+        _currentBlock = block;
+        const float factor = hasBoost ? BOOST_DRILL_FACTOR : 1.0f;
+        block->TakeDamage(drillDamage * factor * deltaTime);
+    }
+}
+
+void Wagon::TakeDamage(float damage) {
+    DamageableObject::TakeDamage(damage);
+    // Every hit sounds, also one on a wagon that is already destroyed.
+    SoundManager::PlaySound(SoundType::Hit, nullptr, false);
+}
+
+void Wagon::ApplyLethalDamage() {
+    DamageableObject::ApplyLethalDamage();
+    Die();
+}
+
+void Wagon::Die() {
+    engine::Transform& transform = GetTransform();
+    if (explosionEffect)
+        GetEngine().GetScene().Instantiate(explosionEffect, transform.Position(), transform.Rotation());
+    // The turret and the saw are children, so they go with it.
+    Object().SetActive(false);
+}
+
+} // namespace game

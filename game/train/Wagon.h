@@ -1,0 +1,76 @@
+#pragma once
+// One car of the train. Every frame it looks a short way straight ahead: while something
+// lies within reach it reports that it cannot move and, when that is a block, grinds it
+// down with its drill; the train's mover advances only while no active wagon is blocked.
+// A destroyed wagon leaves an explosion behind and switches itself off.
+#include "content/TrainConfig.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/LayerMask.h"
+#include "game/battle/DamageableObject.h"
+#include "game/weapons/WeaponType.h"
+
+namespace engine {
+class MeshRenderer;
+}
+
+namespace game {
+
+class Block;
+class PlayerDrill;
+
+class Wagon : public DamageableObject {
+  public:
+    static constexpr float BOOST_DRILL_FACTOR = 50.0f; // drill damage multiplier while boosting
+    static constexpr float FADE_IN_DURATION = 1.2f;    // seconds the wagon grows in on its first frame
+
+    // Designer values and references, set by the wagon template.
+    engine::Transform* turretHolder = nullptr; // the turret is made under it
+    // TODO: `turret` (TurretAI) and `circularSaw` (CircularSaw) once the weapons exist; until
+    // then the saw's place is this object.
+    engine::Transform* circularSaw = nullptr;
+    engine::LayerMask rayLayer; // what the look-ahead ray hits; must hold the blocks' layer
+    float maxDistance = 1.8f;   // length of the look-ahead ray, world units
+    float drillDamage = 5.0f;   // per second, to the block ahead
+    PlayerDrill* drill = nullptr;
+    engine::Prefab<engine::Transform> explosionEffect; // copied where the wagon is destroyed
+    engine::MeshRenderer* blockRenderer = nullptr;     // the body; takes the tier's texture
+
+    bool hasBoost = false; // the drill boost runs
+
+    /// False while something lies within reach ahead (result of the last look-ahead).
+    bool CanMove() const { return _canMove; }
+    bool Available() const;
+
+    WeaponType TurretType() const { return _turretType; }
+    void SetTurretType(WeaponType type) { _turretType = type; }
+    int TurretTier() const { return _turretTier; }
+    void SetTurretTier(int tier) { _turretTier = tier; }
+    int WagonTier() const { return _wagonTier; }
+    void SetWagonTier(int tier) { _wagonTier = tier; }
+
+    /// The tier's hit points and texture, and back to full health.
+    void SetWagonTier(const content::WagonParams& wagonParams, int tier);
+    /// The drill's damage per second and model.
+    void SetDrill(const engine::Prefab<engine::Transform>& drillPrefab, float damage);
+    /// The block the drill hit last; none when the last look-ahead hit nothing.
+    Block* CurrentBlock() const { return _currentBlock; }
+
+    void TakeDamage(float damage) override;
+    void Die() override;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+
+  protected:
+    void ApplyLethalDamage() override;
+
+  private:
+    WeaponType _turretType = WeaponType::None;
+    bool _canMove = false;
+    Block* _currentBlock = nullptr;
+    int _turretTier = -1;
+    int _wagonTier = 0;
+};
+
+} // namespace game

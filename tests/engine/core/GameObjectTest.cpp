@@ -1,0 +1,134 @@
+#include "engine/core/Engine.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float STEP = 0.02f;
+
+/// Checks on every hook that it fires only while its object is active, and can run a
+/// one-shot action from OnCreate, OnEnable or OnDisable.
+struct Probe : Component {
+    explicit Probe(std::vector<std::string>* violations) : violations(violations) {}
+    std::vector<std::string>* violations;
+    int created = 0, enabled = 0, disabled = 0, destroyed = 0;
+    int64_t lastUpdateFrame = -1;
+    std::function<void(Probe&)> onCreate, onEnable, onDisable;
+
+    void Violation(const char* what) { violations->push_back(Object().Name() + ": " + what); }
+    void OnCreate() override {
+        ++created;
+        if (!Object().ActiveInHierarchy()) Violation("created while inactive");
+        if (auto f = std::exchange(onCreate, nullptr)) f(*this);
+    }
+    void OnEnable() override {
+        ++enabled;
+        if (!IsActiveAndEnabled()) Violation("enabled while inactive");
+        if (auto f = std::exchange(onEnable, nullptr)) f(*this);
+    }
+    void OnUpdate() override {
+        lastUpdateFrame = GetEngine().GetTime().FrameCount();
+        if (!IsActiveAndEnabled()) Violation("updated while inactive");
+    }
+    void OnDisable() override {
+        ++disabled;
+        if (auto f = std::exchange(onDisable, nullptr)) f(*this);
+    }
+    void OnDestroy() override { ++destroyed; }
+};
+
+struct ActivationCase {
+    const char* name;
+    std::function<void(Engine&, std::vector<std::string>*)> act; // builds a scene and toggles it
+};
+
+class Activation : public ::testing::TestWithParam<ActivationCase> {
+protected:
+    Engine engine;
+    std::vector<std::string> violations;
+
+    std::vector<Probe*> Probes() { return engine.GetScene().FindObjectsOfType<Probe>(true); }
+
+    // After a frame, a component has seen exactly one more enable than disable and was
+    // updated exactly when it is active and enabled.
+    void ExpectConsistent(const char* phase) {
+        engine.Frame(STEP);
+        for (Probe* p : Probes()) {
+            SCOPED_TRACE(std::string(phase) + ", " + p->Object().Name());
+            const bool live = p->IsActiveAndEnabled();
+            EXPECT_EQ(p->enabled - p->disabled, live ? 1 : 0);
+            EXPECT_EQ(p->lastUpdateFrame == engine.GetTime().FrameCount(), live);
+            EXPECT_LE(p->created, 1);
+        }
+        EXPECT_EQ(violations, std::vector<std::string>{}) << phase;
+    }
+};
+
+} // namespace
+
+TEST_P(Activation, HooksFollowTheHierarchyWhateverTheHooksToggle) {
+    engine.Frame(STEP);
+    GetParam().act(engine, &violations);
+    ExpectConsistent("after the toggle");
+    for (Probe* p : Probes()) p->Object().SetActive(true);
+    ExpectConsistent("after everything is active again");
+    for (Probe* p : Probes()) p->Object().Destroy();
+    engine.Frame(STEP);
+    for (Probe* p : Probes()) ADD_FAILURE() << p->Object().Name() << " outlived its destroy";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Toggles, Activation,
+    ::testing::Values(
+        ActivationCase{"ParentHidesAChildInOnDisable",
+                       [](Engine& e, std::vector<std::string>* v) {
+                           GameObject& parent = e.GetScene().CreateObject("parent");
+                           GameObject& child = e.GetScene().CreateObject("child", &parent.GetTransform());
+                           child.AddComponent<Probe>(v);
+                           parent.AddComponent<Probe>(v).onDisable = [&child](Probe&) { child.SetActive(false); };
+                           e.Frame(STEP);
+                           parent.SetActive(false);
+                       }},
+        ActivationCase{"ComponentReactivatesItsObjectInOnDisable",
+                       [](Engine& e, std::vector<std::string>* v) {
+                           GameObject& o = e.GetScene().CreateObject("stubborn");
+                           o.AddComponent<Probe>(v).onDisable = [](Probe& p) { p.Object().SetActive(true); };
+                           o.AddComponent<Probe>(v);
+                           e.GetScene().CreateObject("child", &o.GetTransform()).AddComponent<Probe>(v);
+                           e.Frame(STEP);
+                           o.SetActive(false);
+                       }},
+        ActivationCase{"ComponentHidesItsObjectInOnEnable",
+                       [](Engine& e, std::vector<std::string>* v) {
+                           GameObject& o = e.GetScene().CreateObject("shy");
+                           o.SetActive(false);
+                           o.AddComponent<Probe>(v).onEnable = [](Probe& p) { p.Object().SetActive(false); };
+                           o.AddComponent<Probe>(v);
+                           e.GetScene().CreateObject("child", &o.GetTransform()).AddComponent<Probe>(v);
+                           o.SetActive(true);
+                       }},
+        ActivationCase{"ComponentHidesItsObjectInOnCreateDuringABuild",
+                       [](Engine& e, std::vector<std::string>* v) {
+                           Scene::BuildScope scope(e.GetScene());
+                           GameObject& o = e.GetScene().CreateObject("hidden at birth");
+                           o.AddComponent<Probe>(v).onCreate = [](Probe& p) { p.Object().SetActive(false); };
+                           o.AddComponent<Probe>(v);
+                       }},
+        ActivationCase{"BuildHidesARootThatHoldsALiveObject",
+                       [](Engine& e, std::vector<std::string>* v) {
+                           GameObject& live = e.GetScene().CreateObject("live");
+                           live.AddComponent<Probe>(v);
+                           e.Frame(STEP);
+                           Scene::BuildScope scope(e.GetScene());
+                           GameObject& root = e.GetScene().CreateObject("panel");
+                           root.AddComponent<Probe>(v);
+                           live.GetTransform().SetParent(&root.GetTransform());
+                           root.SetActive(false);
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,78 @@
+#include "engine/core/Engine.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+class EulerRoundTrip : public ::testing::TestWithParam<glm::vec3> {};
+
+} // namespace
+
+// Reading the angles back must give the same rotation, also at steep pitches close to
+// straight up or down, where yaw and roll start to blur into each other.
+TEST_P(EulerRoundTrip, AnglesReadBackGiveTheSameRotation) {
+    Engine engine;
+    Transform& t = engine.GetScene().CreateObject("o").GetTransform();
+    const glm::vec3 degrees = GetParam();
+    t.SetEulerAngles(degrees);
+    const glm::vec3 back = t.EulerAngles();
+    EXPECT_LT(Transform::Angle(Transform::Euler(degrees), Transform::Euler(back)), 0.01f)
+        << back.x << ", " << back.y << ", " << back.z;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(back[i], 0.0f);
+        EXPECT_LT(back[i], 360.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, EulerRoundTrip,
+                         ::testing::Values(glm::vec3(0, 0, 0), glm::vec3(30, 40, 50),
+                                           glm::vec3(-60, 200, -10), glm::vec3(89.0f, 40, 30),
+                                           glm::vec3(89.2f, 40, 30), glm::vec3(89.5f, 40, 30),
+                                           glm::vec3(89.9f, -40, 75), glm::vec3(-89.5f, 40, 30),
+                                           glm::vec3(-89.95f, 120, -30), glm::vec3(90, 40, 30),
+                                           glm::vec3(-90, 10, 0)));
+
+namespace {
+
+struct ScaledParentCase {
+    const char* name;
+    glm::vec3 parentScale, parentDegrees, childScale, childDegrees;
+};
+
+class ScaledParent : public ::testing::TestWithParam<ScaledParentCase> {};
+
+} // namespace
+
+// The world scale along each of the child's own axes is how far a unit step along that axis
+// goes in the world; colliders size their shapes from it.
+TEST_P(ScaledParent, LossyScaleIsTheLengthOfEachWorldAxis) {
+    const ScaledParentCase& c = GetParam();
+    Engine engine;
+    Transform& parent = engine.GetScene().CreateObject("parent").GetTransform();
+    Transform& child = engine.GetScene().CreateObject("child", &parent).GetTransform();
+    parent.SetLocalScale(c.parentScale);
+    parent.SetLocalEulerAngles(c.parentDegrees);
+    parent.SetLocalPosition({3, -1, 2});
+    child.SetLocalScale(c.childScale);
+    child.SetLocalEulerAngles(c.childDegrees);
+    child.SetLocalPosition({1, 2, 3});
+    const glm::vec3 lossy = child.LossyScale();
+    for (int i = 0; i < 3; ++i) {
+        glm::vec3 axis(0.0f);
+        axis[i] = 1.0f;
+        EXPECT_NEAR(std::abs(lossy[i]), glm::length(child.TransformPoint(axis) - child.Position()), 1e-4f)
+            << "axis " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, ScaledParent,
+    ::testing::Values(ScaledParentCase{"Uniform", {2, 2, 2}, {10, 20, 30}, {0.5f, 3, 1}, {40, 50, 60}},
+                      ScaledParentCase{"StretchedUnturnedChild", {2, 1, 1}, {0, 30, 0}, {1, 1, 1}, {0, 0, 0}},
+                      ScaledParentCase{"StretchedQuarterTurnedChild", {2, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 90}},
+                      ScaledParentCase{"StretchedTurnedScaledChild", {1, 3, 0.5f}, {0, 45, 0}, {2, 1, 1}, {90, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,106 @@
+#include "game/hud/LevelProgressBar.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/hud/CheckpointUI.h"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+
+namespace {
+
+// A bar 1000 units tall over a level of 30 units with checkpoints at 10 and 20.
+class LevelProgressBarTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Scene& scene = engine.GetScene();
+        auto& canvas = engine::RectTransform::Create(scene, "Canvas");
+        canvas.Object().AddComponent<engine::Canvas>();
+        auto& barRect = engine::RectTransform::Create(scene, "Bar", canvas);
+        barRect.SetSizeDelta({40.0f, 1000.0f});
+        bar = &barRect.Object().AddComponent<LevelProgressBar>();
+        bar->playerIcon = &engine::RectTransform::Create(scene, "Train", barRect);
+        bar->finishIcon = &engine::RectTransform::Create(scene, "Finish", barRect);
+        bar->finishIcon->SetAnchoredPosition({12.0f, 0.0f});
+        bar->metersText =
+            &engine::RectTransform::Create(scene, "Meters", canvas).Object().AddComponent<engine::Text>();
+        bar->fillerImage =
+            &engine::RectTransform::Create(scene, "Fill", barRect).Object().AddComponent<engine::Image>();
+        bar->checkPointIconPrefab = {"Checkpoint", [](engine::GameObject& root) -> CheckpointUI& {
+                                         root.AddComponent<engine::RectTransform>();
+                                         auto& icon = root.AddComponent<CheckpointUI>();
+                                         icon.iconImage = &root.AddComponent<engine::Image>();
+                                         icon.emptySprite = "empty";
+                                         icon.filledSprite = "filled";
+                                         icon.iconImage->SetSprite("empty");
+                                         return icon;
+                                     }};
+        bar->Setup(30.0f, {10.0f, 20.0f, 30.0f});
+    }
+
+    float TrainY() const { return bar->playerIcon->AnchoredPosition().y; }
+    std::string Sprite(size_t i) const { return bar->Checkpoints().at(i)->iconImage->Sprite(); }
+
+    engine::Engine engine;
+    LevelProgressBar* bar = nullptr;
+};
+
+struct ReportCase {
+    const char* name;
+    float distance;
+    const char* meters;
+    float fill;
+    float trainY;
+};
+
+class LevelProgressBarReport : public LevelProgressBarTest, public testing::WithParamInterface<ReportCase> {};
+
+} // namespace
+
+TEST_F(LevelProgressBarTest, SetupPlacesAnIconPerCheckpointAndTheFinishAtTheBottom) {
+    ASSERT_EQ(bar->Checkpoints().size(), 2u) << "the last point is the finish";
+    EXPECT_NEAR(bar->Checkpoints()[0]->GetComponent<engine::RectTransform>()->AnchoredPosition().y,
+                500.0f / 3.0f, 0.01f);
+    EXPECT_NEAR(bar->Checkpoints()[1]->GetComponent<engine::RectTransform>()->AnchoredPosition().y,
+                -500.0f / 3.0f, 0.01f);
+    EXPECT_EQ(bar->finishIcon->AnchoredPosition(), glm::vec2(12.0f, -500.0f));
+    EXPECT_EQ(bar->fillerImage->FillAmount(), 0.0f);
+    EXPECT_EQ(bar->playerIcon->GetTransform().SiblingIndex(), bar->GetTransform().ChildCount() - 1)
+        << "the train icon is drawn above the checkpoints";
+}
+
+TEST_P(LevelProgressBarReport, ShowsTheClampedDistance) {
+    const ReportCase& c = GetParam();
+    bar->UpdatePlayerPosition(c.distance);
+    EXPECT_EQ(bar->metersText->GetText(), c.meters);
+    EXPECT_NEAR(bar->fillerImage->FillAmount(), c.fill, 1e-5f);
+    EXPECT_NEAR(TrainY(), c.trainY, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelProgressBar, LevelProgressBarReport,
+                         testing::Values(ReportCase{"OneDecimal", 12.34f, "12.3 m", 12.34f / 30.0f,
+                                                    1000.0f * (1.0f - 12.34f / 30.0f) - 500.0f},
+                                         ReportCase{"WholeMetres", 7.0f, "7.0 m", 7.0f / 30.0f,
+                                                    1000.0f * (1.0f - 7.0f / 30.0f) - 500.0f},
+                                         ReportCase{"BeyondTheFinish", 45.0f, "30.0 m", 1.0f, -500.0f},
+                                         ReportCase{"BehindTheStart", -3.0f, "0.0 m", 0.0f, 500.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelProgressBarTest, PassedCheckpointsStayFilled) {
+    bar->UpdatePlayerPosition(9.9f);
+    EXPECT_EQ(Sprite(0), "empty");
+    bar->UpdatePlayerPosition(10.0f);
+    EXPECT_EQ(Sprite(0), "filled");
+    bar->Checkpoints()[0]->Empty(); // only Fill is ever called again, and only once
+    bar->UpdatePlayerPosition(4.0f);
+    bar->UpdatePlayerPosition(12.0f);
+    EXPECT_EQ(Sprite(0), "empty");
+    bar->Checkpoints()[0]->Fill();
+    bar->UpdatePlayerPosition(4.0f);
+    EXPECT_EQ(Sprite(0), "filled");
+    EXPECT_EQ(Sprite(1), "empty");
+}
