@@ -150,7 +150,7 @@ void DemoScene::Build(RenderList& out, const RenderAssets& r, glm::vec2 screen, 
         style.alignment = engine::TextAnchor::MiddleLeft;
         ui.Text(r.GetFont(), "12 345", label, style);
     }
-    if (auto bar = r.Sprite("button")) {
+    if (auto bar = r.Sprite("white")) {
         const UiRect track{{300.0f * s, screen.y - 60.0f * s}, {screen.x - 20.0f * s, screen.y - 34.0f * s}};
         ui.Sprite(track, *bar, glm::vec4(0.15f, 0.15f, 0.2f, 0.8f));
         ui.FilledSprite(track, *bar, glm::vec4(0.3f, 0.85f, 0.3f, 1.0f),
@@ -217,7 +217,7 @@ void DemoScene::Cards(RenderList& out, const RenderAssets& r, glm::vec2 screen) 
             if (auto tag = r.Sprite("button"))
                 ui.Sprite(
                     {{x + w - 56.0f * s, bottom + h - 18.0f * s}, {x + w + 6.0f * s, bottom + h + 10.0f * s}},
-                    *tag, glm::vec4(0.9f, 0.2f, 0.2f, 1.0f), true, s);
+                    *tag, glm::vec4(1.0f), true, s);
             TextStyle tagText = name;
             tagText.size = 15.0f * s;
             tagText.color = glm::vec4(1.0f);

@@ -195,18 +195,22 @@ Image IconArt::StarLook(int look) {
 }
 
 Image IconArt::Button() {
+    // A green game button with a darker lip and a light top edge: white labels read on it,
+    // and an image colour still tints it (multiplied).
     Image img(64, 64);
     Painter p(img, true);
-    p.RoundedRect(0, 2, 64, 62, SLICE_BORDER - 2, Opaque(176, 176, 176));
-    p.RoundedRect(0, 0, 64, 58, SLICE_BORDER - 2, Opaque(255, 255, 255));
+    p.RoundedRect(0, 2, 64, 62, SLICE_BORDER - 2, Opaque(30, 110, 44));
+    p.RoundedRect(0, 0, 64, 58, SLICE_BORDER - 2, Opaque(64, 178, 80));
+    p.RoundedRect(3, 2, 58, 26, SLICE_BORDER - 5, Opaque(92, 204, 106));
     return img;
 }
 
 Image IconArt::Panel() {
+    // A dark slate panel with a lighter rim, for white text.
     Image img(64, 64);
     Painter p(img, true);
-    p.RoundedRect(0, 0, 64, 64, SLICE_BORDER - 2, Opaque(190, 190, 196));
-    p.RoundedRect(2, 2, 60, 60, SLICE_BORDER - 4, Opaque(255, 255, 255));
+    p.RoundedRect(0, 0, 64, 64, SLICE_BORDER - 2, Opaque(120, 132, 160));
+    p.RoundedRect(3, 3, 58, 58, SLICE_BORDER - 5, Opaque(40, 46, 62));
     return img;
 }
 

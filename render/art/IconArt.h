@@ -1,7 +1,8 @@
 #pragma once
 // Sprites of the interface. Icons are 32×32 pixel art with a dark outline (scale them with
 // ScaledNearest before they go into a filtered atlas); frames, buttons and panels are smooth
-// shapes in white or light tones so an image's colour can tint them.
+// shapes; buttons and panels carry their own colours (white labels read on them) and an
+// image's colour tints them further.
 #include "render/art/Image.h"
 
 #include <array>
@@ -28,9 +29,9 @@ class IconArt {
     /// Card frame of a rarity: a rounded card with a coloured border and a lighter face.
     static Image RarityFrame(int rarity);
     static Image StarLook(int look);
-    /// A white rounded rectangle with a darker lower lip; sliced by its corner radius.
+    /// A green rounded button with a darker lower lip; sliced by its corner radius.
     static Image Button();
-    /// A white rounded panel with a thin grey border; sliced by its corner radius.
+    /// A dark rounded panel with a lighter rim; sliced by its corner radius.
     static Image Panel();
     static Image Circle();
     /// Worlds with a preview picture on the map: map_<name>.

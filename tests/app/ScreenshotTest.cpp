@@ -2,6 +2,7 @@
 
 #include "render/PngFile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +82,58 @@ TEST_F(ScreenshotRun, WritesAPictureOfTheRequestedSizeWithSomethingOnIt) {
     for (render::Rgba p : img.Pixels())
         colours.insert(static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b));
     EXPECT_GT(colours.size(), 2u) << "a blank picture";
+}
+
+namespace {
+
+// Fractions of the picture, measured on the game's layout at 540×960 (y down).
+struct Region {
+    float x0, y0, x1, y1;
+};
+
+int Count(const render::Image& img, Region r, bool (*pred)(render::Rgba)) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y0 * img.Height()); y < static_cast<int>(r.y1 * img.Height()); ++y)
+        for (int x = static_cast<int>(r.x0 * img.Width()); x < static_cast<int>(r.x1 * img.Width()); ++x)
+            n += pred(img.At(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool TextWhite(render::Rgba p) {
+    return p.r > 220 && p.g > 220 && p.b > 220;
+}
+// Stone and its ores, lit: grey with little colour.
+bool StoneGrey(render::Rgba p) {
+    return std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16 && p.r > 70 && p.r < 230;
+}
+
+} // namespace
+
+TEST_F(ScreenshotRun, FirstStartShowsTheTrainDrillingWithTheCoinCounter) {
+    // A fresh save goes straight into a run; 240 frames are four seconds of it.
+    const std::string png = Path("battle.png");
+    ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + png + "' --frames 240", Path("err")), 0)
+        << ReadAll(Path("err"));
+    std::string error;
+    const render::Image img = render::PngFile::Read(png, error);
+    ASSERT_EQ(error, "");
+    const Region lowerHalf{0.0f, 0.5f, 1.0f, 1.0f};
+    EXPECT_GT(Count(img, lowerHalf, StoneGrey), img.Width() * img.Height() / 20)
+        << "no blocks ahead of the train";
+    // The coin counter at the upper left: its digits, right of the coin icon.
+    EXPECT_GT(Count(img, {0.12f, 0.04f, 0.37f, 0.08f}, TextWhite), 40)
+        << "no digits where the coin counter is";
+}
+
+TEST_F(ScreenshotRun, LaterStartsOpenTheMainMenuWithItsTitle) {
+    ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + Path("first.png") + "' --frames 10", Path("err")), 0);
+    const std::string png = Path("menu.png");
+    ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + png + "' --frames 30", Path("err")), 0)
+        << ReadAll(Path("err"));
+    std::string error;
+    const render::Image img = render::PngFile::Read(png, error);
+    ASSERT_EQ(error, "");
+    EXPECT_GT(Count(img, {0.2f, 0.11f, 0.8f, 0.2f}, TextWhite), 400) << "no title text";
 }
 
 TEST_F(ScreenshotRun, BadRequestsFailWithAReason) {
