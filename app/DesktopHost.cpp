@@ -4,6 +4,7 @@
 #include "app/GameSession.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/AssetRegistry.h"
+#include "game/battle/PauseMenu.h"
 #include "render/DesktopInput.h"
 #include "render/FrameBuilder.h"
 #include "render/Frontend.h"
@@ -26,6 +27,20 @@ void FocusPause::FocusGained() {
     _paused = false;
     // A scale set while we were away (a menu opened, the game paused itself) is the game's.
     if (_time.TimeScale() == 0.0f) _time.SetTimeScale(_savedScale);
+}
+
+void FocusChanged(engine::Engine& engine, FocusPause& pause, bool focused) {
+    if (focused) {
+        pause.FocusGained();
+        return;
+    }
+    game::PauseMenu* menu = engine.GetScene().FindObjectOfType<game::PauseMenu>();
+    const bool running = engine.GetTime().TimeScale() > 0.0f;
+    if (menu && running && menu->menu && !menu->menu->ActiveSelf()) {
+        menu->Show();
+        return;
+    }
+    pause.FocusLost();
 }
 
 int RunDesktop(GameSession& session, const DesktopOptions& options, std::ostream& errors) {

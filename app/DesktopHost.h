@@ -21,7 +21,7 @@ struct DesktopOptions {
     /// the player closes it.
     int64_t maxFrames = 0;
     /// Called when the window loses (false) or regains (true) the focus. Unset, the host
-    /// pauses the game itself with a FocusPause.
+    /// uses FocusChanged below.
     std::function<void(bool focused)> onFocusChanged;
 };
 
@@ -40,6 +40,12 @@ class FocusPause {
     float _savedScale = 1.0f;
     bool _paused = false;
 };
+
+/// What the window's focus does by default. Losing it during a run opens the run's pause
+/// menu, exactly as its button would, and the menu stays open when the focus returns (the
+/// player continues from it). Anywhere else (menus, a paused run, the card window) the game
+/// is held at time scale 0 by the FocusPause while the window is in the background.
+void FocusChanged(engine::Engine& engine, FocusPause& pause, bool focused);
 
 /// Opens the window and runs until it is closed; returns the process exit code.
 int RunDesktop(GameSession& session, const DesktopOptions& options, std::ostream& errors);

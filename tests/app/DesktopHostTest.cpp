@@ -1,5 +1,7 @@
 #include "app/DesktopHost.h"
 
+#include "engine/core/Engine.h"
+#include "game/battle/PauseMenu.h"
 #include "tests/render/RenderChild.h"
 
 #include <filesystem>
@@ -31,6 +33,36 @@ TEST(FocusPause, LeavesAScaleTheGameSetWhileAway) {
     pause.FocusLost();
     pause.FocusGained();
     EXPECT_EQ(time.TimeScale(), 0.0f);
+}
+
+TEST(DesktopHost, LosingFocusInARunOpensThePauseMenuWhichStaysOpen) {
+    engine::Engine engine;
+    engine::GameObject& panel = engine.GetScene().CreateObject("PauseMenu");
+    panel.SetActive(false);
+    auto& menu = engine.GetScene().CreateObject("BattleCanvas").AddComponent<game::PauseMenu>();
+    menu.menu = &panel;
+    app::FocusPause pause(engine.GetTime());
+    app::FocusChanged(engine, pause, false);
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_EQ(engine.GetTime().TimeScale(), 0.0f);
+    app::FocusChanged(engine, pause, true);
+    EXPECT_TRUE(panel.ActiveSelf()) << "the player continues from the menu";
+    EXPECT_EQ(engine.GetTime().TimeScale(), 0.0f);
+    // Away again while the menu is open: nothing more to do, and nothing to undo on return.
+    app::FocusChanged(engine, pause, false);
+    app::FocusChanged(engine, pause, true);
+    EXPECT_EQ(engine.GetTime().TimeScale(), 0.0f);
+    menu.Continue();
+    EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
+}
+
+TEST(DesktopHost, OutsideARunFocusHoldsTheGameOnlyWhileAway) {
+    engine::Engine engine;
+    app::FocusPause pause(engine.GetTime());
+    app::FocusChanged(engine, pause, false);
+    EXPECT_EQ(engine.GetTime().TimeScale(), 0.0f);
+    app::FocusChanged(engine, pause, true);
+    EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
 }
 
 TEST(DesktopHost, OpensTheWindowRunsTheGameAndClosesCleanly) {
