@@ -36,7 +36,10 @@ TEST(IronboreBinary, HeadlessFirstStartLeavesTheFreshPlayerRecord) {
     const RunResult get = RunBinary(dir, "prefs get player_data" + data);
     ASSERT_EQ(get.code, 0) << get.err;
     EXPECT_EQ(get.out, game::PlayerDataToJson(game::PlayerData()) + "\n");
-    EXPECT_EQ(RunBinary(dir, "prefs get tutorial_data" + data).code, 1);
+    // The first start goes straight into a run, and the tutorial record notes that it did.
+    game::TutorialData tutorial;
+    tutorial.firstSessionCompleted = true;
+    EXPECT_EQ(RunBinary(dir, "prefs get tutorial_data" + data).out, game::TutorialDataToJson(tutorial) + "\n");
 }
 
 TEST(IronboreBinary, DamagedPlayerRecordStartsNormallyAndIsKeptAside) {
