@@ -1,13 +1,19 @@
 #include "app/App.h"
 
 #include "app/DataDirectory.h"
+#include "app/DesktopHost.h"
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/PrefsTool.h"
+#include "app/Screenshot.h"
 #include "content/GameContent.h"
+#include "content/SoundsConfig.h"
+#include "game/audio/SoundLibrary.h"
+#include "game/audio/SoundType.h"
 #include "engine/save/SqlitePrefsStore.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -32,6 +38,9 @@ struct CommandLine {
     std::string dataDir;
     std::string contentDir;
     std::optional<PrefsCommand> prefs;
+    bool fullscreen = false;
+    std::string screenshot;
+    std::string size;
 };
 
 const char* FOOTER = R"(
@@ -74,23 +83,38 @@ int64_t FramesToRun(const CommandLine& line, double step) {
     return static_cast<int64_t>(std::ceil(line.seconds.value_or(DEFAULT_SECONDS) / step - 1e-9));
 }
 
-/// Loads and checks every content file; on a problem prints the one line that names it.
-std::optional<content::GameContent> LoadContent(const CommandLine& line) {
-    content::ContentLoadResult loaded =
-        content::LoadGameContent(line.contentDir.empty() ? content::DefaultContentDir() : line.contentDir);
-    if (loaded.Ok()) return std::move(*loaded.content);
-    std::cerr << "ironbore: bad content: " << loaded.error->ToString() << '\n';
-    return std::nullopt;
+struct LoadedContent {
+    content::GameContent game;
+    game::SoundLibrary sounds;
+};
+
+/// Loads and checks every content file and renders the sounds; on a problem prints the one
+/// line that names it.
+std::optional<LoadedContent> LoadContent(const CommandLine& line) {
+    const std::string dir = line.contentDir.empty() ? content::DefaultContentDir() : line.contentDir;
+    content::ContentLoadResult loaded = content::LoadGameContent(dir);
+    if (!loaded.Ok()) {
+        std::cerr << "ironbore: bad content: " << loaded.error->ToString() << '\n';
+        return std::nullopt;
+    }
+    content::SoundsLoadResult sounds =
+        content::LoadSoundsConfig((std::filesystem::path(dir) / content::SOUNDS_FILE).string(),
+                                  game::PlayableSoundTypeNames());
+    if (!sounds.Ok()) {
+        std::cerr << "ironbore: bad content: " << sounds.error->ToString() << '\n';
+        return std::nullopt;
+    }
+    return LoadedContent{std::move(*loaded.content), game::SoundLibrary::Render(*sounds.config)};
 }
 
 int RunHeadlessGame(const CommandLine& line) {
     // Content first: a bad file stops the start before the save store is touched.
-    const std::optional<content::GameContent> gameContent = LoadContent(line);
+    const std::optional<LoadedContent> gameContent = LoadContent(line);
     if (!gameContent) return EXIT_CONTENT;
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
     try {
-        GameSession session(*directory, line.seed, *gameContent);
+        GameSession session(*directory, line.seed, gameContent->game, &gameContent->sounds);
         HeadlessOptions options;
         options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
         options.demo = line.demo;
@@ -98,6 +122,30 @@ int RunHeadlessGame(const CommandLine& line) {
         const bool wholeRun = line.demo && !line.frames && !line.seconds;
         options.frames = wholeRun ? -1 : FramesToRun(line, static_cast<double>(options.step));
         return RunHeadless(session, options, std::cerr);
+    } catch (const engine::PrefsStoreError& e) {
+        std::cerr << "ironbore: " << e.what() << '\n';
+        return EXIT_STARTUP;
+    }
+}
+
+int RunWindowed(const CommandLine& line) {
+    const std::optional<LoadedContent> gameContent = LoadContent(line);
+    if (!gameContent) return EXIT_CONTENT;
+    const auto directory = DataDirectory(line);
+    if (!directory) return EXIT_STARTUP;
+    try {
+        GameSession session(*directory, line.seed, gameContent->game, &gameContent->sounds);
+        if (!line.screenshot.empty()) {
+            ScreenshotOptions options;
+            options.path = line.screenshot;
+            if (line.frames) options.frames = static_cast<int>(std::min<int64_t>(*line.frames, 1000000));
+            if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
+            return RunScreenshot(session, options, std::cerr);
+        }
+        DesktopOptions options;
+        options.fullscreen = line.fullscreen;
+        if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
+        return RunDesktop(session, options, std::cerr);
     } catch (const engine::PrefsStoreError& e) {
         std::cerr << "ironbore: " << e.what() << '\n';
         return EXIT_STARTUP;
@@ -128,6 +176,10 @@ int Main(int argc, char** argv) {
     cli.add_option("--data-dir", line.dataDir, "Directory of the save store and the event log");
     cli.add_option("--content-dir", line.contentDir,
                    "Directory of the designer data (worlds.json, terrain.json, train.json, ...)");
+    cli.add_flag("--fullscreen", line.fullscreen, "Open the window full screen");
+    cli.add_option("--screenshot", line.screenshot,
+                   "Run --frames frames (default 120, 1/60 s each) offscreen and write the last as a PNG");
+    cli.add_option("--size", line.size, "Window or screenshot size WIDTHxHEIGHT (default 540x960)");
 
     CLI::App* prefs =
         cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");
@@ -156,6 +208,9 @@ int Main(int argc, char** argv) {
         return Usage(cli, e.what());
     }
     if (line.step && *line.step <= 0.0) return Usage(cli, "--step must be more than 0");
+    int width = 0, height = 0;
+    if (!line.size.empty() && !ParseSize(line.size, width, height))
+        return Usage(cli, "--size takes WIDTHxHEIGHT, each 16 to 8192 (for example 540x960)");
 
     const bool runOptions = line.headless || line.demo || line.frames || line.seconds || line.step;
     if (line.prefs) {
@@ -164,14 +219,11 @@ int Main(int argc, char** argv) {
         return RunPrefs(line);
     }
     if (!line.headless && !line.demo) {
-        if (line.frames || line.seconds || line.step)
-            return Usage(cli, "--frames, --seconds and --step need --headless");
-        // TODO: the desktop host (app/DesktopHost) opens the window here.
-        std::cerr
-            << "ironbore: there is no desktop front-end yet; run with --headless (./play does so without a "
-               "display)\n";
-        return EXIT_STARTUP;
+        if ((line.frames && line.screenshot.empty()) || line.seconds || line.step)
+            return Usage(cli, "--frames, --seconds and --step need --headless (--frames also goes with --screenshot)");
+        return RunWindowed(line);
     }
+    if (!line.screenshot.empty() || line.fullscreen) return Usage(cli, "--screenshot and --fullscreen open no window with --headless");
     return RunHeadlessGame(line);
 }
 

@@ -8,12 +8,13 @@
 namespace app {
 
 GameSession::GameSession(const std::filesystem::path& dataDirectory, uint64_t seed,
-                         const content::GameContent& content)
+                         const content::GameContent& content, const game::SoundLibrary* sounds)
     : _events(dataDirectory / "events.jsonl") {
     _engine.SetPrefs(std::make_unique<engine::SqlitePrefsStore>(PrefsFile(dataDirectory).string()));
     _engine.GetRandom().Seed(seed);
     _services.sdk = &_sdk;
     _services.content = &content;
+    _services.sounds = sounds;
 }
 
 GameSession::~GameSession() {

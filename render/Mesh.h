@@ -26,9 +26,9 @@ struct Mesh {
 
     static Mesh Make(MeshShape shape);
     static Mesh Cube();
-    static Mesh Sphere(int slices = 24, int stacks = 16);
-    static Mesh Capsule(int slices = 20, int capStacks = 6);
-    static Mesh Cylinder(int slices = 20);
+    static Mesh Sphere(int slices = 16, int stacks = 12);
+    static Mesh Capsule(int slices = 16, int capStacks = 5);
+    static Mesh Cylinder(int slices = 16);
     static Mesh Quad();
     static Mesh Plane();
 };

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 namespace render {
 
@@ -20,6 +22,9 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUv;
 layout(location = 9) in vec4 iLayers;
+layout(location = 10) in vec3 iNormal0;
+layout(location = 11) in vec3 iNormal1;
+layout(location = 12) in vec3 iNormal2;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vNormal;
@@ -31,7 +36,7 @@ void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec4 eye = uView * world;
     gl_Position = uProjection * eye;
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal; // inverse transpose, made on the CPU
     vUv = aUv * iUv.xy + iUv.zw;
     vColor = iColor;
     vLayers = iLayers.xy;
@@ -142,7 +147,15 @@ struct GpuInstance {
     glm::vec4 color;
     glm::vec4 uv;
     glm::vec4 layers;
+    glm::vec4 normal[3]; ///< columns of the model's inverse transpose (xyz)
 };
+
+GpuInstance ToGpu(const MeshInstance& m) {
+    GpuInstance g{m.model, m.color, m.uvTransform, glm::vec4(m.baseLayer, m.overlayLayer, 0, 0), {}};
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m.model)));
+    for (int c = 0; c < 3; ++c) g.normal[c] = glm::vec4(n[c], 0.0f);
+    return g;
+}
 
 } // namespace
 
@@ -244,7 +257,7 @@ std::string Renderer::Init(const RenderAssets& assets) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        for (GLuint a = 3; a <= 9; ++a) {
+        for (GLuint a = 3; a <= 12; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -301,6 +314,9 @@ void Renderer::BindInstanceAttributes(size_t firstInstance) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, uv)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, layers)));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(10 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(GpuInstance, normal) + column * sizeof(glm::vec4)));
 }
 
 std::string Renderer::SetOffscreenTarget(int width, int height) {
@@ -372,8 +388,7 @@ void Renderer::DrawMeshes(const RenderList& list) {
             blended.emplace_back(eye.z, &m);
             continue;
         }
-        opaque[static_cast<size_t>(m.shape)].push_back(
-            {m.model, m.color, m.uvTransform, glm::vec4(m.baseLayer, m.overlayLayer, 0, 0)});
+        opaque[static_cast<size_t>(m.shape)].push_back(ToGpu(m));
     }
     std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -394,7 +409,7 @@ void Renderer::DrawMeshes(const RenderList& list) {
     for (const auto& [depth, m] : blended) {
         if (groups.empty() || !groups.back().blend || groups.back().shape != m->shape)
             groups.push_back({m->shape, all.size(), 0, true});
-        all.push_back({m->model, m->color, m->uvTransform, glm::vec4(m->baseLayer, m->overlayLayer, 0, 0)});
+        all.push_back(ToGpu(*m));
         ++groups.back().count;
     }
 

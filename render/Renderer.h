@@ -52,6 +52,8 @@ public:
     /// Reads the viewport back as an opaque image, row 0 at the top.
     Image ReadPixels(Viewport viewport) const;
     const FrameStats& LastFrame() const { return _stats; }
+    /// Waits until the GPU has finished every command (benchmarks time whole frames).
+    void Finish() const { glFinish(); }
 
 private:
     struct GpuMesh {

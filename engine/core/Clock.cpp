@@ -30,6 +30,8 @@ std::optional<LocalDateTime> Clock::Parse(std::string_view text) {
     if (v.month < 1 || v.month > 12 || v.day < 1 || v.day > DAYS[v.month - 1] || v.year < 1 || v.year > 9999 ||
         v.hour < 0 || v.hour > 23 || v.minute < 0 || v.minute > 59 || v.second < 0 || v.second > 59)
         return std::nullopt;
+    const bool leap = (v.year % 4 == 0 && v.year % 100 != 0) || v.year % 400 == 0;
+    if (v.month == 2 && v.day == 29 && !leap) return std::nullopt;
     return v;
 }
 

@@ -103,7 +103,13 @@ void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Euler(degrees));
 
 glm::vec3 Transform::LossyScale() const {
     if (!_parent) return _localScale;
-    return _parent->LossyScale() * _localScale;
+    // How long each of this object's axes is in the world; a parent's stretch lands on
+    // whichever of them this rotation turns towards it. The signs are the scales' own.
+    const glm::mat4& m = LocalToWorld();
+    const glm::vec3 signs = _parent->LossyScale() * _localScale;
+    glm::vec3 s(0.0f);
+    for (int i = 0; i < 3; ++i) s[i] = signs[i] < 0.0f ? -glm::length(glm::vec3(m[i])) : glm::length(glm::vec3(m[i]));
+    return s;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f)); }

@@ -35,7 +35,7 @@ public:
     void SetRotation(glm::quat q);
     glm::vec3 EulerAngles() const; ///< degrees
     void SetEulerAngles(glm::vec3 degrees);
-    /// World scale, ignoring shear.
+    /// World scale along this object's own axes (how long each is in the world), ignoring shear.
     glm::vec3 LossyScale() const;
 
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/hud/ProgressBar.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ void DamageableObject::SetHp(float value) {
     _hp = std::max(value, 0.0f);
     if (healthBar) healthBar->SetProgress(_hp, startHp, HEALTH_BAR_DURATION);
     onHpChanged.Invoke(_hp, startHp);
-    if (healthBar) healthBar->SetShown(_enableHealthBar && _hp < startHp);
+    if (healthBar) healthBar->Object().SetActive(_enableHealthBar && _hp < startHp);
 }
 
 void DamageableObject::Init() {

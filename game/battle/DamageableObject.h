@@ -6,7 +6,6 @@
 // already dead but not yet removed.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/battle/HealthBar.h"
 #include "game/battle/SideType.h"
 
 #include <glm/vec3.hpp>
@@ -17,13 +16,15 @@ class Collider;
 
 namespace game {
 
+class ProgressBar;
+
 class DamageableObject : public engine::Component {
   public:
     static constexpr float HEALTH_BAR_DURATION = 0.3f; // seconds the bar takes to follow a change
 
     // Designer values, set by the scene.
-    HealthBar* healthBar = nullptr; // may be absent
-    float startHp = 1.0f;           // full hit points; subclasses scale it before Init
+    ProgressBar* healthBar = nullptr; // may be absent; shown by switching its object on
+    float startHp = 1.0f;             // full hit points; subclasses scale it before Init
     SideType sideType = SideType::Player;
 
     /// Raised once per death, after the object is dead and before its Die().

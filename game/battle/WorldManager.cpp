@@ -1,6 +1,8 @@
 #include "game/battle/WorldManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/battle/LevelManager.h"
 #include "game/core/G.h"
 #include "game/core/PublisherSdk.h"
@@ -37,8 +39,8 @@ void WorldManager::SelectWorld(int worldIndex, int levelIndex) {
     if (G::I && G::I->levelManager && levelCount > 0)
         G::I->levelManager->Setup(world.levels[static_cast<size_t>(_levelIndex)], world.levelBlocksConfig,
                                   world.enemies);
-    _worldNameText = fmt::format("{0}. {1}", worldIndex + 1, world.worldName);
-    _levelNameText = fmt::format("Level {0}/{1}", _levelIndex + 1, levelCount);
+    if (worldNameText) worldNameText->SetText(fmt::format("{0}. {1}", worldIndex + 1, world.worldName));
+    if (levelNameText) levelNameText->SetText(fmt::format("Level {0}/{1}", _levelIndex + 1, levelCount));
 }
 
 void WorldManager::OnWorldSelected(int worldIndex) {
@@ -117,8 +119,7 @@ void WorldManager::SetWorldProgress(int currentIndex, int lastIndex) {
 }
 
 void WorldManager::ShowStartWorldButton(bool shown) {
-    // TODO: show or hide the map's start button once it exists.
-    _startWorldButtonShown = shown;
+    if (startWorldBtn) startWorldBtn->Object().SetActive(shown);
 }
 
 void WorldManager::SaveProgress() {

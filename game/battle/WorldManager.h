@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Button;
+class Text;
+} // namespace engine
+
 namespace game {
 
 class PublisherSdk;
@@ -21,6 +26,10 @@ class WorldManager : public engine::Component {
 
     std::vector<content::WorldConfig> worlds; // all worlds in play order, set by the scene
     PublisherSdk* sdk = nullptr;              // the safe wrapper; absent: nothing is reported
+    // The menu's labels and the map's start button, set by the menus' builder; each may be absent.
+    engine::Text* worldNameText = nullptr;
+    engine::Text* levelNameText = nullptr;
+    engine::Button* startWorldBtn = nullptr; // shown only while the current world is on display
 
     int WorldIndex() const { return _worldIndex; }
     void SetWorldIndex(int index) { _worldIndex = index; }
@@ -48,11 +57,6 @@ class WorldManager : public engine::Component {
     /// of the last world stays the current one.
     void CompleteLevel();
 
-    /// What the menu labels show.
-    const std::string& WorldNameText() const { return _worldNameText; }
-    const std::string& LevelNameText() const { return _levelNameText; }
-    bool StartWorldButtonShown() const { return _startWorldButtonShown; }
-
   private:
     enum class LevelReport { Started, Failed, Completed };
 
@@ -65,9 +69,6 @@ class WorldManager : public engine::Component {
 
     int _worldIndex = 0;
     int _levelIndex = 0;
-    std::string _worldNameText;
-    std::string _levelNameText;
-    bool _startWorldButtonShown = false;
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/scenes/GameScene.h"
 
 #include "engine/core/Engine.h"
+#include "game/audio/SoundLibrary.h"
 #include "game/core/G.h"
 #include "game/core/LoadingManager.h"
 #include "game/scenes/GameSceneContext.h"
@@ -25,6 +26,7 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     G& g = engine.GetScene().CreateObject("G").AddComponent<G>();
     GameSceneContext ctx{engine, services, g};
     BuildCore(ctx);
+    if (services.sounds) BuildAudioObjects(engine, *services.sounds);
     BuildTerrain(ctx);
     BuildTrain(ctx);
     BuildBattle(ctx);

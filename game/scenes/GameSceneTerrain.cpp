@@ -48,7 +48,7 @@ engine::Prefab<Block> BlockTemplate(const content::TerrainConfig& terrain) {
                 auto& block = root.AddComponent<Block>();
                 block.destroyParticles = burst;
                 block.destroyTextures = cracks;
-                // TODO: block.runCoins = the run's coin counter once the battle manager exists.
+                // The battle's builder points runCoins at the run's coin counter.
                 return block;
             }};
 }
@@ -65,7 +65,7 @@ engine::Prefab<engine::Transform> ChestTemplate() {
                 body.GetTransform().SetLocalPosition(glm::vec3(0.0f, 0.3f, 0.0f));
                 body.GetTransform().SetLocalScale(glm::vec3(0.6f));
                 body.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cube, material);
-                // TODO: the Chest component with the chest rewards of content once the battle flow exists.
+                // The battle's builder adds the Chest with the rewards of content.
                 return root.GetTransform();
             }};
 }
@@ -86,7 +86,7 @@ engine::GameObject& MakeMarker(engine::GameObject& root, const content::TerrainC
 engine::Prefab<engine::Transform> CheckpointTemplate(const content::TerrainConfig& terrain) {
     auto material = std::make_shared<engine::Material>("Checkpoint", glm::vec4(0.3f, 0.8f, 1.0f, 1.0f));
     return {"Checkpoint", [terrain, material](engine::GameObject& root) -> engine::Transform& {
-                // TODO: the LevelCheckpoint component (not the finish) once the battle flow exists.
+                // The battle's builder adds the LevelCheckpoint.
                 return MakeMarker(root, terrain, material).GetTransform();
             }};
 }
@@ -117,14 +117,14 @@ void BuildTerrain(GameSceneContext& ctx) {
     generator.maxRowsOnScreen = terrain.maxRowsOnScreen;
     generator.checkpointPrefab = CheckpointTemplate(terrain);
     generator.worldManager = &worldManager;
-    // TODO: generator.player = the train's transform, set by the train's builder.
+    // The train's builder sets generator.player.
 
     auto finishMaterial = std::make_shared<engine::Material>("Finish", glm::vec4(1.0f, 0.85f, 0.2f, 1.0f));
     auto startMaterial = std::make_shared<engine::Material>("Start", glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
     generator.startPoint =
         &MakeMarker(scene.CreateObject("StartPoint", &levelTerrain.GetTransform()), terrain, startMaterial)
              .GetTransform();
-    // TODO: the finish's LevelCheckpoint (finish true) once the battle flow exists.
+    // The battle's builder makes the finish a LevelCheckpoint with finish set.
     generator.finishPoint =
         &MakeMarker(scene.CreateObject("FinishPoint", &levelTerrain.GetTransform()), terrain, finishMaterial)
              .GetTransform();

@@ -8,12 +8,15 @@ struct GameContent;
 namespace game {
 
 class PublisherSdk;
+struct SoundLibrary;
 
 struct GameServices {
     /// Always the safe wrapper (SafePublisherSdk) around the host's SDK.
     PublisherSdk* sdk = nullptr;
     /// The designer data, loaded and checked before the first scene (see content::LoadGameContent).
     const content::GameContent* content = nullptr;
+    /// Every clip, rendered once per process; without it the scene has no audio objects.
+    const SoundLibrary* sounds = nullptr;
 };
 
 } // namespace game

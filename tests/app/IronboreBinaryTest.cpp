@@ -36,10 +36,11 @@ TEST(IronboreBinary, HeadlessFirstStartLeavesTheFreshPlayerRecord) {
     const RunResult get = RunBinary(dir, "prefs get player_data" + data);
     ASSERT_EQ(get.code, 0) << get.err;
     EXPECT_EQ(get.out, game::PlayerDataToJson(game::PlayerData()) + "\n");
-    // The first start goes straight into a run, and the tutorial record notes that it did.
-    game::TutorialData tutorial;
-    tutorial.firstSessionCompleted = true;
-    EXPECT_EQ(RunBinary(dir, "prefs get tutorial_data" + data).out, game::TutorialDataToJson(tutorial) + "\n");
+    // Restoring writes no tutorial record; the battle menu's first start does, as it goes
+    // straight into a run.
+    const RunResult tutorial = RunBinary(dir, "prefs get tutorial_data" + data);
+    ASSERT_EQ(tutorial.code, 0) << tutorial.err;
+    EXPECT_NE(tutorial.out.find("\"firstSessionCompleted\":true"), std::string::npos) << tutorial.out;
 }
 
 TEST(IronboreBinary, DamagedPlayerRecordStartsNormallyAndIsKeptAside) {

@@ -3,6 +3,11 @@
 #include "render/DemoScene.h"
 #include "render/Frontend.h"
 #include "render/PngFile.h"
+#include "render/SdlAudio.h"
+#include "engine/core/Log.h"
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,13 +52,32 @@ int DemoJob(std::istringstream& args) {
     return 0;
 }
 
+// Job "audio": opens the sound output as the desktop does and plays a clip. Exit 0 when a
+// device (real or dummy) pulled samples and at most one line was logged about it; 5 when
+// it ran muted (acceptable, but says so); other codes are failures.
+int AudioJob() {
+    engine::Log log;
+    log.SetStderrEnabled(false);
+    engine::LogCapture capture(log);
+    auto audio = render::SdlAudio::Open(log);
+    if (capture.Entries().size() > 1) return 6;
+    if (!audio) return 5;
+    engine::Voice v;
+    v.id = 1;
+    v.clip = engine::AudioClip::Create("beep", std::vector<float>(4800, 0.1f), 1, 48000);
+    audio->OnPlay(v);
+    for (int i = 0; i < 200 && audio->FramesMixed() < 4800; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::printf("driver %s, frames %lld\n", audio->Driver(), static_cast<long long>(audio->FramesMixed()));
+    return audio->FramesMixed() >= 4800 && audio->VoiceCount() == 0 ? 0 : 7;
+}
+
 int RunChildIfAsked() {
     const char* job = std::getenv("IRONBORE_RENDER_CHILD");
     if (!job) return 0;
     std::istringstream args(job);
     std::string kind;
     args >> kind;
-    const int code = kind == "demo" ? DemoJob(args) : 2;
+    const int code = kind == "demo" ? DemoJob(args) : kind == "audio" ? AudioJob() : 2;
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace engine;
 
@@ -33,3 +35,44 @@ INSTANTIATE_TEST_SUITE_P(Pitches, EulerRoundTrip,
                                            glm::vec3(89.9f, -40, 75), glm::vec3(-89.5f, 40, 30),
                                            glm::vec3(-89.95f, 120, -30), glm::vec3(90, 40, 30),
                                            glm::vec3(-90, 10, 0)));
+
+namespace {
+
+struct ScaledParentCase {
+    const char* name;
+    glm::vec3 parentScale, parentDegrees, childScale, childDegrees;
+};
+
+class ScaledParent : public ::testing::TestWithParam<ScaledParentCase> {};
+
+} // namespace
+
+// The world scale along each of the child's own axes is how far a unit step along that axis
+// goes in the world; colliders size their shapes from it.
+TEST_P(ScaledParent, LossyScaleIsTheLengthOfEachWorldAxis) {
+    const ScaledParentCase& c = GetParam();
+    Engine engine;
+    Transform& parent = engine.GetScene().CreateObject("parent").GetTransform();
+    Transform& child = engine.GetScene().CreateObject("child", &parent).GetTransform();
+    parent.SetLocalScale(c.parentScale);
+    parent.SetLocalEulerAngles(c.parentDegrees);
+    parent.SetLocalPosition({3, -1, 2});
+    child.SetLocalScale(c.childScale);
+    child.SetLocalEulerAngles(c.childDegrees);
+    child.SetLocalPosition({1, 2, 3});
+    const glm::vec3 lossy = child.LossyScale();
+    for (int i = 0; i < 3; ++i) {
+        glm::vec3 axis(0.0f);
+        axis[i] = 1.0f;
+        EXPECT_NEAR(std::abs(lossy[i]), glm::length(child.TransformPoint(axis) - child.Position()), 1e-4f)
+            << "axis " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, ScaledParent,
+    ::testing::Values(ScaledParentCase{"Uniform", {2, 2, 2}, {10, 20, 30}, {0.5f, 3, 1}, {40, 50, 60}},
+                      ScaledParentCase{"StretchedUnturnedChild", {2, 1, 1}, {0, 30, 0}, {1, 1, 1}, {0, 0, 0}},
+                      ScaledParentCase{"StretchedQuarterTurnedChild", {2, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 90}},
+                      ScaledParentCase{"StretchedTurnedScaledChild", {1, 3, 0.5f}, {0, 45, 0}, {2, 1, 1}, {90, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });

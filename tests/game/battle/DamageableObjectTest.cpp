@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/hud/ProgressBar.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -15,19 +18,6 @@ using namespace game;
 namespace {
 
 using Journal = std::vector<std::string>;
-
-struct RecordingBar : HealthBar {
-    explicit RecordingBar(Journal* journal) : journal(journal) {}
-    Journal* journal;
-    bool shown = false;
-    void SetProgress(float current, float max, float duration) override {
-        journal->push_back(fmt::format("bar {}/{} in {}", current, max, duration));
-    }
-    void SetShown(bool s) override {
-        shown = s;
-        journal->push_back(s ? "bar shown" : "bar hidden");
-    }
-};
 
 // Overrides every step the way blocks, wagons and enemies do and writes down what ran.
 struct Target : DamageableObject {
@@ -45,27 +35,40 @@ struct Target : DamageableObject {
     void Die() override { journal->push_back(fmt::format("die, dead {}", IsDead())); }
 };
 
+// The hit-point event notes what the bar shows at that moment: its label is already set,
+// whether it is shown is decided after the event.
 class DamageableObjectTest : public testing::Test {
   protected:
     void SetUp() override {
-        engine::GameObject& object = engine.GetScene().CreateObject("target");
+        engine::Scene& scene = engine.GetScene();
+        engine::GameObject& object = scene.CreateObject("target");
         object.GetTransform().SetPosition(glm::vec3(1.0f, 2.0f, 3.0f));
         collider = &object.AddComponent<engine::BoxCollider>(glm::vec3(1.0f), glm::vec3(0.0f, 0.5f, 0.0f));
         target = &object.AddComponent<Target>();
         target->journal = &journal;
-        target->healthBar = &bar;
         target->startHp = 10.0f;
-        target->onHpChanged.AddListener(
-            [this](float hp, float max) { journal.push_back(fmt::format("hp {}/{}", hp, max)); });
+
+        engine::GameObject& barObject = scene.CreateObject("bar", &object.GetTransform());
+        bar = &barObject.AddComponent<ProgressBar>();
+        bar->progressImage = &barObject.AddComponent<engine::Image>();
+        bar->progressText = label = &barObject.AddComponent<engine::Text>();
+        target->healthBar = bar;
+
+        target->onHpChanged.AddListener([this](float hp, float max) {
+            journal.push_back(
+                fmt::format("hp {}/{} (bar {}, shown {})", hp, max, label->GetText(), BarShown()));
+        });
         target->onDeathEvent.AddListener([this](DamageableObject& d) {
             journal.push_back(fmt::format("death event, dead {} hp {}", d.IsDead(), d.Hp()));
         });
     }
+    bool BarShown() const { return bar->Object().ActiveSelf(); }
 
     engine::Engine engine;
     Journal journal;
-    RecordingBar bar{&journal};
     Target* target = nullptr;
+    ProgressBar* bar = nullptr;
+    engine::Text* label = nullptr;
     engine::BoxCollider* collider = nullptr;
 };
 
@@ -73,6 +76,7 @@ struct HitCase {
     const char* name;
     float damage;
     Journal expected;
+    bool barShown;
 };
 
 class DamageableObjectHit : public DamageableObjectTest, public testing::WithParamInterface<HitCase> {};
@@ -82,7 +86,8 @@ class DamageableObjectHit : public DamageableObjectTest, public testing::WithPar
 TEST_F(DamageableObjectTest, InitFillsAndHidesTheBarAndStartsAlive) {
     EXPECT_EQ(target->Hp(), 1.0f); // a new component holds 1 until Init
     target->Revive();
-    EXPECT_EQ(journal, (Journal{"bar 10/10 in 0.3", "hp 10/10", "bar hidden"}));
+    EXPECT_EQ(journal, (Journal{"hp 10/10 (bar 10/10, shown true)"}));
+    EXPECT_FALSE(BarShown());
     EXPECT_EQ(target->Hp(), 10.0f);
     EXPECT_FALSE(target->IsDead());
     EXPECT_TRUE(target->EnableHealthBar());
@@ -93,24 +98,28 @@ TEST_P(DamageableObjectHit, StepsRunInOrder) {
     journal.clear();
     target->TakeDamage(GetParam().damage);
     EXPECT_EQ(journal, GetParam().expected);
+    EXPECT_EQ(BarShown(), GetParam().barShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DamageableObject, DamageableObjectHit,
     testing::Values(
-        HitCase{"Partial", 4.0f, {"bar 6/10 in 0.3", "hp 6/10", "bar shown", "non-lethal", "after hit"}},
-        HitCase{"Zero", 0.0f, {"bar 10/10 in 0.3", "hp 10/10", "bar hidden", "non-lethal", "after hit"}},
+        HitCase{"Partial", 4.0f, {"hp 6/10 (bar 6/10, shown false)", "non-lethal", "after hit"}, true},
+        HitCase{"Zero", 0.0f, {"hp 10/10 (bar 10/10, shown false)", "non-lethal", "after hit"}, false},
         HitCase{"NegativeHealsAboveFull",
                 -5.0f,
-                {"bar 15/10 in 0.3", "hp 15/10", "bar hidden", "non-lethal", "after hit"}},
-        HitCase{"ExactlyLethal",
-                10.0f,
-                {"bar 0/10 in 0.3", "hp 0/10", "bar shown", "death event, dead true hp 0", "die, dead true",
-                 "after hit"}},
-        HitCase{"Overkill",
-                25.0f,
-                {"bar 0/10 in 0.3", "hp 0/10", "bar shown", "death event, dead true hp 0", "die, dead true",
-                 "after hit"}}),
+                {"hp 15/10 (bar 15/10, shown false)", "non-lethal", "after hit"},
+                false},
+        HitCase{
+            "ExactlyLethal",
+            10.0f,
+            {"hp 0/10 (bar 0/10, shown false)", "death event, dead true hp 0", "die, dead true", "after hit"},
+            true},
+        HitCase{
+            "Overkill",
+            25.0f,
+            {"hp 0/10 (bar 0/10, shown false)", "death event, dead true hp 0", "die, dead true", "after hit"},
+            true}),
     [](const testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DamageableObjectTest, DeadObjectIgnoresHitsUntilRevived) {
@@ -121,12 +130,14 @@ TEST_F(DamageableObjectTest, DeadObjectIgnoresHitsUntilRevived) {
     target->TakeDamage(-30.0f);
     EXPECT_EQ(journal, (Journal{"after hit", "after hit"})); // no change, no event, bar untouched
     EXPECT_EQ(target->Hp(), 0.0f);
-    EXPECT_TRUE(bar.shown); // the lethal step leaves the bar as the last hit set it
+    EXPECT_EQ(label->GetText(), "0/10");
+    EXPECT_TRUE(BarShown()); // the lethal step leaves the bar as the last hit set it
     EXPECT_FALSE(collider->Enabled()) << "a dead object is invisible to physics";
 
     target->Revive();
     EXPECT_FALSE(target->IsDead());
     EXPECT_EQ(target->Hp(), 10.0f);
+    EXPECT_FALSE(BarShown());
     EXPECT_TRUE(collider->Enabled());
     EXPECT_EQ(target->OriginPoint(), glm::vec3(1.0f, 2.5f, 3.0f)); // the centre of its collider
     journal.clear();
@@ -136,10 +147,11 @@ TEST_F(DamageableObjectTest, DeadObjectIgnoresHitsUntilRevived) {
 
 TEST_F(DamageableObjectTest, BarStaysHiddenUntilEnabledByInit) {
     target->TakeDamage(0.5f); // never initialised: the bar is not allowed yet
-    EXPECT_EQ(journal, (Journal{"bar 0.5/10 in 0.3", "hp 0.5/10", "bar hidden", "non-lethal", "after hit"}));
+    EXPECT_EQ(journal, (Journal{"hp 0.5/10 (bar 0.5/10, shown true)", "non-lethal", "after hit"}));
+    EXPECT_FALSE(BarShown());
     target->healthBar = nullptr; // an object without a bar still raises its events
     target->Revive();
     journal.clear();
     target->TakeDamage(1.0f);
-    EXPECT_EQ(journal, (Journal{"hp 9/10", "non-lethal", "after hit"}));
+    EXPECT_EQ(journal, (Journal{"hp 9/10 (bar 0.5/10, shown false)", "non-lethal", "after hit"}));
 }

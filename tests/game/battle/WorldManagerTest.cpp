@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/save/PrefsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/G.h"
 #include "game/core/SafePublisherSdk.h"
 #include "game/core/SaveLoadSystem.h"
@@ -61,7 +63,13 @@ class WorldManagerTest : public testing::Test {
         g.worldManager = manager = &scene.CreateObject("WorldManager").AddComponent<WorldManager>();
         manager->worlds = ThreeWorldsOfFiveLevels();
         manager->sdk = &safeSdk;
+        manager->worldNameText = worldName = &scene.CreateObject("worldName").AddComponent<engine::Text>();
+        manager->levelNameText = levelName = &scene.CreateObject("levelName").AddComponent<engine::Text>();
+        manager->startWorldBtn = startButton = &scene.CreateObject("start").AddComponent<engine::Button>();
     }
+    std::string WorldNameText() const { return worldName->GetText(); }
+    std::string LevelNameText() const { return levelName->GetText(); }
+    bool StartWorldButtonShown() const { return startButton->Object().ActiveSelf(); }
 
     PlayerData Stored() {
         return PlayerDataFromJson(engine.Prefs().GetString(SaveLoadSystem::PLAYER_DATA_KEY)).record.value();
@@ -72,6 +80,9 @@ class WorldManagerTest : public testing::Test {
     SafePublisherSdk safeSdk{sdk, engine.GetLog()};
     SaveLoadSystem* save = nullptr;
     WorldManager* manager = nullptr;
+    engine::Text* worldName = nullptr;
+    engine::Text* levelName = nullptr;
+    engine::Button* startButton = nullptr;
 };
 
 struct Indices {
@@ -104,12 +115,12 @@ TEST_P(WorldManagerClamp, StartUpUsesSavedIndicesWithinTheContent) {
     Start(c.saved.world, c.saved.level);
     EXPECT_EQ(manager->WorldIndex(), c.expected.world);
     EXPECT_EQ(manager->LevelIndex(), c.expected.level);
-    EXPECT_EQ(manager->WorldNameText(), c.worldText);
-    EXPECT_EQ(manager->LevelNameText(), c.levelText);
+    EXPECT_EQ(WorldNameText(), c.worldText);
+    EXPECT_EQ(LevelNameText(), c.levelText);
     // The map reports the current world once it has built its pages: it stays startable.
     manager->OnWorldSelected(manager->WorldIndex());
-    EXPECT_TRUE(manager->StartWorldButtonShown());
-    EXPECT_EQ(manager->LevelNameText(), c.levelText);
+    EXPECT_TRUE(StartWorldButtonShown());
+    EXPECT_EQ(LevelNameText(), c.levelText);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorldManager, WorldManagerClamp,
@@ -176,14 +187,14 @@ TEST_F(WorldManagerTest, DifficultyFactorsGrowWithTheWorld) {
 TEST_F(WorldManagerTest, BrowsingTheMapShowsOtherWorldsWithoutMakingThemCurrent) {
     Start(1, 2);
     manager->OnWorldSelected(2); // locked: its first level, no start
-    EXPECT_FALSE(manager->StartWorldButtonShown());
-    EXPECT_EQ(manager->WorldNameText(), "3. Core");
-    EXPECT_EQ(manager->LevelNameText(), "Level 1/5");
+    EXPECT_FALSE(StartWorldButtonShown());
+    EXPECT_EQ(WorldNameText(), "3. Core");
+    EXPECT_EQ(LevelNameText(), "Level 1/5");
     manager->OnWorldSelected(0); // passed: its last level
-    EXPECT_FALSE(manager->StartWorldButtonShown());
-    EXPECT_EQ(manager->LevelNameText(), "Level 5/5");
+    EXPECT_FALSE(StartWorldButtonShown());
+    EXPECT_EQ(LevelNameText(), "Level 5/5");
     EXPECT_EQ(manager->WorldIndex(), 1);
     manager->OnWorldSelected(1); // back home: the saved level, startable
-    EXPECT_TRUE(manager->StartWorldButtonShown());
-    EXPECT_EQ(manager->LevelNameText(), "Level 3/5");
+    EXPECT_TRUE(StartWorldButtonShown());
+    EXPECT_EQ(LevelNameText(), "Level 3/5");
 }

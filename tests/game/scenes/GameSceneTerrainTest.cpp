@@ -26,8 +26,8 @@ TEST(GameSceneTerrain, StartsAtTheSavedLevelAndLaysItsTrackFromContent) {
     WorldManager* worlds = G::I->worldManager;
     ASSERT_NE(worlds, nullptr);
     const content::WorldConfig& world = ShippedContent().worlds[1];
-    EXPECT_EQ(worlds->LevelNameText(), "Level 3/5");
-    EXPECT_EQ(worlds->WorldNameText(), "2. " + world.worldName);
+    EXPECT_EQ(worlds->WorldIndex(), 1);
+    EXPECT_EQ(worlds->LevelIndex(), 2);
     worlds->StartLevel();
     ASSERT_FALSE(game.events.lines.empty());
     EXPECT_NE(game.events.lines.back().find(R"("level":8)"), std::string::npos) << game.events.lines.back();

@@ -1,0 +1,86 @@
+#include "app/DesktopHost.h"
+
+#include "app/App.h"
+#include "app/GameSession.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/AssetRegistry.h"
+#include "render/DesktopInput.h"
+#include "render/FrameBuilder.h"
+#include "render/Frontend.h"
+#include "render/SdlAudio.h"
+
+#include <chrono>
+#include <thread>
+
+namespace app {
+
+void FocusPause::FocusLost() {
+    if (_paused) return;
+    _savedScale = _time.TimeScale();
+    _time.SetTimeScale(0.0f);
+    _paused = true;
+}
+
+void FocusPause::FocusGained() {
+    if (!_paused) return;
+    _paused = false;
+    // A scale set while we were away (a menu opened, the game paused itself) is the game's.
+    if (_time.TimeScale() == 0.0f) _time.SetTimeScale(_savedScale);
+}
+
+int RunDesktop(GameSession& session, const DesktopOptions& options, std::ostream& errors) {
+    render::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    window.vsync = options.vsync;
+    render::Frontend frontend;
+    if (const std::string e = frontend.Open(window); !e.empty()) {
+        errors << "ironbore: " << e << '\n';
+        return EXIT_STARTUP;
+    }
+    engine::Engine& engine = session.GetEngine();
+    render::FrameBuilder builder(frontend.Assets());
+    builder.RegisterAssets(engine.Assets());
+    engine.Assets().SetLog(&engine.GetLog());
+    if (options.sound)
+        if (auto audio = render::SdlAudio::Open(engine.GetLog())) engine.Audio().SetBackend(std::move(audio));
+
+    render::RenderList list;
+    engine.SetRenderCallback([&](engine::Engine& e) {
+        const render::Viewport vp = frontend.TargetViewport();
+        builder.Build(e, glm::vec2(vp.width, vp.height), list);
+        frontend.Present(list);
+    });
+
+    FocusPause pause(engine.GetTime());
+    const auto focus = [&](bool focused) {
+        if (options.onFocusChanged) options.onFocusChanged(focused);
+        else if (focused) pause.FocusGained();
+        else pause.FocusLost();
+    };
+
+    using Clock = std::chrono::steady_clock;
+    session.Start();
+    Clock::time_point last = Clock::now();
+    for (;;) {
+        const Clock::time_point frameStart = Clock::now();
+        const render::WindowEvents events = render::DesktopInput::Poll(engine.GetInput(), frontend.GetWindow());
+        if (events.quit) break; // every save is durable when written: nothing to flush
+        if (events.focusLost) focus(false);
+        if (events.focusGained) focus(true);
+        const float delta = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        session.Frame(delta);
+        // Vsync paces most screens; the cap covers fast monitors and drivers without it.
+        const int fps = engine.GetTime().TargetFrameRate();
+        if (fps > 0)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(1.0 / fps)));
+    }
+    engine.SetRenderCallback(nullptr);
+    engine.Audio().SetBackend(nullptr);
+    return EXIT_OK;
+}
+
+} // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+// Runs the game in a window: real time, vsync and a frame cap at the game's target frame
+// rate, mouse and keys as input, sound through the sound card when there is one.
+#include "engine/core/Engine.h"
+
+#include <functional>
+#include <ostream>
+
+namespace app {
+
+class GameSession;
+
+struct DesktopOptions {
+    int width = 540; ///< window size in screen points; the picture stays 9:16 inside it
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool sound = true;
+    /// Called when the window loses (false) or regains (true) the focus. Unset, the host
+    /// pauses the game itself with a FocusPause.
+    std::function<void(bool focused)> onFocusChanged;
+};
+
+/// The stand-in for a pause menu while the window is in the background: time scale 0 when
+/// the focus goes, the previous scale back when it returns, unless the game changed the scale
+/// meanwhile (then its choice stands).
+class FocusPause {
+public:
+    explicit FocusPause(engine::Time& time) : _time(time) {}
+    void FocusLost();
+    void FocusGained();
+    bool Paused() const { return _paused; }
+
+private:
+    engine::Time& _time;
+    float _savedScale = 1.0f;
+    bool _paused = false;
+};
+
+/// Opens the window and runs until it is closed; returns the process exit code.
+int RunDesktop(GameSession& session, const DesktopOptions& options, std::ostream& errors);
+
+} // namespace app

@@ -1,0 +1,63 @@
+#include "app/Screenshot.h"
+
+#include "app/App.h"
+#include "app/GameSession.h"
+#include "engine/render/AssetRegistry.h"
+#include "render/FrameBuilder.h"
+#include "render/Frontend.h"
+#include "render/PngFile.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    const auto number = [](std::string_view s, int& out) {
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && end == s.data() + s.size() && out >= 16 && out <= 8192;
+    };
+    int w = 0, h = 0;
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+int RunScreenshot(GameSession& session, const ScreenshotOptions& options, std::ostream& errors) {
+    // Without a display, the offscreen driver still gives a real OpenGL context.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    render::Frontend frontend;
+    if (const std::string e = frontend.Open(render::WindowOptions{}, glm::ivec2(options.width, options.height));
+        !e.empty()) {
+        errors << "ironbore: " << e << '\n';
+        return EXIT_STARTUP;
+    }
+    engine::Engine& engine = session.GetEngine();
+    render::FrameBuilder builder(frontend.Assets());
+    builder.RegisterAssets(engine.Assets());
+    engine.Assets().SetLog(&engine.GetLog());
+    engine.GetInput().SetScreenSize(glm::vec2(options.width, options.height));
+
+    render::RenderList list;
+    int frame = 0;
+    // Only the last frame is drawn; the others still run the whole game, GUI pass included.
+    engine.SetRenderCallback([&](engine::Engine& e) {
+        if (frame + 1 < options.frames) return;
+        builder.Build(e, glm::vec2(options.width, options.height), list);
+        frontend.Present(list);
+    });
+    session.Start();
+    for (frame = 0; frame < std::max(options.frames, 1); ++frame) session.Frame(options.step);
+    engine.SetRenderCallback(nullptr);
+
+    if (const std::string e = render::PngFile::Write(options.path, frontend.Capture()); !e.empty()) {
+        errors << "ironbore: " << e << '\n';
+        return EXIT_STARTUP;
+    }
+    return EXIT_OK;
+}
+
+} // namespace app

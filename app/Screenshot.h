@@ -1,0 +1,26 @@
+#pragma once
+// `ironbore --screenshot FILE`: runs the game for a number of frames at a fixed step, draws
+// the last one offscreen (no window shown, no display needed) and writes it as a PNG.
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+class GameSession;
+
+struct ScreenshotOptions {
+    std::string path;
+    int frames = 120;
+    float step = 1.0f / 60.0f; ///< seconds each frame stands for, so 120 frames are 2 s of play
+    int width = 540;
+    int height = 960;
+};
+
+/// Reads "WIDTHxHEIGHT" (each 16..8192); false for anything else.
+bool ParseSize(std::string_view text, int& width, int& height);
+
+/// Returns the process exit code; problems are written to errors.
+int RunScreenshot(GameSession& session, const ScreenshotOptions& options, std::ostream& errors);
+
+} // namespace app
