@@ -25,7 +25,7 @@ namespace app {
 namespace {
 
 constexpr double DEFAULT_STEP = 1.0 / 120.0;
-constexpr double DEFAULT_SECONDS = 20.0; // a headless run or demo without --frames/--seconds
+constexpr double DEFAULT_SECONDS = 20.0; // a headless run without --frames/--seconds
 constexpr double MAX_STEP = 1.0 / 3.0;   // the engine never advances a frame further
 
 struct CommandLine {
@@ -118,7 +118,9 @@ int RunHeadlessGame(const CommandLine& line) {
         HeadlessOptions options;
         options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
         options.demo = line.demo;
-        options.frames = FramesToRun(line, static_cast<double>(options.step));
+        // The demo plays its run to the end unless told how long to run.
+        const bool wholeRun = line.demo && !line.frames && !line.seconds;
+        options.frames = wholeRun ? -1 : FramesToRun(line, static_cast<double>(options.step));
         return RunHeadless(session, options, std::cerr);
     } catch (const engine::PrefsStoreError& e) {
         std::cerr << "ironbore: " << e.what() << '\n';
@@ -159,7 +161,8 @@ int Main(int argc, char** argv) {
     cli.add_flag("--headless", line.headless,
                  "Run without a window or sound, a fixed step per frame, as fast as possible");
     cli.add_flag("--demo", line.demo,
-                 "Run headless, reporting each second of game time on stderr (20 s unless told)");
+                 "Run headless and play one run of the current level, reporting each second of game time "
+                 "on stderr (to the run's end unless told)");
     auto* frames = cli.add_option("--frames", line.frames, "Frames to run headless, then exit")
                        ->check(CLI::NonNegativeNumber);
     auto* seconds = cli.add_option("--seconds", line.seconds,

@@ -8,9 +8,9 @@ namespace app {
 class GameSession;
 
 struct HeadlessOptions {
-    int64_t frames = 0;
+    int64_t frames = 0;         ///< the demo: negative for "until its run ends"
     float step = 1.0f / 120.0f; ///< seconds of real time each frame stands for
-    bool demo = false;          ///< report each second of game time
+    bool demo = false;          ///< play one run (see Demo.h)
 };
 
 /// Runs the frames; returns the process exit code.

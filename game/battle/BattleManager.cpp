@@ -7,13 +7,11 @@
 #include "game/battle/LevelManager.h"
 #include "game/battle/WorldManager.h"
 #include "game/core/G.h"
-#include "game/core/SaveLoadSystem.h"
+#include "game/core/GameResourcesManager.h"
 #include "game/hud/FloatingMessageManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerWagons.h"
-
-#include <fmt/format.h>
 
 namespace game {
 
@@ -64,6 +62,7 @@ void BattleManager::Win() {
     // neither report the level again nor pay the coins a second time.
     if (_ended) return;
     _ended = true;
+    _won = true;
     if (G::I && G::I->worldManager) G::I->worldManager->CompleteLevel();
     StartRoutine(EndRoutine(_coins, END_DELAY));
 }
@@ -87,18 +86,8 @@ engine::Routine BattleManager::EndRoutine(BigValue reward, float delay) {
 }
 
 void BattleManager::PayCoins(const BigValue& reward) {
-    // TODO: G::I->resources->SetCoins(G::I->resources->Coins() + reward) once the coin balance
-    // exists (it shows, saves and tells its listeners); until then the balance is the saved text.
-    SaveLoadSystem* save = SaveLoadSystem::Instance();
-    if (!save) return;
-    const auto balance = BigValue::Parse(save->playerData.metaCoinsString);
-    if (!balance) {
-        GetEngine().GetLog().Error(
-            fmt::format("BattleManager: the coin balance \"{}\" is not a number; {} coins not paid",
-                        save->playerData.metaCoinsString, reward.ToStorageString()));
-        return;
-    }
-    save->SaveMetaCoins((*balance + reward).ToStorageString());
+    // The balance shows, saves and tells its listeners.
+    if (G::I && G::I->resources) G::I->resources->SetCoins(G::I->resources->Coins() + reward);
 }
 
 void BattleManager::RestartScene() {

@@ -51,6 +51,8 @@ class BattleManager : public engine::Component, public RunCoins {
     bool IsRunning() const { return _running; }
     /// Win or Lose has started the end; a run ends only once.
     bool HasEnded() const { return _ended; }
+    /// The run ended in a win.
+    bool HasWon() const { return _won; }
 
     void OnCreate() override;
     void OnUpdate() override;
@@ -65,6 +67,7 @@ class BattleManager : public engine::Component, public RunCoins {
     BigValue _coins;
     bool _running = false;
     bool _ended = false;
+    bool _won = false;
 };
 
 } // namespace game

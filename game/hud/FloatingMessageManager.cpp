@@ -13,6 +13,10 @@ void FloatingMessageManager::OnCreate() {
     Instance = this;
 }
 
+FloatingMessageManager::~FloatingMessageManager() {
+    if (Instance == this) Instance = nullptr;
+}
+
 void FloatingMessageManager::OnDestroy() {
     // The scene that held this one is going; the next scene's manager takes over.
     if (Instance == this) Instance = nullptr;

@@ -33,6 +33,9 @@ class FloatingMessageManager : public engine::Component {
     /// The first icon of that type, or an entry without a sprite.
     MessageIcon GetMessageIconByType(MessageIconType type) const;
 
+    /// Also when the engine drops its scene without hooks: Instance never outlives its manager.
+    ~FloatingMessageManager() override;
+
     void OnCreate() override;
     void OnDestroy() override;
 };

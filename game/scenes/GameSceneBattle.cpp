@@ -43,6 +43,7 @@ const glm::vec4 BOOST_COLOR(1.0f, 0.55f, 0.1f, 1.0f);
 constexpr int MENU_SORT_ORDER = 0;
 constexpr int BATTLE_SORT_ORDER = 10;
 constexpr int END_MENU_SORT_ORDER = 20;
+const glm::vec3 PARKED_MARKER(0.0f, -100.0f, -100.0f);
 constexpr float MESSAGE_CANVAS_SCALE = 0.01f; // world units per canvas unit of the floating messages
 
 struct Layout {
@@ -221,7 +222,12 @@ void HookTerrain(ChunkGenerator& generator, BattleManager& battleManager,
     generator.checkpointPrefab =
         Extend(generator.checkpointPrefab,
                [](engine::GameObject& root, engine::Transform&) { root.AddComponent<LevelCheckpoint>(); });
-    if (generator.finishPoint) generator.finishPoint->Object().AddComponent<LevelCheckpoint>().finish = true;
+    if (generator.finishPoint) {
+        generator.finishPoint->Object().AddComponent<LevelCheckpoint>().finish = true;
+        // Out of the train's reach until the level starts and puts it at the end of the track:
+        // the menus show the train standing where the marker was made.
+        generator.finishPoint->SetPosition(PARKED_MARKER);
+    }
 }
 
 } // namespace

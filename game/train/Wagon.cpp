@@ -5,8 +5,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/tween/TweenManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/hud/UiAnimationUtils.h"
 #include "game/terrain/Block.h"
 #include "game/train/PlayerDrill.h"
 
@@ -28,12 +28,7 @@ void Wagon::OnCreate() {
 
 void Wagon::OnStart() {
     // Grows in from nothing to its own scale.
-    // TODO: UiAnimationUtils::FadeInScaleAnimation(transform, FADE_IN_DURATION, -1) once the
-    // shared animations exist; this is the same tween.
-    engine::Transform& transform = GetTransform();
-    const glm::vec3 scale = transform.LocalScale();
-    transform.SetLocalScale(glm::vec3(0.0f));
-    GetEngine().Tweens().Scale(transform, scale, FADE_IN_DURATION);
+    UiAnimationUtils::FadeInScaleAnimation(GetTransform(), FADE_IN_DURATION, -1.0f);
 }
 
 void Wagon::SetWagonTier(const content::WagonParams& wagonParams, int tier) {
@@ -51,8 +46,8 @@ void Wagon::SetDrill(const engine::Prefab<engine::Transform>& drillPrefab, float
 void Wagon::OnUpdate() {
     const float deltaTime = GetEngine().GetTime().DeltaTime();
     // Triggers (chests, checkpoints) are markers on the track, not obstacles.
-    const auto hit = GetEngine().Physics().Raycast(GetTransform().Position(), WORLD_FORWARD, maxDistance, rayLayer,
-                                                   false);
+    const auto hit =
+        GetEngine().Physics().Raycast(GetTransform().Position(), WORLD_FORWARD, maxDistance, rayLayer, false);
     if (!hit) {
         _currentBlock = nullptr;
         _canMove = true;

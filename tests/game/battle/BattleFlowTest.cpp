@@ -1,0 +1,228 @@
+#include "game/battle/BattleManager.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/battle/BattleMenu.h"
+#include "game/battle/EndMenu.h"
+#include "game/battle/PauseMenu.h"
+#include "game/battle/WorldManager.h"
+#include "game/core/GameResourcesManager.h"
+#include "game/core/SaveLoadSystem.h"
+#include "game/core/SaveRecordJson.h"
+#include "game/hud/FloatingMessage.h"
+#include "game/terrain/ChunkGenerator.h"
+#include "game/train/PlayerWagons.h"
+#include "game/train/Wagon.h"
+#include "tests/game/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace game;
+
+namespace {
+
+// "GameScene" with the shipped content, on a fresh store unless a test says otherwise.
+class BattleFlowTest : public testing::Test {
+  public:
+    /// A new player: the first start goes straight into the run.
+    void StartFirstRun() {
+        game.StartGame();
+        game.Frame();
+        ASSERT_TRUE(Battle().IsRunning());
+    }
+    /// A player who has played before: the menus open and nothing runs by itself.
+    void StartInTheMenus(std::vector<WagonData> wagons = {WagonData(0)}) {
+        TutorialData tutorial;
+        tutorial.firstSessionCompleted = true;
+        game.Prefs().SetString(SaveLoadSystem::TUTORIAL_DATA_KEY, TutorialDataToJson(tutorial));
+        PlayerData player;
+        player.wagons = std::move(wagons);
+        game.Prefs().SetString(SaveLoadSystem::PLAYER_DATA_KEY, PlayerDataToJson(player));
+        game.StartGame();
+        game.Frame();
+    }
+
+    BattleManager& Battle() const { return *G::I->battleManager; }
+    PlayerWagons& Train() const { return *G::I->playerWagons; }
+    EndMenu& End() { return *game.engine.GetScene().FindObjectOfType<EndMenu>(true); }
+    bool EndShown() { return End().Object().ActiveSelf(); }
+    BigValue Balance() const { return G::I->resources->Coins(); }
+    int Reports(const std::string& event) const {
+        return static_cast<int>(
+            std::count_if(game.events.lines.begin(), game.events.lines.end(), [&](const auto& line) {
+                return line.find("\"" + event + "\"") != std::string::npos;
+            }));
+    }
+    void DestroyTrain() {
+        for (Wagon* wagon : Train().wagons)
+            wagon->TakeDamage(1e6f);
+    }
+    void Seconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / GameFixture::STEP + 0.5f); ++i)
+            game.Frame();
+    }
+
+    GameFixture game;
+};
+
+struct EndCase {
+    const char* name;
+    std::function<void(BattleFlowTest&)> end;
+    float delay; // seconds of game time before the end menu; 0: the next frame
+    bool won;
+};
+
+class BattleFlowEnd : public BattleFlowTest, public testing::WithParamInterface<EndCase> {};
+
+} // namespace
+
+TEST_F(BattleFlowTest, TheFirstStartGoesStraightIntoARun) {
+    game.StartGame();
+    EXPECT_FALSE(game.Prefs().HasKey(SaveLoadSystem::TUTORIAL_DATA_KEY));
+    game.Frame();
+    EXPECT_TRUE(Battle().IsRunning());
+    EXPECT_TRUE(G::I->saveSystem->tutorialData.firstSessionCompleted);
+    EXPECT_NE(
+        game.Prefs().GetString(SaveLoadSystem::TUTORIAL_DATA_KEY).find("\"firstSessionCompleted\":true"),
+        std::string::npos);
+    EXPECT_FALSE(game.engine.GetScene().Find("MetaCanvas")->ActiveSelf());
+    EXPECT_TRUE(game.engine.GetScene().Find("BattleCanvas")->ActiveSelf());
+    EXPECT_EQ(engine::Camera::Main(game.engine)->Object().Name(), "BattleCamera");
+    EXPECT_EQ(Reports("levelStarted"), 1);
+}
+
+TEST_F(BattleFlowTest, AReturningPlayerSeesTheMenusUntilStartIsPressed) {
+    StartInTheMenus();
+    Seconds(0.5f);
+    EXPECT_FALSE(Battle().IsRunning());
+    EXPECT_FALSE(game.engine.GetScene().Find("BattleCanvas")->ActiveSelf());
+    EXPECT_EQ(engine::Camera::Main(game.engine)->Object().Name(), "MenuCamera");
+    game.engine.GetScene().FindObjectOfType<BattleMenu>()->startButton->Click();
+    EXPECT_TRUE(Battle().IsRunning());
+    EXPECT_EQ(engine::Camera::Main(game.engine)->Object().Name(), "BattleCamera");
+}
+
+TEST_P(BattleFlowEnd, ShowsTheEndMenuAfterItsDelayPaysAndFreezes) {
+    StartFirstRun();
+    Battle().AddCoins(BigValue(7), glm::vec3(0.0f));
+    GetParam().end(*this);
+    if (GetParam().delay > 0.0f) {
+        Seconds(GetParam().delay - 0.05f);
+        EXPECT_FALSE(EndShown());
+        EXPECT_EQ(Balance(), BigValue());
+        Seconds(0.1f);
+    } else {
+        EXPECT_FALSE(EndShown());
+        game.Frame();
+    }
+    EXPECT_TRUE(EndShown());
+    EXPECT_EQ(End().coinsRewardText->GetText(), "7");
+    EXPECT_EQ(Balance(), BigValue(7));
+    EXPECT_EQ(G::I->saveSystem->playerData.metaCoinsString, "7");
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
+    EXPECT_EQ(Battle().HasWon(), GetParam().won);
+    EXPECT_EQ(Reports(GetParam().won ? "levelCompleted" : "levelFailed"), 1);
+    EXPECT_EQ(G::I->saveSystem->playerData.levelIndex, GetParam().won ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BattleFlow, BattleFlowEnd,
+    testing::Values(EndCase{"Win", [](BattleFlowTest& t) { t.Battle().Win(); }, 1.2f, true},
+                    EndCase{"TrainDestroyed", [](BattleFlowTest& t) { t.DestroyTrain(); }, 1.2f, false},
+                    EndCase{"PauseMenuExit",
+                            [](BattleFlowTest&) {
+                                PauseMenu& pause =
+                                    *G::I->GetEngine().GetScene().FindObjectOfType<PauseMenu>();
+                                pause.pauseButton->Click();
+                                pause.exitBtn->Click();
+                            },
+                            0.0f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BattleFlowTest, ARunEndsOnceEvenIfTheTrainIsDestroyedAfterTheWin) {
+    StartFirstRun();
+    Battle().AddCoins(BigValue(5), glm::vec3(0.0f));
+    Battle().Win();
+    Seconds(0.5f);
+    DestroyTrain();
+    Battle().Lose(true);
+    Seconds(1.0f);
+    EXPECT_TRUE(EndShown());
+    EXPECT_TRUE(Battle().HasWon());
+    EXPECT_EQ(Reports("levelCompleted"), 1);
+    EXPECT_EQ(Reports("levelFailed"), 0);
+    EXPECT_EQ(Balance(), BigValue(5)) << "paid once";
+    EXPECT_EQ(G::I->saveSystem->playerData.levelIndex, 1);
+}
+
+TEST_F(BattleFlowTest, CoinsCollectedAfterTheFinishShowButAreNotPaid) {
+    StartFirstRun();
+    Battle().AddCoins(BigValue(10), glm::vec3(0.0f));
+    Battle().Win();
+    Seconds(0.6f);
+    Battle().AddCoins(BigValue(4), glm::vec3(0.0f));
+    EXPECT_EQ(Battle().coinsText->GetText(), "14");
+    Seconds(0.7f);
+    EXPECT_TRUE(EndShown());
+    EXPECT_EQ(End().coinsRewardText->GetText(), "10");
+    EXPECT_EQ(Balance(), BigValue(10));
+}
+
+TEST_F(BattleFlowTest, AChestPaysOnceAndDisappears) {
+    // Two wagons both reach into the chest's trigger in the same step.
+    StartInTheMenus({WagonData(0), WagonData(0)});
+    Seconds(1.3f); // the wagons have grown to their size
+    auto* generator = game.engine.GetScene().FindObjectOfType<ChunkGenerator>();
+    const glm::vec3 between = Train().GetTransform().Position() + glm::vec3(0.0f, -0.5f, -0.8f);
+    engine::WeakRef<engine::GameObject> chest(
+        &game.engine.GetScene().Instantiate(generator->chestPrefab, between).Object());
+    const BigValue before = Battle().Coins();
+    Seconds(0.1f);
+    EXPECT_EQ(Battle().Coins(), before + BigValue(ShippedContent().terrain.chestCoinsReward));
+    EXPECT_EQ(game.engine.GetScene().FindObjectsOfType<FloatingMessage>().size(), 1u);
+    EXPECT_FALSE(chest);
+}
+
+TEST_F(BattleFlowTest, NothingIsShownForCoinsOfZero) {
+    StartFirstRun();
+    Battle().AddCoins(BigValue(), glm::vec3(0.0f));
+    EXPECT_TRUE(game.engine.GetScene().FindObjectsOfType<FloatingMessage>().empty());
+    Battle().AddCoins(BigValue(15), glm::vec3(0.0f));
+    const auto messages = game.engine.GetScene().FindObjectsOfType<FloatingMessage>();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]->textComponent->GetText(), "+15");
+    EXPECT_EQ(messages[0]->textComponent->Color(), BattleManager::COINS_COLOR);
+}
+
+TEST_F(BattleFlowTest, PauseFreezesTheRunAndContinueResumesIt) {
+    StartFirstRun();
+    PauseMenu& pause = *game.engine.GetScene().FindObjectOfType<PauseMenu>();
+    pause.pauseButton->Click();
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
+    EXPECT_TRUE(pause.menu->ActiveSelf());
+    pause.continueBtn->Click();
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f);
+    EXPECT_FALSE(pause.menu->ActiveSelf());
+}
+
+TEST_F(BattleFlowTest, ContinueReloadsTheGameWithTimeRunningAndTheMenusOpen) {
+    StartFirstRun();
+    Battle().Win();
+    Seconds(1.3f);
+    ASSERT_TRUE(EndShown());
+    const G* first = G::I;
+    End().continueButton->Click();
+    game.Frame(); // the load happens at the end of the frame
+    game.Frame();
+    EXPECT_NE(G::I, first);
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f);
+    EXPECT_FALSE(Battle().IsRunning());
+    EXPECT_TRUE(game.engine.GetScene().Find("MetaCanvas")->ActiveSelf());
+    EXPECT_FALSE(EndShown());
+    EXPECT_EQ(G::I->worldManager->LevelIndex(), 1);
+}
