@@ -17,6 +17,7 @@
 #include "game/battle/LevelCheckpoint.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/PauseMenu.h"
+#include "game/battle/WorldManager.h"
 #include "game/core/G.h"
 #include "game/hud/CheckpointUI.h"
 #include "game/hud/FloatingMessage.h"
@@ -317,6 +318,13 @@ void BuildBattle(GameSceneContext& ctx) {
     engine::RectTransform& metaCanvas = ScreenCanvas(scene, "MetaCanvas", MENU_SORT_ORDER);
     AddText(Element(scene, "Title", metaCanvas, {{0.5f, 1.0f}, {0.0f, -220.0f}, {900.0f, 160.0f}}),
             "IRONBORE", 120);
+    if (WorldManager* worlds = ctx.g.worldManager) {
+        worlds->worldNameText = &AddText(
+            Element(scene, "WorldName", metaCanvas, {{0.5f, 0.0f}, {0.0f, 640.0f}, {900.0f, 100.0f}}), "",
+            64);
+        worlds->levelNameText = &AddText(
+            Element(scene, "LevelName", metaCanvas, {{0.5f, 0.0f}, {0.0f, 540.0f}, {900.0f, 80.0f}}), "", 48);
+    }
     auto& battleMenu = scene.CreateObject("BattleMenu").AddComponent<BattleMenu>();
     battleMenu.startButton = &AddButton(scene, "StartButton", metaCanvas,
                                         {{0.5f, 0.0f}, {0.0f, 320.0f}, {560.0f, 180.0f}}, "Start", 80);

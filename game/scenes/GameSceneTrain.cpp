@@ -21,7 +21,6 @@
 #include "game/train/PlayerDrill.h"
 #include "game/train/PlayerMovement.h"
 #include "game/train/PlayerWagons.h"
-#include "game/train/ProgressHealthBar.h"
 #include "game/train/Wagon.h"
 
 #include <glm/geometric.hpp>
@@ -103,7 +102,7 @@ engine::Prefab<engine::Transform> DrillTemplate(int level, const content::MergeD
 
 /// A small bar above the wagon on a world-space canvas, facing the battle camera, which
 /// rides along with the train and never turns.
-ProgressHealthBar& HealthBarOver(engine::GameObject& wagon) {
+ProgressBar& HealthBarOver(engine::GameObject& wagon) {
     engine::Scene& scene = wagon.GetEngine().GetScene();
     auto& canvas = engine::RectTransform::Create(scene, "HealthBar", &wagon.GetTransform());
     canvas.Object().AddComponent<engine::Canvas>().SetRenderMode(engine::CanvasRenderMode::WorldSpace);
@@ -126,10 +125,8 @@ ProgressHealthBar& HealthBarOver(engine::GameObject& wagon) {
     auto& progress = frame.Object().AddComponent<ProgressBar>();
     progress.progressImage = &fill;
 
-    auto& healthBar = canvas.Object().AddComponent<ProgressHealthBar>();
-    healthBar.bar = &progress;
     frame.Object().SetActive(false); // shown once the wagon is hurt
-    return healthBar;
+    return progress;
 }
 
 engine::Prefab<Wagon> WagonTemplate(const content::TrainConfig& train, float trackWidth) {
