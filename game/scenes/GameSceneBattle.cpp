@@ -40,6 +40,7 @@ const glm::vec4 WHITE(1.0f);
 const glm::vec4 SHADE(0.0f, 0.0f, 0.0f, 0.55f);
 const glm::vec4 TRACK_COLOR(0.15f, 0.15f, 0.18f, 0.85f);
 const glm::vec4 PROGRESS_COLOR(0.35f, 0.85f, 0.35f, 1.0f);
+const glm::vec4 BUTTON_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
 const glm::vec4 BOOST_COLOR(1.0f, 0.55f, 0.1f, 1.0f);
 constexpr int MENU_SORT_ORDER = 0;
 constexpr int BATTLE_SORT_ORDER = 10;
@@ -94,7 +95,7 @@ engine::Button& AddButton(engine::Scene& scene, const std::string& name, engine:
                           const Layout& layout, const std::string& label, int fontSize = 56) {
     engine::RectTransform& rect = Element(scene, name, parent, layout);
     AddImage(rect, "button").SetType(engine::ImageType::Sliced);
-    AddText(FullScreen(scene, "Label", rect), label, fontSize);
+    AddText(FullScreen(scene, "Label", rect), label, fontSize).SetColor(BUTTON_LABEL_COLOR);
     return rect.Object().AddComponent<engine::Button>();
 }
 
@@ -311,7 +312,7 @@ void BuildBattle(GameSceneContext& ctx) {
     engine::GameObject& battleCamera =
         MakeCamera(scene, "BattleCamera", &train, glm::vec3(0.0f, 7.5f, -7.0f), glm::vec3(0.0f, 0.0f, 3.0f));
     engine::GameObject& menuCamera =
-        MakeCamera(scene, "MenuCamera", nullptr, glm::vec3(6.0f, 3.5f, 1.5f), glm::vec3(0.0f, 0.5f, -2.5f));
+        MakeCamera(scene, "MenuCamera", nullptr, glm::vec3(4.5f, 3.0f, -3.5f), glm::vec3(0.0f, 0.5f, 1.5f));
 
     // The menu screen. The battle menu comes last: its first start may begin the run at once,
     // and everything it starts must be in place by then.
