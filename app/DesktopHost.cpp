@@ -55,17 +55,21 @@ int RunDesktop(GameSession& session, const DesktopOptions& options, std::ostream
 
     FocusPause pause(engine.GetTime());
     const auto focus = [&](bool focused) {
-        if (options.onFocusChanged) options.onFocusChanged(focused);
-        else if (focused) pause.FocusGained();
-        else pause.FocusLost();
+        if (options.onFocusChanged)
+            options.onFocusChanged(focused);
+        else if (focused)
+            pause.FocusGained();
+        else
+            pause.FocusLost();
     };
 
     using Clock = std::chrono::steady_clock;
     session.Start();
     Clock::time_point last = Clock::now();
-    for (;;) {
+    for (int64_t frame = 0; options.maxFrames <= 0 || frame < options.maxFrames; ++frame) {
         const Clock::time_point frameStart = Clock::now();
-        const render::WindowEvents events = render::DesktopInput::Poll(engine.GetInput(), frontend.GetWindow());
+        const render::WindowEvents events =
+            render::DesktopInput::Poll(engine.GetInput(), frontend.GetWindow());
         if (events.quit) break; // every save is durable when written: nothing to flush
         if (events.focusLost) focus(false);
         if (events.focusGained) focus(true);

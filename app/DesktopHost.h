@@ -3,6 +3,7 @@
 // rate, mouse and keys as input, sound through the sound card when there is one.
 #include "engine/core/Engine.h"
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 
@@ -16,6 +17,9 @@ struct DesktopOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool sound = true;
+    /// Stop after this many frames, as if the window were closed (smoke tests); 0 runs until
+    /// the player closes it.
+    int64_t maxFrames = 0;
     /// Called when the window loses (false) or regains (true) the focus. Unset, the host
     /// pauses the game itself with a FocusPause.
     std::function<void(bool focused)> onFocusChanged;
@@ -25,13 +29,13 @@ struct DesktopOptions {
 /// the focus goes, the previous scale back when it returns, unless the game changed the scale
 /// meanwhile (then its choice stands).
 class FocusPause {
-public:
+  public:
     explicit FocusPause(engine::Time& time) : _time(time) {}
     void FocusLost();
     void FocusGained();
     bool Paused() const { return _paused; }
 
-private:
+  private:
     engine::Time& _time;
     float _savedScale = 1.0f;
     bool _paused = false;

@@ -30,7 +30,8 @@ int RunScreenshot(GameSession& session, const ScreenshotOptions& options, std::o
     // Without a display, the offscreen driver still gives a real OpenGL context.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     render::Frontend frontend;
-    if (const std::string e = frontend.Open(render::WindowOptions{}, glm::ivec2(options.width, options.height));
+    if (const std::string e =
+            frontend.Open(render::WindowOptions{}, glm::ivec2(options.width, options.height));
         !e.empty()) {
         errors << "ironbore: " << e << '\n';
         return EXIT_STARTUP;
@@ -50,7 +51,8 @@ int RunScreenshot(GameSession& session, const ScreenshotOptions& options, std::o
         frontend.Present(list);
     });
     session.Start();
-    for (frame = 0; frame < std::max(options.frames, 1); ++frame) session.Frame(options.step);
+    for (frame = 0; frame < std::max(options.frames, 1); ++frame)
+        session.Frame(options.step);
     engine.SetRenderCallback(nullptr);
 
     if (const std::string e = render::PngFile::Write(options.path, frontend.Capture()); !e.empty()) {

@@ -21,7 +21,8 @@ constexpr int WIDTH = 540, HEIGHT = 960;
 
 render::Frontend* SharedFrontend() {
     static std::unique_ptr<render::Frontend> frontend = [] {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
         auto f = std::make_unique<render::Frontend>();
         if (const std::string e = f->Open(render::WindowOptions{}, glm::ivec2(WIDTH, HEIGHT)); !e.empty()) {
             std::fprintf(stderr, "RenderBench: %s\n", e.c_str());
@@ -41,12 +42,14 @@ void BM_RenderSyntheticBattle(benchmark::State& state) {
     render::RenderList list;
     float time = 0.0f;
     for (auto _ : state) {
-        render::DemoScene::Build(list, frontend->Assets(), glm::vec2(WIDTH, HEIGHT), render::DemoCounts{}, time);
+        render::DemoScene::Build(list, frontend->Assets(), glm::vec2(WIDTH, HEIGHT), render::DemoCounts{},
+                                 time);
         frontend->Present(list);
         frontend->GetRenderer().Finish();
         time += 1.0f / 60.0f;
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = frontend->GetRenderer().LastFrame().drawCalls;
     state.counters["instances"] = frontend->GetRenderer().LastFrame().meshInstances;
 }
@@ -77,11 +80,13 @@ void BM_RenderBattleFromScene(benchmark::State& state) {
         o.AddComponent<engine::MeshRenderer>(shape, material);
     };
     for (int i = 0; i < 100; ++i)
-        add(engine::PrimitiveShape::Cube, {static_cast<float>(i % 5 - 2), 0.5f, 4.0f + static_cast<float>(i / 5)},
-            glm::vec3(1.0f), i % 3 ? "stone" : "iron");
+        add(engine::PrimitiveShape::Cube,
+            {static_cast<float>(i % 5 - 2), 0.5f, 4.0f + static_cast<float>(i / 5)}, glm::vec3(1.0f),
+            i % 3 ? "stone" : "iron");
     for (int i = 0; i < 300; ++i)
         add(engine::PrimitiveShape::Capsule,
-            {(i % 2 ? 1.0f : -1.0f) * (4.0f + static_cast<float>(i % 6)), 0.9f, static_cast<float>(i % 40) - 4.0f},
+            {(i % 2 ? 1.0f : -1.0f) * (4.0f + static_cast<float>(i % 6)), 0.9f,
+             static_cast<float>(i % 40) - 4.0f},
             glm::vec3(0.55f, 0.9f, 0.55f), "zombie_green");
     for (int i = 0; i < 200; ++i)
         add(engine::PrimitiveShape::Sphere, {static_cast<float>(i % 9 - 4), 1.5f, static_cast<float>(i % 25)},
@@ -92,7 +97,8 @@ void BM_RenderBattleFromScene(benchmark::State& state) {
         frontend->Present(list);
         frontend->GetRenderer().Finish();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = frontend->GetRenderer().LastFrame().drawCalls;
     state.counters["instances"] = frontend->GetRenderer().LastFrame().meshInstances;
 }

@@ -65,8 +65,11 @@ void AudioMixdown::Mix(float* out, int frames) {
             p.frame += p.step;
         }
     }
-    std::erase_if(_voices, [](const Playing& p) { return !p.loop && p.frame >= static_cast<double>(p.clip->FrameCount()); });
-    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    std::erase_if(_voices, [](const Playing& p) {
+        return !p.loop && p.frame >= static_cast<double>(p.clip->FrameCount());
+    });
+    for (int i = 0; i < frames * 2; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 } // namespace render

@@ -10,7 +10,7 @@
 namespace render {
 
 class AudioMixdown {
-public:
+  public:
     explicit AudioMixdown(int outputRate) : _outputRate(outputRate) {}
     /// Frames per second of the output; applies to voices started afterwards.
     void SetOutputRate(int rate) { _outputRate = rate > 0 ? rate : _outputRate; }
@@ -25,7 +25,7 @@ public:
     /// Seconds into the clip of a voice, or −1 when it is not (or no longer) sounding.
     double Position(engine::VoiceId id) const;
 
-private:
+  private:
     struct Playing {
         engine::VoiceId id = 0;
         engine::AudioClipPtr clip;

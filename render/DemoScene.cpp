@@ -36,7 +36,8 @@ UiRect DemoScene::CoinLabelRect(glm::vec2 screen) {
     return {{70.0f * s, screen.y - 70.0f * s}, {260.0f * s, screen.y - 20.0f * s}};
 }
 
-void DemoScene::Build(RenderList& out, const RenderAssets& r, glm::vec2 screen, const DemoCounts& counts, float time) {
+void DemoScene::Build(RenderList& out, const RenderAssets& r, glm::vec2 screen, const DemoCounts& counts,
+                      float time) {
     out.Clear();
     out.view = BattleView(screen);
     const auto layer = [&](const std::string& name) { return std::max(0, r.TextureLayer(name)); };
@@ -55,10 +56,12 @@ void DemoScene::Build(RenderList& out, const RenderAssets& r, glm::vec2 screen, 
         MeshInstance b;
         b.shape = MeshShape::Cube;
         const float h = ArtRandom::Hash(lane, row, 17u);
-        const size_t kind = h < 0.45f ? 0 : 1 + static_cast<size_t>(h * 100.0f) % (TerrainArt::BLOCK_KINDS.size() - 1);
+        const size_t kind =
+            h < 0.45f ? 0 : 1 + static_cast<size_t>(h * 100.0f) % (TerrainArt::BLOCK_KINDS.size() - 1);
         b.baseLayer = layer(std::string(TerrainArt::BLOCK_KINDS[kind]));
         if (row == 0) b.overlayLayer = layer(fmt::format("crack_{}", lane));
-        b.model = Trs({static_cast<float>(lane - 2) * 1.05f, 0.5f, 4.0f + static_cast<float>(row) * 1.05f}, glm::vec3(1.0f));
+        b.model = Trs({static_cast<float>(lane - 2) * 1.05f, 0.5f, 4.0f + static_cast<float>(row) * 1.05f},
+                      glm::vec3(1.0f));
         out.meshes.push_back(b);
     }
 
@@ -74,7 +77,8 @@ void DemoScene::Build(RenderList& out, const RenderAssets& r, glm::vec2 screen, 
         drill.shape = MeshShape::Cylinder;
         drill.baseLayer = white;
         drill.color = glm::vec4(0.75f, 0.75f, 0.8f, 1.0f);
-        drill.model = glm::rotate(Trs({0.0f, 0.75f, z + 1.4f}, glm::vec3(1.0f)), glm::radians(90.0f), glm::vec3(1, 0, 0)) *
+        drill.model = glm::rotate(Trs({0.0f, 0.75f, z + 1.4f}, glm::vec3(1.0f)), glm::radians(90.0f),
+                                  glm::vec3(1, 0, 0)) *
                       glm::scale(glm::mat4(1.0f), glm::vec3(0.7f, 0.35f, 0.7f));
         out.meshes.push_back(drill);
     }
@@ -102,7 +106,8 @@ void DemoScene::Build(RenderList& out, const RenderAssets& r, glm::vec2 screen, 
                 const UiRect bar{{p.x - w * 0.5f, p.y}, {p.x + w * 0.5f, p.y + hgt}};
                 if (auto s = r.Sprite("white")) {
                     out.worldUi.Sprite(bar, *s, glm::vec4(0.1f, 0.1f, 0.1f, 0.8f));
-                    out.worldUi.FilledSprite(bar, *s, glm::vec4(0.9f, 0.15f, 0.1f, 1.0f), Fill{FillMethod::Horizontal, 0.6f, false});
+                    out.worldUi.FilledSprite(bar, *s, glm::vec4(0.9f, 0.15f, 0.1f, 1.0f),
+                                             Fill{FillMethod::Horizontal, 0.6f, false});
                 }
             }
         }
@@ -134,9 +139,10 @@ void DemoScene::Build(RenderList& out, const RenderAssets& r, glm::vec2 screen, 
     const float s = screen.y / 960.0f;
     const UiRect label = CoinLabelRect(screen);
     if (auto panel = r.Sprite("panel"))
-        ui.Sprite({{12.0f * s, label.min.y - 6.0f * s}, {label.max.x + 10.0f * s, label.max.y + 6.0f * s}}, *panel,
-                  glm::vec4(0.1f, 0.1f, 0.14f, 0.7f));
-    if (auto coin = r.Sprite("coin")) ui.Sprite({{20.0f * s, label.min.y}, {68.0f * s, label.max.y}}, *coin, glm::vec4(1.0f));
+        ui.Sprite({{12.0f * s, label.min.y - 6.0f * s}, {label.max.x + 10.0f * s, label.max.y + 6.0f * s}},
+                  *panel, glm::vec4(0.1f, 0.1f, 0.14f, 0.7f));
+    if (auto coin = r.Sprite("coin"))
+        ui.Sprite({{20.0f * s, label.min.y}, {68.0f * s, label.max.y}}, *coin, glm::vec4(1.0f));
     if (counts.text) {
         TextStyle style;
         style.size = 38.0f * s;
@@ -147,7 +153,78 @@ void DemoScene::Build(RenderList& out, const RenderAssets& r, glm::vec2 screen, 
     if (auto bar = r.Sprite("button")) {
         const UiRect track{{300.0f * s, screen.y - 60.0f * s}, {screen.x - 20.0f * s, screen.y - 34.0f * s}};
         ui.Sprite(track, *bar, glm::vec4(0.15f, 0.15f, 0.2f, 0.8f));
-        ui.FilledSprite(track, *bar, glm::vec4(0.3f, 0.85f, 0.3f, 1.0f), Fill{FillMethod::Horizontal, 0.35f, false});
+        ui.FilledSprite(track, *bar, glm::vec4(0.3f, 0.85f, 0.3f, 1.0f),
+                        Fill{FillMethod::Horizontal, 0.35f, false});
+    }
+}
+
+void DemoScene::Cards(RenderList& out, const RenderAssets& r, glm::vec2 screen) {
+    DemoCounts counts;
+    counts.text = true;
+    Build(out, r, screen, counts, 0.0f);
+    UiDrawList& ui = out.screenUi;
+    const float s = screen.x / 540.0f;
+    if (auto white = r.Sprite("white"))
+        ui.Sprite({{0, 0}, screen}, *white, glm::vec4(0.02f, 0.02f, 0.05f, 0.75f));
+    TextStyle title;
+    title.size = 40.0f * s;
+    title.bold = true;
+    title.alignment = engine::TextAnchor::MiddleCenter;
+    ui.Text(r.GetFont(), "LEVEL UP!", {{0, screen.y * 0.72f}, {screen.x, screen.y * 0.80f}}, title);
+    struct Card {
+        int rarity;
+        const char* weapon;
+        const char* name;
+        const char* value;
+        int stars;
+        bool isNew;
+    };
+    const Card cards[3] = {{0, "crossbow", "Crossbow", "Damage +10%", 1, false},
+                           {2, "plasma", "Plasma", "Fire Rate +20%", 4, true},
+                           {3, "missile", "Missiles", "<b>Attack Range</b> +25%", 6, false}};
+    const float w = 160.0f * s, h = 220.0f * s, gap = 10.0f * s;
+    const float left = (screen.x - 3.0f * w - 2.0f * gap) * 0.5f, bottom = screen.y * 0.42f;
+    for (int i = 0; i < 3; ++i) {
+        const Card& c = cards[i];
+        const float x = left + static_cast<float>(i) * (w + gap);
+        const UiRect card{{x, bottom}, {x + w, bottom + h}};
+        if (auto frame = r.Sprite("frame_" + std::to_string(c.rarity)))
+            ui.Sprite(card, *frame, glm::vec4(1.0f), true, s);
+        if (auto icon = r.Sprite(std::string("weapon_") + c.weapon))
+            ui.Sprite({{x + w * 0.2f, bottom + h * 0.42f}, {x + w * 0.8f, bottom + h * 0.42f + w * 0.6f}},
+                      *icon, glm::vec4(1.0f));
+        TextStyle name;
+        name.size = 22.0f * s;
+        name.bold = true;
+        name.color = glm::vec4(0.15f, 0.15f, 0.2f, 1.0f);
+        name.alignment = engine::TextAnchor::MiddleCenter;
+        ui.Text(r.GetFont(), c.name, {{x, bottom + h * 0.82f}, {x + w, bottom + h * 0.95f}}, name);
+        TextStyle value = name;
+        value.size = 17.0f * s;
+        value.bold = false;
+        ui.Text(r.GetFont(), c.value,
+                {{x + 6.0f * s, bottom + h * 0.2f}, {x + w - 6.0f * s, bottom + h * 0.4f}}, value);
+        // Stars: the look of each is the completed groups of three, plus one for the filled ones.
+        for (int star = 0; star < 3; ++star) {
+            const int look = c.stars / 3 + (star < c.stars % 3 ? 1 : 0);
+            const float sx = x + w * 0.5f + static_cast<float>(star - 1) * 34.0f * s;
+            if (auto sprite = r.Sprite("star_" + std::to_string(look)))
+                ui.Sprite(
+                    {{sx - 15.0f * s, bottom + h * 0.05f}, {sx + 15.0f * s, bottom + h * 0.05f + 30.0f * s}},
+                    *sprite, glm::vec4(1.0f));
+        }
+        if (c.isNew) {
+            if (auto tag = r.Sprite("button"))
+                ui.Sprite(
+                    {{x + w - 56.0f * s, bottom + h - 18.0f * s}, {x + w + 6.0f * s, bottom + h + 10.0f * s}},
+                    *tag, glm::vec4(0.9f, 0.2f, 0.2f, 1.0f), true, s);
+            TextStyle tagText = name;
+            tagText.size = 15.0f * s;
+            tagText.color = glm::vec4(1.0f);
+            ui.Text(r.GetFont(), "NEW",
+                    {{x + w - 56.0f * s, bottom + h - 16.0f * s}, {x + w + 6.0f * s, bottom + h + 8.0f * s}},
+                    tagText);
+        }
     }
 }
 

@@ -20,12 +20,15 @@ struct DemoCounts {
 };
 
 class DemoScene {
-public:
+  public:
     /// The screen rectangle (pixels, y up) where the coin counter's text goes.
     static UiRect CoinLabelRect(glm::vec2 screen);
     /// Fills the list; time (seconds) moves the projectiles and enemies.
     static void Build(RenderList& out, const RenderAssets& assets, glm::vec2 screen, const DemoCounts& counts,
                       float time);
+    /// The battle paused under an offer of three upgrade cards: dimmed backdrop, rarity
+    /// frames, weapon pictures, titles, value texts, star bars and new-tags.
+    static void Cards(RenderList& out, const RenderAssets& assets, glm::vec2 screen);
     /// The camera behind and above the train, looking down the track.
     static FrameView BattleView(glm::vec2 screen);
 };

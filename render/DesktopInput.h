@@ -18,7 +18,7 @@ struct WindowEvents {
 };
 
 class DesktopInput {
-public:
+  public:
     /// Drains SDL's event queue into input; sets the screen size to the game viewport's.
     static WindowEvents Poll(engine::Input& input, const Window& window);
 

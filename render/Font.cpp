@@ -18,15 +18,20 @@ namespace {
 // Everything the game writes: ASCII, Latin-1 and a few symbols.
 std::vector<uint32_t> BakedCodepoints() {
     std::vector<uint32_t> out;
-    for (uint32_t c = 32; c < 127; ++c) out.push_back(c);
-    for (uint32_t c = 160; c < 256; ++c) out.push_back(c);
-    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u,
-                       0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2606u, 0x2713u, 0x2715u, 0x221Eu, 0x00D7u})
+    for (uint32_t c = 32; c < 127; ++c)
+        out.push_back(c);
+    for (uint32_t c = 160; c < 256; ++c)
+        out.push_back(c);
+    for (uint32_t c :
+         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u,
+          0x2192u, 0x2193u, 0x2605u, 0x2606u, 0x2713u, 0x2715u, 0x221Eu, 0x00D7u})
         out.push_back(c);
     return out;
 }
 
-uint64_t Key(uint32_t codepoint, bool bold) { return codepoint | (static_cast<uint64_t>(bold) << 32); }
+uint64_t Key(uint32_t codepoint, bool bold) {
+    return codepoint | (static_cast<uint64_t>(bold) << 32);
+}
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
     std::ifstream in(path, std::ios::binary);
@@ -40,8 +45,9 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
 std::vector<std::string> Font::SearchDirectories() {
     std::vector<std::string> dirs;
     if (const char* own = std::getenv("IRONBORE_FONT_DIR"); own && *own) dirs.emplace_back(own);
-    for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
-                          "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts"})
+    for (const char* d :
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
+          "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts"})
         dirs.emplace_back(d);
     if (const char* home = std::getenv("HOME"); home && *home) {
         dirs.push_back(std::string(home) + "/.local/share/fonts");
@@ -63,10 +69,12 @@ bool Font::LoadDefault(std::string& error) {
     const std::string regular = Locate("DejaVuSans.ttf");
     if (regular.empty()) {
         std::string dirs;
-        for (const std::string& d : SearchDirectories()) dirs += (dirs.empty() ? "" : ", ") + d;
-        error = fmt::format("the interface font DejaVuSans.ttf was not found (searched {}); install the Debian "
-                            "package fonts-dejavu-core or point IRONBORE_FONT_DIR at a folder that holds it",
-                            dirs);
+        for (const std::string& d : SearchDirectories())
+            dirs += (dirs.empty() ? "" : ", ") + d;
+        error =
+            fmt::format("the interface font DejaVuSans.ttf was not found (searched {}); install the Debian "
+                        "package fonts-dejavu-core or point IRONBORE_FONT_DIR at a folder that holds it",
+                        dirs);
         return false;
     }
     std::string bold = Locate("DejaVuSans-Bold.ttf");
@@ -91,11 +99,13 @@ bool Font::Bake(const std::vector<uint8_t>& regular, const std::vector<uint8_t>&
     _fontData[1] = bold;
     stbtt_fontinfo info[2];
     for (int f = 0; f < 2; ++f)
-        if (!stbtt_InitFont(&info[f], _fontData[f].data(), stbtt_GetFontOffsetForIndex(_fontData[f].data(), 0))) {
+        if (!stbtt_InitFont(&info[f], _fontData[f].data(),
+                            stbtt_GetFontOffsetForIndex(_fontData[f].data(), 0))) {
             error = "the font file is not a TrueType font stb_truetype can read";
             return false;
         }
-    const float scale[2] = {stbtt_ScaleForPixelHeight(&info[0], BASE_SIZE), stbtt_ScaleForPixelHeight(&info[1], BASE_SIZE)};
+    const float scale[2] = {stbtt_ScaleForPixelHeight(&info[0], BASE_SIZE),
+                            stbtt_ScaleForPixelHeight(&info[1], BASE_SIZE)};
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info[0], &ascent, &descent, &gap);
     _ascent = static_cast<float>(ascent) * scale[0];
@@ -121,8 +131,8 @@ bool Font::Bake(const std::vector<uint8_t>& regular, const std::vector<uint8_t>&
             int advance = 0, bearing = 0;
             stbtt_GetGlyphHMetrics(&info[f], index, &advance, &bearing);
             b.glyph.advance = static_cast<float>(advance) * scale[f];
-            b.pixels = stbtt_GetGlyphSDF(&info[f], scale[f], index, SDF_PADDING, 128, distanceScale, &b.w, &b.h,
-                                         &b.xoff, &b.yoff);
+            b.pixels = stbtt_GetGlyphSDF(&info[f], scale[f], index, SDF_PADDING, 128, distanceScale, &b.w,
+                                         &b.h, &b.xoff, &b.yoff);
             bitmaps.push_back(b);
         }
     // Shelf-pack into the smallest square that holds them.
@@ -155,7 +165,8 @@ bool Font::Bake(const std::vector<uint8_t>& regular, const std::vector<uint8_t>&
             const int ax = static_cast<int>(std::lround(b.glyph.uv.x * size));
             const int ay = static_cast<int>(std::lround(b.glyph.uv.y * size));
             for (int yy = 0; yy < b.h; ++yy)
-                std::copy_n(b.pixels + yy * b.w, b.w, _atlas.begin() + static_cast<ptrdiff_t>((ay + yy) * size + ax));
+                std::copy_n(b.pixels + yy * b.w, b.w,
+                            _atlas.begin() + static_cast<ptrdiff_t>((ay + yy) * size + ax));
             b.glyph.visible = true;
             b.glyph.x0 = static_cast<float>(b.xoff);
             b.glyph.x1 = static_cast<float>(b.xoff + b.w);
@@ -171,7 +182,8 @@ bool Font::Bake(const std::vector<uint8_t>& regular, const std::vector<uint8_t>&
     for (int f = 0; f < 2; ++f)
         for (uint32_t a = 32; a < 127; ++a)
             for (uint32_t b = 32; b < 127; ++b) {
-                const int k = stbtt_GetCodepointKernAdvance(&info[f], static_cast<int>(a), static_cast<int>(b));
+                const int k =
+                    stbtt_GetCodepointKernAdvance(&info[f], static_cast<int>(a), static_cast<int>(b));
                 if (k != 0) _kerning[Key(a, f == 1) << 16 | b] = static_cast<float>(k) * scale[f];
             }
     return true;

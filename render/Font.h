@@ -11,17 +11,17 @@
 namespace render {
 
 class Font {
-public:
+  public:
     /// Pixel height the glyphs are rasterised at; layouts scale from it.
     static constexpr float BASE_SIZE = 40.0f;
     /// Distance-field spread in atlas pixels on each side of an outline.
     static constexpr int SDF_PADDING = 6;
 
     struct Glyph {
-        float advance = 0.0f;              ///< pen advance at BASE_SIZE
+        float advance = 0.0f;                 ///< pen advance at BASE_SIZE
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0; ///< quad around the pen at BASE_SIZE, y up from the baseline
-        glm::vec4 uv{0.0f};                ///< u0, v0 (top), u1, v1 (bottom) in the atlas
-        bool visible = false;              ///< false for spaces
+        glm::vec4 uv{0.0f};                   ///< u0, v0 (top), u1, v1 (bottom) in the atlas
+        bool visible = false;                 ///< false for spaces
     };
 
     /// Directories searched for the faces, in order (IRONBORE_FONT_DIR first when set).
@@ -47,7 +47,7 @@ public:
     /// One byte per texel, row 0 at the top; 128 is the outline.
     const std::vector<uint8_t>& AtlasPixels() const { return _atlas; }
 
-private:
+  private:
     struct Face;
     bool Bake(const std::vector<uint8_t>& regular, const std::vector<uint8_t>& bold, std::string& error);
 

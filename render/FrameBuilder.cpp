@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "render/RenderAssets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -22,14 +23,24 @@ namespace {
 constexpr std::string_view OVERLAY_TEXTURE = "_DestroyTexture";
 // Blocks and wagons name their base texture so; plain materials use the main texture.
 constexpr std::string_view BASE_TEXTURE = "_BaseTexture";
+// Texture repeats per world unit, laid in world space; a material may set it explicitly.
+constexpr std::string_view TILING = "_TextureTiling";
+// Stretched over more than this many units, a pixel texture would show texels a metre wide,
+// so such objects (the floor) repeat it once per unit unless their material says otherwise.
+constexpr float AUTO_TILING_SIZE = 8.0f;
 
 MeshShape ShapeOf(engine::PrimitiveShape s) {
     switch (s) {
-    case engine::PrimitiveShape::Cube: return MeshShape::Cube;
-    case engine::PrimitiveShape::Sphere: return MeshShape::Sphere;
-    case engine::PrimitiveShape::Capsule: return MeshShape::Capsule;
-    case engine::PrimitiveShape::Cylinder: return MeshShape::Cylinder;
-    case engine::PrimitiveShape::Quad: return MeshShape::Quad;
+    case engine::PrimitiveShape::Cube:
+        return MeshShape::Cube;
+    case engine::PrimitiveShape::Sphere:
+        return MeshShape::Sphere;
+    case engine::PrimitiveShape::Capsule:
+        return MeshShape::Capsule;
+    case engine::PrimitiveShape::Cylinder:
+        return MeshShape::Cylinder;
+    case engine::PrimitiveShape::Quad:
+        return MeshShape::Quad;
     }
     return MeshShape::Cube;
 }
@@ -38,7 +49,8 @@ MeshShape ShapeOf(engine::PrimitiveShape s) {
 
 void FrameBuilder::RegisterAssets(engine::AssetRegistry& assets) {
     for (const auto& [name, layer] : _assets.TextureLayers())
-        assets.RegisterTexture(name, engine::TextureInfo{static_cast<engine::TextureId>(layer + 1), {16, 16}});
+        assets.RegisterTexture(name,
+                               engine::TextureInfo{static_cast<engine::TextureId>(layer + 1), {16, 16}});
     const int missing = _assets.TextureLayer("missing");
     if (missing >= 0) assets.SetFallbackTexture({static_cast<engine::TextureId>(missing + 1), {16, 16}});
     _whiteLayer = std::max(0, _assets.TextureLayer("white"));
@@ -102,6 +114,10 @@ void FrameBuilder::AddMeshes(engine::Engine& engine, RenderList& out) {
         const bool blended = material && material->transparent;
         const glm::mat4& toWorld = r->LocalToWorld();
         MeshInstance m;
+        const glm::vec3 scale(glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
+                              glm::length(glm::vec3(toWorld[2])));
+        const float autoTiling = std::max({scale.x, scale.y, scale.z}) > AUTO_TILING_SIZE ? 1.0f : 0.0f;
+        m.worldTiling = std::max(0.0f, r->EffectiveFloat(TILING, autoTiling));
         m.baseLayer = base >= 0 ? base : _whiteLayer;
         m.overlayLayer = overlay;
         m.blended = blended;
@@ -149,8 +165,8 @@ void FrameBuilder::AddUi(engine::Engine& engine, glm::vec2 screen, RenderList& o
     }
 }
 
-void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::AssetRegistry& assets, UiDrawList& list,
-                             const glm::mat4& toClip) {
+void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::AssetRegistry& assets,
+                             UiDrawList& list, const glm::mat4& toClip) {
     // The element's own plane: x along its bottom edge, y along its left edge, in units of
     // its corners' space (pixels or world units), so rotated and scaled elements draw right.
     const glm::vec3 ll = item.corners[0], ul = item.corners[1], lr = item.corners[3];
@@ -202,7 +218,7 @@ void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::Asset
                 fill.startDegrees = image.Origin() == engine::FillOrigin::Top      ? 0.0f
                                     : image.Origin() == engine::FillOrigin::Right  ? 90.0f
                                     : image.Origin() == engine::FillOrigin::Bottom ? 180.0f
-                                                                                    : 270.0f;
+                                                                                   : 270.0f;
                 break;
             }
             list.FilledSprite(r, sprite, item.color, fill);
@@ -218,8 +234,8 @@ void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::Asset
         if (layer < 0) layer = _whiteLayer;
         // The model's window has v upwards; the textures are stored top row first.
         const glm::vec4 w = raw.UvRect();
-        list.RawImage(rect, static_cast<float>(layer), glm::vec4(w.x, 1.0f - (w.y + w.w), w.x + w.z, 1.0f - w.y),
-                      item.color);
+        list.RawImage(rect, static_cast<float>(layer),
+                      glm::vec4(w.x, 1.0f - (w.y + w.w), w.x + w.z, 1.0f - w.y), item.color);
         break;
     }
     case engine::GraphicKind::Text: {
@@ -231,6 +247,7 @@ void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::Asset
         style.alignment = text.Alignment();
         style.bold = text.Bold();
         style.richText = text.RichText();
+        style.sizeTagUnit = item.unitScale;
         list.Text(_assets.GetFont(), text.GetText(), rect, style);
         break;
     }
@@ -243,7 +260,8 @@ void FrameBuilder::AddGuiLabels(engine::Engine& engine, glm::vec2 screen, Render
     out.screenUi.SetTransform(UiDrawList::ScreenTransform(screen));
     for (const engine::GuiLayer::Label& l : labels) {
         // GUI rectangles are measured from the upper left.
-        const UiRect r{{l.rect.x, screen.y - l.rect.y - l.rect.height}, {l.rect.x + l.rect.width, screen.y - l.rect.y}};
+        const UiRect r{{l.rect.x, screen.y - l.rect.y - l.rect.height},
+                       {l.rect.x + l.rect.width, screen.y - l.rect.y}};
         TextStyle style;
         style.size = static_cast<float>(l.style.fontSize);
         style.color = l.style.textColor;

@@ -1,8 +1,9 @@
 #pragma once
 // Reads the engine's scene and UI model into a RenderList each frame: the main camera's view,
 // every visible mesh renderer (primitives and composites, with their resolved base and
-// overlay textures and colours), every particle, the UI draw list of every canvas (screen
-// canvases in pixels, world-space canvases through the camera), and the debug GUI labels.
+// overlay textures and colours; "_BaseTexture" or else the main texture, "_DestroyTexture" as
+// the overlay, the float "_TextureTiling" for world-space repeats), every particle, the UI draw list of every
+// canvas (screen canvases in pixels, world-space canvases through the camera), and the debug GUI labels.
 //
 // It also publishes the procedural art to the engine's asset registry: world textures get
 // their texture-array layer + 1 as id, atlas sprites their index + 1; unknown names resolve
@@ -23,7 +24,7 @@ namespace render {
 class RenderAssets;
 
 class FrameBuilder {
-public:
+  public:
     /// Texture id under which the sprite atlas is registered (sprites name it as their texture).
     static constexpr uint32_t ATLAS_TEXTURE_ID = 0x10000;
 
@@ -34,7 +35,7 @@ public:
     /// Fills the list for a picture of `screen` pixels.
     void Build(engine::Engine& engine, glm::vec2 screen, RenderList& out);
 
-private:
+  private:
     void AddMeshes(engine::Engine& engine, RenderList& out);
     void AddParticles(engine::Engine& engine, RenderList& out);
     void AddUi(engine::Engine& engine, glm::vec2 screen, RenderList& out);

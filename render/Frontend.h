@@ -12,7 +12,7 @@
 namespace render {
 
 class Frontend {
-public:
+  public:
     /// With an offscreen size, frames go to a target of that size and the window is hidden.
     /// Returns what failed (naming the missing piece), or "".
     std::string Open(const WindowOptions& window, glm::ivec2 offscreenSize = glm::ivec2(0));
@@ -29,7 +29,7 @@ public:
     /// The last frame's picture.
     Image Capture() const { return _renderer.ReadPixels(TargetViewport()); }
 
-private:
+  private:
     // Destroyed in reverse: the renderer's GL objects go before the window's context.
     Window _window;
     RenderAssets _assets;

@@ -19,7 +19,8 @@ void AddFace(Mesh& m, glm::vec3 centre, glm::vec3 right, glm::vec3 up) {
     m.vertices.push_back({centre + right - up, normal, {1.0f, 1.0f}});
     m.vertices.push_back({centre + right + up, normal, {1.0f, 0.0f}});
     m.vertices.push_back({centre - right + up, normal, {0.0f, 0.0f}});
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        m.indices.push_back(base + i);
 }
 
 // A surface of revolution about Y from a profile of (radius, y, normal angle) rings, bottom up.
@@ -46,7 +47,8 @@ void AddRevolution(Mesh& m, const std::vector<Ring>& rings, int slices) {
     for (uint32_t ring = 0; ring + 1 < rings.size(); ++ring)
         for (uint32_t s = 0; s < static_cast<uint32_t>(slices); ++s) {
             const uint32_t a = base + ring * stride + s, b = a + 1, c = a + stride, d = c + 1;
-            for (uint32_t i : {a, b, d, a, d, c}) m.indices.push_back(i);
+            for (uint32_t i : {a, b, d, a, d, c})
+                m.indices.push_back(i);
         }
 }
 
@@ -63,9 +65,11 @@ void AddDisc(Mesh& m, float y, float radius, bool up, int slices) {
     for (uint32_t s = 0; s < static_cast<uint32_t>(slices); ++s) {
         const uint32_t a = centre + 1 + s, b = a + 1;
         if (up)
-            for (uint32_t i : {centre, a, b}) m.indices.push_back(i);
+            for (uint32_t i : {centre, a, b})
+                m.indices.push_back(i);
         else
-            for (uint32_t i : {centre, b, a}) m.indices.push_back(i);
+            for (uint32_t i : {centre, b, a})
+                m.indices.push_back(i);
     }
 }
 
@@ -75,7 +79,8 @@ void AddCapRings(std::vector<Ring>& rings, float radius, float centreY, float la
     for (int i = 0; i <= stacks; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(stacks);
         const float lat = lat0 + (lat1 - lat0) * t;
-        rings.push_back({std::cos(lat) * radius, centreY + std::sin(lat) * radius, std::sin(lat), v0 + (v1 - v0) * t});
+        rings.push_back(
+            {std::cos(lat) * radius, centreY + std::sin(lat) * radius, std::sin(lat), v0 + (v1 - v0) * t});
     }
 }
 
@@ -83,12 +88,18 @@ void AddCapRings(std::vector<Ring>& rings, float radius, float centreY, float la
 
 Mesh Mesh::Make(MeshShape shape) {
     switch (shape) {
-    case MeshShape::Cube: return Cube();
-    case MeshShape::Sphere: return Sphere();
-    case MeshShape::Capsule: return Capsule();
-    case MeshShape::Cylinder: return Cylinder();
-    case MeshShape::Quad: return Quad();
-    case MeshShape::Plane: return Plane();
+    case MeshShape::Cube:
+        return Cube();
+    case MeshShape::Sphere:
+        return Sphere();
+    case MeshShape::Capsule:
+        return Capsule();
+    case MeshShape::Cylinder:
+        return Cylinder();
+    case MeshShape::Quad:
+        return Quad();
+    case MeshShape::Plane:
+        return Plane();
     }
     return Cube();
 }
@@ -140,7 +151,8 @@ Mesh Mesh::Quad() {
 Mesh Mesh::Plane() {
     Mesh m;
     AddFace(m, glm::vec3(0.0f), glm::vec3(5.0f, 0, 0), glm::vec3(0, 0, 5.0f));
-    for (MeshVertex& v : m.vertices) v.uv *= 10.0f; // one texture repeat per unit square
+    for (MeshVertex& v : m.vertices)
+        v.uv *= 10.0f; // one texture repeat per unit square
     return m;
 }
 

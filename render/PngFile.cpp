@@ -15,7 +15,8 @@ namespace render {
 std::string PngFile::Write(const std::string& path, const Image& image) {
     if (image.Empty()) return fmt::format("cannot write {}: the image is empty", path);
     errno = 0;
-    const int ok = stbi_write_png(path.c_str(), image.Width(), image.Height(), 4, image.Bytes(), image.Width() * 4);
+    const int ok =
+        stbi_write_png(path.c_str(), image.Width(), image.Height(), 4, image.Bytes(), image.Width() * 4);
     if (!ok) return fmt::format("cannot write {}: {}", path, errno ? std::strerror(errno) : "encoder failed");
     return {};
 }
@@ -34,7 +35,8 @@ Image PngFile::Read(const std::string& path, std::string& error) {
     Image out(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const unsigned char* p = data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            const unsigned char* p =
+                data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
             out.Set(x, y, Rgba{p[0], p[1], p[2], p[3]});
         }
     stbi_image_free(data);

@@ -7,7 +7,7 @@
 namespace render {
 
 class PngFile {
-public:
+  public:
     /// Returns an empty string on success, else what went wrong (naming the path).
     static std::string Write(const std::string& path, const Image& image);
     /// Reads a PNG as RGBA; on failure returns an empty image and sets error.

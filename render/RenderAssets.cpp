@@ -7,7 +7,8 @@ std::string RenderAssets::Load() {
     if (!_font.LoadDefault(error)) return error;
     _art = ArtLibrary::Generate();
     _layers.clear();
-    for (const ArtLibrary::NamedImage& t : _art.Textures()) _layers[t.name] = static_cast<int>(_layers.size());
+    for (const ArtLibrary::NamedImage& t : _art.Textures())
+        _layers[t.name] = static_cast<int>(_layers.size());
     return {};
 }
 

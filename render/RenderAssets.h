@@ -12,7 +12,7 @@
 namespace render {
 
 class RenderAssets {
-public:
+  public:
     /// Side of every world texture layer, texels.
     static constexpr int WORLD_TEXELS = 16;
 
@@ -27,7 +27,7 @@ public:
     const std::map<std::string, int>& TextureLayers() const { return _layers; }
     std::optional<AtlasSprite> Sprite(const std::string& name) const { return _art.Atlas().Find(name); }
 
-private:
+  private:
     ArtLibrary _art;
     Font _font;
     std::map<std::string, int> _layers;

@@ -38,6 +38,13 @@ void main() {
     gl_Position = uProjection * eye;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal; // inverse transpose, made on the CPU
     vUv = aUv * iUv.xy + iUv.zw;
+    if (iLayers.z > 0.0) {
+        // World-space tiling: project on the plane the face mostly lies in, so a floor
+        // hundreds of units long repeats its texture instead of stretching it.
+        vec3 n = abs(vNormal);
+        vec2 plane = n.y >= n.x && n.y >= n.z ? world.xz : (n.x >= n.z ? world.zy : world.xy);
+        vUv = plane * iLayers.z * vec2(1.0, -1.0) + iUv.zw;
+    }
     vColor = iColor;
     vLayers = iLayers.xy;
     vDepth = -eye.z;
@@ -151,9 +158,11 @@ struct GpuInstance {
 };
 
 GpuInstance ToGpu(const MeshInstance& m) {
-    GpuInstance g{m.model, m.color, m.uvTransform, glm::vec4(m.baseLayer, m.overlayLayer, 0, 0), {}};
+    GpuInstance g{
+        m.model, m.color, m.uvTransform, glm::vec4(m.baseLayer, m.overlayLayer, m.worldTiling, 0), {}};
     const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m.model)));
-    for (int c = 0; c < 3; ++c) g.normal[c] = glm::vec4(n[c], 0.0f);
+    for (int c = 0; c < 3; ++c)
+        g.normal[c] = glm::vec4(n[c], 0.0f);
     return g;
 }
 
@@ -197,7 +206,8 @@ std::string Renderer::Init(const RenderAssets& assets) {
             Image resized(WORLD_TEXELS, WORLD_TEXELS);
             for (int y = 0; y < WORLD_TEXELS; ++y)
                 for (int x = 0; x < WORLD_TEXELS; ++x)
-                    resized.Set(x, y, img.At(x * img.Width() / WORLD_TEXELS, y * img.Height() / WORLD_TEXELS));
+                    resized.Set(x, y,
+                                img.At(x * img.Width() / WORLD_TEXELS, y * img.Height() / WORLD_TEXELS));
             img = resized;
         }
         layers.push_back(std::move(img)); // in the order RenderAssets numbers the layers
@@ -205,11 +215,11 @@ std::string Renderer::Init(const RenderAssets& assets) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &_worldTextures);
     glBindTexture(GL_TEXTURE_2D_ARRAY, _worldTextures);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, WORLD_TEXELS, WORLD_TEXELS, static_cast<GLsizei>(layers.size()), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, WORLD_TEXELS, WORLD_TEXELS,
+                 static_cast<GLsizei>(layers.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     for (size_t i = 0; i < layers.size(); ++i)
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), WORLD_TEXELS, WORLD_TEXELS, 1, GL_RGBA,
-                        GL_UNSIGNED_BYTE, layers[i].Bytes());
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), WORLD_TEXELS, WORLD_TEXELS, 1,
+                        GL_RGBA, GL_UNSIGNED_BYTE, layers[i].Bytes());
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
@@ -219,7 +229,8 @@ std::string Renderer::Init(const RenderAssets& assets) {
     const Image& atlas = assets.Atlas().Pixels();
     glGenTextures(1, &_atlasTexture);
     glBindTexture(GL_TEXTURE_2D, _atlasTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.Width(), atlas.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.Bytes());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.Width(), atlas.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 atlas.Bytes());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -251,11 +262,14 @@ std::string Renderer::Init(const RenderAssets& assets) {
         g.indexCount = static_cast<GLsizei>(mesh.indices.size());
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         for (GLuint a = 3; a <= 12; ++a) {
             glEnableVertexAttribArray(a);
@@ -285,13 +299,16 @@ std::string Renderer::Init(const RenderAssets& assets) {
     glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
     const auto ustride = static_cast<GLsizei>(sizeof(UiVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(offsetof(UiVertex, clip)));
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, ustride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, clip)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ustride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(offsetof(UiVertex, source)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, ustride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, source)));
     glBindVertexArray(0);
 
     _uiProgram->Use();
@@ -301,7 +318,8 @@ std::string Renderer::Init(const RenderAssets& assets) {
     _meshProgram->Use();
     glUniform1i(_meshProgram->Uniform("uTextures"), 2);
     glUseProgram(0);
-    if (const GLenum e = glGetError(); e != GL_NO_ERROR) return fmt::format("OpenGL error {:#x} while uploading", e);
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR)
+        return fmt::format("OpenGL error {:#x} while uploading", e);
     return {};
 }
 
@@ -309,14 +327,19 @@ void Renderer::BindInstanceAttributes(size_t firstInstance) {
     const auto stride = static_cast<GLsizei>(sizeof(GpuInstance));
     const size_t base = firstInstance * sizeof(GpuInstance);
     for (GLuint column = 0; column < 4; ++column)
-        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(GpuInstance, model) + column * sizeof(glm::vec4)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, color)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, uv)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, layers)));
+        glVertexAttribPointer(
+            3 + column, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(base + offsetof(GpuInstance, model) + column * sizeof(glm::vec4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(GpuInstance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(GpuInstance, uv)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(GpuInstance, layers)));
     for (GLuint column = 0; column < 3; ++column)
-        glVertexAttribPointer(10 + column, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(GpuInstance, normal) + column * sizeof(glm::vec4)));
+        glVertexAttribPointer(
+            10 + column, 3, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(base + offsetof(GpuInstance, normal) + column * sizeof(glm::vec4)));
 }
 
 std::string Renderer::SetOffscreenTarget(int width, int height) {
@@ -390,7 +413,8 @@ void Renderer::DrawMeshes(const RenderList& list) {
         }
         opaque[static_cast<size_t>(m.shape)].push_back(ToGpu(m));
     }
-    std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     struct Group {
         MeshShape shape;
@@ -414,12 +438,14 @@ void Renderer::DrawMeshes(const RenderList& list) {
     }
 
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(GpuInstance)), all.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(GpuInstance)), all.data(),
+                 GL_STREAM_DRAW);
     _meshProgram->Use();
     const FrameView& v = list.view;
     glUniformMatrix4fv(_meshProgram->Uniform("uView"), 1, GL_FALSE, glm::value_ptr(v.view));
     glUniformMatrix4fv(_meshProgram->Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(v.projection));
-    const glm::vec3 light = glm::length(v.lightDirection) > 0.0f ? glm::normalize(v.lightDirection) : glm::vec3(0, -1, 0);
+    const glm::vec3 light =
+        glm::length(v.lightDirection) > 0.0f ? glm::normalize(v.lightDirection) : glm::vec3(0, -1, 0);
     glUniform3fv(_meshProgram->Uniform("uLightDirection"), 1, glm::value_ptr(light));
     glUniform3fv(_meshProgram->Uniform("uLightColor"), 1, glm::value_ptr(v.lightColor));
     glUniform3fv(_meshProgram->Uniform("uAmbient"), 1, glm::value_ptr(v.ambient));
@@ -439,7 +465,8 @@ void Renderer::DrawMeshes(const RenderList& list) {
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(g.count));
         ++_stats.drawCalls;
     }
     glDepthMask(GL_TRUE);
@@ -457,16 +484,19 @@ void Renderer::DrawParticles(const RenderList& list) {
     const size_t blendedCount = static_cast<size_t>(std::count_if(
         list.particles.begin(), list.particles.end(), [](const ParticleInstance& p) { return !p.additive; }));
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(GpuParticle)), all.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(GpuParticle)), all.data(),
+                 GL_STREAM_DRAW);
     _particleProgram->Use();
     glUniformMatrix4fv(_particleProgram->Uniform("uView"), 1, GL_FALSE, glm::value_ptr(list.view.view));
-    glUniformMatrix4fv(_particleProgram->Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(list.view.projection));
+    glUniformMatrix4fv(_particleProgram->Uniform("uProjection"), 1, GL_FALSE,
+                       glm::value_ptr(list.view.projection));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBindVertexArray(_particleVao);
     const auto stride = static_cast<GLsizei>(sizeof(GpuParticle));
-    const std::pair<size_t, size_t> passes[2] = {{0, blendedCount}, {blendedCount, all.size() - blendedCount}};
+    const std::pair<size_t, size_t> passes[2] = {{0, blendedCount},
+                                                 {blendedCount, all.size() - blendedCount}};
     for (int pass = 0; pass < 2; ++pass) {
         const auto [first, count] = passes[pass];
         if (count == 0) continue;
@@ -476,7 +506,8 @@ void Renderer::DrawParticles(const RenderList& list) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         const size_t base = first * sizeof(GpuParticle);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + sizeof(glm::vec4)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + sizeof(glm::vec4)));
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
         ++_stats.drawCalls;
     }
@@ -488,8 +519,8 @@ void Renderer::DrawUi(const UiDrawList& ui) {
     if (ui.Empty()) return;
     const auto& vertices = ui.Vertices();
     glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     _uiProgram->Use();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -508,7 +539,8 @@ Image Renderer::ReadPixels(Viewport vp) const {
     glReadPixels(vp.x, vp.y, vp.width, vp.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     for (int y = 0; y < vp.height; ++y)
         for (int x = 0; x < vp.width; ++x) {
-            Rgba p = rows[static_cast<size_t>(vp.height - 1 - y) * static_cast<size_t>(vp.width) + static_cast<size_t>(x)];
+            Rgba p = rows[static_cast<size_t>(vp.height - 1 - y) * static_cast<size_t>(vp.width) +
+                          static_cast<size_t>(x)];
             p.a = 255;
             out.Set(x, y, p);
         }

@@ -33,7 +33,7 @@ struct Viewport {
 };
 
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -55,7 +55,7 @@ public:
     /// Waits until the GPU has finished every command (benchmarks time whole frames).
     void Finish() const { glFinish(); }
 
-private:
+  private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;

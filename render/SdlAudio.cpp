@@ -43,7 +43,8 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(engine::Log& log) {
     const bool noHardware = NoSoundHardware();
     if (noHardware) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.Warning(fmt::format("Sound: cannot start the audio system ({}); the game runs muted", SDL_GetError()));
+        log.Warning(
+            fmt::format("Sound: cannot start the audio system ({}); the game runs muted", SDL_GetError()));
         return nullptr;
     }
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
@@ -53,7 +54,8 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(engine::Log& log) {
     if (device == 0) {
         const std::string reason = SDL_GetError();
         if (!noHardware) SDL_AudioQuit();
-        if (noHardware || SDL_AudioInit("dummy") == 0) device = OpenDevice(have, audio.get(), &SdlAudio::Callback);
+        if (noHardware || SDL_AudioInit("dummy") == 0)
+            device = OpenDevice(have, audio.get(), &SdlAudio::Callback);
         if (device == 0) {
             log.Warning(fmt::format("Sound: no audio device ({}); the game runs muted", reason));
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -100,7 +102,9 @@ void SdlAudio::OnMixerParameter(const std::string&, float) {
     // The voices' gains already follow the mixer; there are no per-group effects to drive.
 }
 
-const char* SdlAudio::Driver() const { return SDL_GetCurrentAudioDriver(); }
+const char* SdlAudio::Driver() const {
+    return SDL_GetCurrentAudioDriver();
+}
 
 int64_t SdlAudio::FramesMixed() const {
     std::lock_guard guard(_lock);

@@ -15,7 +15,7 @@ class Log;
 namespace render {
 
 class SdlAudio : public engine::AudioBackend {
-public:
+  public:
     /// Opens the default device; without one, SDL's dummy driver (sound is mixed and
     /// dropped); without that either, nullptr (the engine stays on its silent null backend).
     /// Either fallback writes one line to the log.
@@ -33,7 +33,7 @@ public:
     int64_t FramesMixed() const;
     int VoiceCount() const;
 
-private:
+  private:
     SdlAudio() = default;
     static void Callback(void* self, uint8_t* stream, int bytes);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Lays text out into glyph quads: UTF-8, line breaks, word wrap inside a rectangle, the nine
 // alignments, and the rich-text tags the interface uses (<b>…</b>, <color=#RRGGBB[AA]>…
-// </color>; other tags are shown as written). Coordinates are y up, like the screen.
+// </color>, <size=N>…</size>; other tags are shown as written). Coordinates are y up, like
+// the screen.
 #include "engine/core/GuiLayer.h"
 #include "render/Font.h"
 
@@ -19,6 +20,7 @@ struct TextStyle {
     bool wrap = true;
     bool bold = false;
     bool richText = true;
+    float sizeTagUnit = 1.0f; ///< local units per unit of a <size=N> tag (the canvas scale)
 };
 
 struct TextQuad {
@@ -34,10 +36,10 @@ struct TextLayoutResult {
 };
 
 class TextLayout {
-public:
+  public:
     /// Lays out inside the rectangle [origin, origin + size] (origin at the lower left).
-    static TextLayoutResult Layout(const Font& font, std::string_view text, const TextStyle& style, glm::vec2 origin,
-                                   glm::vec2 size);
+    static TextLayoutResult Layout(const Font& font, std::string_view text, const TextStyle& style,
+                                   glm::vec2 origin, glm::vec2 size);
     /// Decodes UTF-8; malformed bytes become U+FFFD.
     static std::vector<uint32_t> Decode(std::string_view utf8);
 };

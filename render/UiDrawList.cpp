@@ -11,7 +11,9 @@ namespace render {
 namespace {
 constexpr float TWO_PI = 6.28318531f;
 
-glm::vec2 Lerp2(glm::vec2 a, glm::vec2 b, glm::vec2 t) { return a + (b - a) * t; }
+glm::vec2 Lerp2(glm::vec2 a, glm::vec2 b, glm::vec2 t) {
+    return a + (b - a) * t;
+}
 } // namespace
 
 glm::mat4 UiDrawList::ScreenTransform(glm::vec2 screenPixels) {
@@ -20,13 +22,15 @@ glm::mat4 UiDrawList::ScreenTransform(glm::vec2 screenPixels) {
 
 void UiDrawList::Vertex(glm::vec2 p, glm::vec2 uv, glm::vec4 color, UiSource source, float layer) {
     color.w *= _alpha;
-    _vertices.push_back({_transform * glm::vec4(p, 0.0f, 1.0f), uv, color, static_cast<float>(source), layer});
+    _vertices.push_back(
+        {_transform * glm::vec4(p, 0.0f, 1.0f), uv, color, static_cast<float>(source), layer});
 }
 
 void UiDrawList::Quad(const glm::vec2 c[4], glm::vec4 uv, glm::vec4 color, UiSource source, float layer) {
     if (color.w * _alpha <= 0.0f) return;
     const glm::vec2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
-    for (int i : {0, 1, 2, 0, 2, 3}) Vertex(c[i], uvs[i], color, source, layer);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        Vertex(c[i], uvs[i], color, source, layer);
 }
 
 void UiDrawList::Rect(UiRect r, glm::vec4 uv, glm::vec4 color, UiSource source, float layer) {
@@ -46,14 +50,15 @@ void UiDrawList::Sprite(UiRect r, const AtlasSprite& s, glm::vec4 color, bool sl
                                (s.uv.w - s.uv.y) / static_cast<float>(s.height));
     const float xs[4] = {r.min.x, r.min.x + border, r.max.x - border, r.max.x};
     const float ys[4] = {r.min.y, r.min.y + border, r.max.y - border, r.max.y};
-    const float bu = static_cast<float>(s.border) * uvPerPixel.x, bv = static_cast<float>(s.border) * uvPerPixel.y;
+    const float bu = static_cast<float>(s.border) * uvPerPixel.x,
+                bv = static_cast<float>(s.border) * uvPerPixel.y;
     const float us[4] = {s.uv.x, s.uv.x + bu, s.uv.z - bu, s.uv.z};
     const float vs[4] = {s.uv.w, s.uv.w - bv, s.uv.y + bv, s.uv.y}; // bottom to top
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) {
             if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y]) continue;
-            Rect({{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}}, glm::vec4(us[x], vs[y + 1], us[x + 1], vs[y]), color,
-                 UiSource::Atlas);
+            Rect({{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}}, glm::vec4(us[x], vs[y + 1], us[x + 1], vs[y]),
+                 color, UiSource::Atlas);
         }
 }
 
@@ -70,8 +75,10 @@ void UiDrawList::FilledSprite(UiRect r, const AtlasSprite& s, glm::vec4 color, F
     if (fill.method != FillMethod::Radial360) {
         glm::vec2 t0(0.0f), t1(1.0f);
         const int axis = fill.method == FillMethod::Horizontal ? 0 : 1;
-        if (fill.reverse) t0[axis] = 1.0f - amount;
-        else t1[axis] = amount;
+        if (fill.reverse)
+            t0[axis] = 1.0f - amount;
+        else
+            t1[axis] = amount;
         const UiRect part{Lerp2(r.min, r.max, t0), Lerp2(r.min, r.max, t1)};
         const glm::vec2 a = uvAt(t0), b = uvAt(t1);
         Rect(part, glm::vec4(a.x, b.y, b.x, a.y), color, UiSource::Atlas);
@@ -112,7 +119,8 @@ void UiDrawList::RawImage(UiRect r, float layer, glm::vec4 uvRect, glm::vec4 col
 
 void UiDrawList::Text(const Font& font, std::string_view text, UiRect r, const TextStyle& style) {
     const TextLayoutResult layout = TextLayout::Layout(font, text, style, r.min, r.max - r.min);
-    for (const TextQuad& q : layout.quads) Rect({q.min, q.max}, q.uv, q.color, UiSource::Text);
+    for (const TextQuad& q : layout.quads)
+        Rect({q.min, q.max}, q.uv, q.color, UiSource::Text);
 }
 
 } // namespace render

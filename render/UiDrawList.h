@@ -34,8 +34,8 @@ enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
 
 struct Fill {
     FillMethod method = FillMethod::Horizontal;
-    float amount = 1.0f;   ///< 0..1
-    bool reverse = false;  ///< horizontal from the right, vertical from the top, radial anticlockwise
+    float amount = 1.0f;       ///< 0..1
+    bool reverse = false;      ///< horizontal from the right, vertical from the top, radial anticlockwise
     float startDegrees = 0.0f; ///< radial: where the sweep starts, clockwise from the top
 };
 
@@ -44,7 +44,7 @@ struct UiRect {
 };
 
 class UiDrawList {
-public:
+  public:
     /// Orthographic transform for a screen of this size in pixels, origin at the lower left.
     static glm::mat4 ScreenTransform(glm::vec2 screenPixels);
     void SetTransform(const glm::mat4& clipFromLocal) { _transform = clipFromLocal; }
@@ -58,7 +58,8 @@ public:
     /// A sprite stretched over the rectangle; sliced, a sprite with a border is drawn in nine
     /// slices so its corners keep their size (border pixels × borderScale local units, shrunk
     /// when the rectangle is smaller than two borders).
-    void Sprite(UiRect r, const AtlasSprite& sprite, glm::vec4 color, bool sliced = true, float borderScale = 1.0f);
+    void Sprite(UiRect r, const AtlasSprite& sprite, glm::vec4 color, bool sliced = true,
+                float borderScale = 1.0f);
     /// A sprite shown in part, the way bars and radial timers fill.
     void FilledSprite(UiRect r, const AtlasSprite& sprite, glm::vec4 color, Fill fill);
     /// A world texture layer with its own uv rectangle (which may exceed 0..1 to repeat).
@@ -69,7 +70,7 @@ public:
     bool Empty() const { return _vertices.empty(); }
     void Clear() { _vertices.clear(); }
 
-private:
+  private:
     void Vertex(glm::vec2 p, glm::vec2 uv, glm::vec4 color, UiSource source, float layer);
 
     std::vector<UiVertex> _vertices;

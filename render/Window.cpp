@@ -17,9 +17,10 @@ Window::~Window() {
 std::string Window::Open(const WindowOptions& o) {
     // Video alone: audio is started separately so a missing sound card cannot stop the game.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fmt::format("cannot start the video system ({}); without a display, set SDL_VIDEODRIVER=offscreen "
-                           "or use --headless",
-                           SDL_GetError());
+        return fmt::format(
+            "cannot start the video system ({}); without a display, set SDL_VIDEODRIVER=offscreen "
+            "or use --headless",
+            SDL_GetError());
     _videoStarted = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -29,7 +30,8 @@ std::string Window::Open(const WindowOptions& o) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                               o.height, flags);
     if (!_window) return fmt::format("cannot open a {}x{} window: {}", o.width, o.height, SDL_GetError());
     SDL_SetWindowMinimumSize(_window, 180, 320);
     _context = SDL_GL_CreateContext(_window);
@@ -39,8 +41,10 @@ std::string Window::Open(const WindowOptions& o) {
     const GLenum glew = glewInit();
     // Without GLX (the offscreen EGL driver) Debian's GLEW reports "no GLX display" although
     // every function pointer was loaded; only a missing core function is a real failure.
-    if (glew != GLEW_OK && !(glew == GLEW_ERROR_NO_GLX_DISPLAY && glGenVertexArrays && glDrawElementsInstanced))
-        return fmt::format("cannot load OpenGL functions: {}", reinterpret_cast<const char*>(glewGetErrorString(glew)));
+    if (glew != GLEW_OK &&
+        !(glew == GLEW_ERROR_NO_GLX_DISPLAY && glGenVertexArrays && glDrawElementsInstanced))
+        return fmt::format("cannot load OpenGL functions: {}",
+                           reinterpret_cast<const char*>(glewGetErrorString(glew)));
     while (glGetError() != GL_NO_ERROR) {
     }
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -48,7 +52,9 @@ std::string Window::Open(const WindowOptions& o) {
     return {};
 }
 
-const char* Window::VideoDriver() const { return SDL_GetCurrentVideoDriver(); }
+const char* Window::VideoDriver() const {
+    return SDL_GetCurrentVideoDriver();
+}
 
 glm::ivec2 Window::Size() const {
     glm::ivec2 s(0);

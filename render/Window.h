@@ -20,7 +20,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     static constexpr float ASPECT = 9.0f / 16.0f; ///< width over height of the game's picture
 
     Window() = default;
@@ -46,7 +46,7 @@ public:
     /// The largest rectangle of the given aspect centred in a framebuffer.
     static Viewport Letterbox(glm::ivec2 framebuffer, float aspect);
 
-private:
+  private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _videoStarted = false;

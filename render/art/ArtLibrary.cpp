@@ -19,15 +19,18 @@ ArtLibrary ArtLibrary::Generate() {
     auto& t = art._textures;
     for (std::string_view kind : TerrainArt::BLOCK_KINDS)
         t.push_back({std::string(kind), TerrainArt::Block(kind)});
-    for (int i = 0; i < TerrainArt::CRACK_STAGES; ++i) t.push_back({fmt::format("crack_{}", i), TerrainArt::Crack(i)});
+    for (int i = 0; i < TerrainArt::CRACK_STAGES; ++i)
+        t.push_back({fmt::format("crack_{}", i), TerrainArt::Crack(i)});
     for (int i = 0; i < TerrainArt::WORLD_COUNT; ++i)
-        t.push_back({fmt::format("ground_{}", TerrainArt::GROUNDS[static_cast<size_t>(i)]), TerrainArt::Ground(i)});
+        t.push_back(
+            {fmt::format("ground_{}", TerrainArt::GROUNDS[static_cast<size_t>(i)]), TerrainArt::Ground(i)});
     for (int i = 0; i < TerrainArt::WAGON_TIER_COUNT; ++i)
         t.push_back({fmt::format("wagon_{}", i), TerrainArt::WagonBody(i)});
     for (size_t k = 0; k < TerrainArt::CREATURES.size(); ++k)
         for (size_t v = 0; v < TerrainArt::CREATURE_VARIANTS.size(); ++v)
             t.push_back({fmt::format("{}_{}", TerrainArt::CREATURES[k], TerrainArt::CREATURE_VARIANTS[v]),
                          TerrainArt::CreatureSkin(static_cast<int>(k), static_cast<int>(v))});
+    t.push_back({"chest", TerrainArt::Chest()});
     t.push_back({"white", Image(TerrainArt::TEXELS, TerrainArt::TEXELS, Opaque(255, 255, 255))});
     t.push_back({"missing", TerrainArt::Missing()});
 
@@ -38,8 +41,10 @@ ArtLibrary ArtLibrary::Generate() {
         a.Add(fmt::format("weapon_{}", w), IconArt::Weapon(w).ScaledNearest(ICON_SCALE));
     for (int i = 0; i < IconArt::DRILL_LEVELS; ++i)
         a.Add(fmt::format("drill_{}", i), IconArt::Drill(i).ScaledNearest(ICON_SCALE));
-    for (int i = 0; i < IconArt::RARITY_COUNT; ++i) a.Add(fmt::format("frame_{}", i), IconArt::RarityFrame(i), 20);
-    for (int i = 0; i < IconArt::STAR_LOOKS; ++i) a.Add(fmt::format("star_{}", i), IconArt::StarLook(i));
+    for (int i = 0; i < IconArt::RARITY_COUNT; ++i)
+        a.Add(fmt::format("frame_{}", i), IconArt::RarityFrame(i), 20);
+    for (int i = 0; i < IconArt::STAR_LOOKS; ++i)
+        a.Add(fmt::format("star_{}", i), IconArt::StarLook(i));
     for (std::string_view kind : TerrainArt::BLOCK_KINDS)
         a.Add(fmt::format("block_{}", kind), TerrainArt::Block(kind).ScaledNearest(BLOCK_ICON_SCALE));
     for (size_t i = 0; i < IconArt::MAPS.size(); ++i)

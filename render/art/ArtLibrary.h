@@ -3,7 +3,7 @@
 // filtering) and one sprite atlas for the interface. Names are the keys the asset registry
 // publishes to the game:
 //   textures  <block kind> (stone, coal, …), crack_<0..4>, ground_<name>, wagon_<tier>,
-//             <creature>_<variant> (zombie_green, boss_red, …), white, missing
+//             <creature>_<variant> (zombie_green, boss_red, …), chest, white, missing
 //   sprites   coin, gem, weapon_<kind>, drill_<level>, frame_<rarity>, star_<look>,
 //             block_<kind>, map_<world>, button, panel, circle, white, missing
 #include "render/art/Image.h"
@@ -15,7 +15,7 @@
 namespace render {
 
 class ArtLibrary {
-public:
+  public:
     struct NamedImage {
         std::string name;
         Image image;
@@ -28,7 +28,7 @@ public:
     const Image* FindTexture(const std::string& name) const;
     const SpriteAtlas& Atlas() const { return _atlas; }
 
-private:
+  private:
     std::vector<NamedImage> _textures;
     SpriteAtlas _atlas;
 };

@@ -20,10 +20,10 @@ Image Finish(Image img) {
 Image Crossbow() {
     Image img(S, S);
     Painter p(img, false);
-    p.Line({6, 10}, {16, 5}, 3, Opaque(150, 96, 50));   // bow limbs
+    p.Line({6, 10}, {16, 5}, 3, Opaque(150, 96, 50)); // bow limbs
     p.Line({16, 5}, {26, 10}, 3, Opaque(150, 96, 50));
-    p.Line({7, 11}, {25, 11}, 1, Opaque(230, 230, 220)); // string
-    p.Line({16, 6}, {16, 27}, 4, Opaque(120, 76, 40));  // stock
+    p.Line({7, 11}, {25, 11}, 1, Opaque(230, 230, 220));    // string
+    p.Line({16, 6}, {16, 27}, 4, Opaque(120, 76, 40));      // stock
     p.Line({16, 3}, {16, 20}, 1.5f, Opaque(200, 200, 210)); // bolt
     p.Polygon({{13, 5}, {16, 1}, {19, 5}}, Opaque(210, 210, 220));
     return Finish(img);
@@ -54,7 +54,8 @@ Image Plasma() {
 Image Minigun() {
     Image img(S, S);
     Painter p(img, false);
-    for (int i = 0; i < 3; ++i) p.Rect(12, 9 + i * 4, 17, 2.5f, Opaque(150, 154, 162));
+    for (int i = 0; i < 3; ++i)
+        p.Rect(12, 9 + i * 4, 17, 2.5f, Opaque(150, 154, 162));
     p.Rect(4, 8, 10, 14, Opaque(90, 96, 104));
     p.Rect(26, 8, 3, 14, Opaque(70, 74, 80));
     p.Rect(6, 22, 4, 5, Opaque(70, 60, 50));
@@ -109,8 +110,9 @@ Image Unknown() {
 }
 
 constexpr Rgba DRILL_METALS[] = {
-    Opaque(150, 150, 150), Opaque(190, 120, 70), Opaque(210, 214, 220), Opaque(240, 200, 60), Opaque(80, 210, 120),
-    Opaque(90, 230, 230),  Opaque(110, 80, 170), Opaque(230, 80, 70),   Opaque(250, 250, 250),
+    Opaque(150, 150, 150), Opaque(190, 120, 70), Opaque(210, 214, 220),
+    Opaque(240, 200, 60),  Opaque(80, 210, 120), Opaque(90, 230, 230),
+    Opaque(110, 80, 170),  Opaque(230, 80, 70),  Opaque(250, 250, 250),
 };
 
 } // namespace
@@ -164,7 +166,8 @@ Image IconArt::Drill(int level) {
         const float half = width * 0.5f * (y - 2.0f) / 22.0f;
         p.Line({16 - half * 0.7f, y}, {16 + half * 0.5f, y - 3}, 1.5f, Shade(metal, 0.7f));
     }
-    for (int lap = 0; lap < laps; ++lap) p.Rect(16 - width * 0.5f - 2, 27 - lap * 2, width + 4, 1, Opaque(40, 40, 48));
+    for (int lap = 0; lap < laps; ++lap)
+        p.Rect(16 - width * 0.5f - 2, 27 - lap * 2, width + 4, 1, Opaque(40, 40, 48));
     return Finish(img);
 }
 
@@ -181,8 +184,8 @@ Image IconArt::RarityFrame(int rarity) {
 }
 
 Image IconArt::StarLook(int look) {
-    constexpr Rgba LOOKS[STAR_LOOKS] = {Opaque(70, 70, 80),    Opaque(250, 210, 40), Opaque(250, 130, 30),
-                                        Opaque(230, 50, 50),   Opaque(180, 80, 240), Opaque(60, 220, 240)};
+    constexpr Rgba LOOKS[STAR_LOOKS] = {Opaque(70, 70, 80),  Opaque(250, 210, 40), Opaque(250, 130, 30),
+                                        Opaque(230, 50, 50), Opaque(180, 80, 240), Opaque(60, 220, 240)};
     const Rgba c = LOOKS[std::clamp(look, 0, STAR_LOOKS - 1)];
     Image img(64, 64);
     Painter p(img, true);
@@ -222,9 +225,12 @@ Image IconArt::MapPreview(int world) {
         Rgba skyTop, skyBottom, ground, block, ore;
     };
     constexpr Look LOOKS[] = {
-        {Opaque(90, 150, 230), Opaque(180, 214, 250), Opaque(120, 90, 60), Opaque(128, 128, 128), Opaque(40, 40, 40)},
-        {Opaque(30, 30, 60), Opaque(80, 70, 110), Opaque(80, 78, 76), Opaque(110, 110, 116), Opaque(50, 90, 220)},
-        {Opaque(20, 10, 30), Opaque(70, 30, 60), Opaque(50, 46, 56), Opaque(40, 30, 60), Opaque(90, 240, 230)},
+        {Opaque(90, 150, 230), Opaque(180, 214, 250), Opaque(120, 90, 60), Opaque(128, 128, 128),
+         Opaque(40, 40, 40)},
+        {Opaque(30, 30, 60), Opaque(80, 70, 110), Opaque(80, 78, 76), Opaque(110, 110, 116),
+         Opaque(50, 90, 220)},
+        {Opaque(20, 10, 30), Opaque(70, 30, 60), Opaque(50, 46, 56), Opaque(40, 30, 60),
+         Opaque(90, 240, 230)},
     };
     const Look& l = LOOKS[std::clamp(world, 0, static_cast<int>(MAPS.size()) - 1)];
     Image img(192, 120);
@@ -233,7 +239,8 @@ Image IconArt::MapPreview(int world) {
         p.Rect(0, static_cast<float>(y), 192, 1, Mix(l.skyTop, l.skyBottom, static_cast<float>(y) / 70.0f));
     std::vector<glm::vec2> hills{{0, 120}, {0, 70}};
     for (int x = 0; x <= 192; x += 12)
-        hills.push_back({static_cast<float>(x), 66.0f + 8.0f * std::sin(static_cast<float>(x) * 0.07f + world)});
+        hills.push_back(
+            {static_cast<float>(x), 66.0f + 8.0f * std::sin(static_cast<float>(x) * 0.07f + world)});
     hills.push_back({192, 120});
     p.Polygon(hills, l.ground);
     for (int i = 0; i < 8; ++i) {

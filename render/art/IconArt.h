@@ -10,7 +10,7 @@
 namespace render {
 
 class IconArt {
-public:
+  public:
     static constexpr int ICON = 32;
     static constexpr int DRILL_LEVELS = 15;
     static constexpr int RARITY_COUNT = 5; ///< common, rare, epic, legendary, tier upgrade

@@ -13,14 +13,16 @@ struct Rgba {
 };
 
 /// Opaque colour from 0..255 channels.
-constexpr Rgba Opaque(uint8_t r, uint8_t g, uint8_t b) { return Rgba{r, g, b, 255}; }
+constexpr Rgba Opaque(uint8_t r, uint8_t g, uint8_t b) {
+    return Rgba{r, g, b, 255};
+}
 /// Scales r, g, b by factor (clamped to 0..255), keeping alpha.
 Rgba Shade(Rgba c, float factor);
 /// Linear mix from a (t = 0) to b (t = 1), alpha included.
 Rgba Mix(Rgba a, Rgba b, float t);
 
 class Image {
-public:
+  public:
     Image() = default;
     Image(int width, int height, Rgba fill = {});
 
@@ -48,8 +50,10 @@ public:
     /// Tightly packed RGBA bytes, rows top to bottom.
     const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(_pixels.data()); }
 
-private:
-    size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x); }
+  private:
+    size_t Index(int x, int y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x);
+    }
 
     int _width = 0;
     int _height = 0;

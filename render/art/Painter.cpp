@@ -15,14 +15,14 @@ uint32_t ArtRandom::Next() {
 }
 
 float ArtRandom::Hash(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h >> 8) / 16777216.0f;
 }
 
-template <class F>
-void Painter::Shape(float x0, float y0, float x1, float y1, Rgba c, F distance) {
+template <class F> void Painter::Shape(float x0, float y0, float x1, float y1, Rgba c, F distance) {
     const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
     const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
     const int ix1 = std::min(_image.Width() - 1, static_cast<int>(std::ceil(x1)) + 1);
@@ -98,7 +98,7 @@ void Painter::Polygon(const std::vector<glm::vec2>& points, Rgba c) {
             const float t = std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
             const glm::vec2 b = w - e * t;
             d = std::min(d, glm::dot(b, b));
-            const bool c1 = p.y >= points[i].y, c2 = p.y < points[j].y, c3 = e.x * w.y > e.y * w.x;
+            const bool c1 = p.y >= points[i].y, c2 = p.y<points[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
         }
         return sign * std::sqrt(d);
@@ -120,10 +120,10 @@ void Painter::Outline(Rgba c) {
     for (int y = 0; y < before.Height(); ++y)
         for (int x = 0; x < before.Width(); ++x) {
             if (before.At(x, y).a < 128) continue;
-            const bool edge = !before.Contains(x - 1, y) || !before.Contains(x + 1, y) || !before.Contains(x, y - 1) ||
-                              !before.Contains(x, y + 1) || before.At(x - 1, y).a < 128 ||
-                              before.At(x + 1, y).a < 128 || before.At(x, y - 1).a < 128 ||
-                              before.At(x, y + 1).a < 128;
+            const bool edge = !before.Contains(x - 1, y) || !before.Contains(x + 1, y) ||
+                              !before.Contains(x, y - 1) || !before.Contains(x, y + 1) ||
+                              before.At(x - 1, y).a < 128 || before.At(x + 1, y).a < 128 ||
+                              before.At(x, y - 1).a < 128 || before.At(x, y + 1).a < 128;
             if (edge) _image.Set(x, y, c);
         }
 }

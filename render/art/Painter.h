@@ -11,7 +11,7 @@ namespace render {
 
 /// A small deterministic generator: the same seed paints the same art on every machine.
 class ArtRandom {
-public:
+  public:
     explicit ArtRandom(uint32_t seed) : _state(seed * 2654435761u + 0x9E3779B9u) {}
     uint32_t Next();
     /// Uniform in [0, n); n > 0.
@@ -21,12 +21,12 @@ public:
     /// A stateless hash of a pixel, in [0, 1).
     static float Hash(int x, int y, uint32_t seed);
 
-private:
+  private:
     uint32_t _state;
 };
 
 class Painter {
-public:
+  public:
     /// With smooth edges, shapes get an alpha ramp one pixel wide; without, hard pixels.
     Painter(Image& image, bool smooth) : _image(image), _smooth(smooth) {}
 
@@ -44,10 +44,9 @@ public:
     /// Darkens opaque pixels that touch a transparent one: the outline pixel art needs.
     void Outline(Rgba c);
 
-private:
+  private:
     /// Paints c at every pixel whose centre has signed distance d(p) <= 0 (smooth: ramped).
-    template <class F>
-    void Shape(float x0, float y0, float x1, float y1, Rgba c, F distance);
+    template <class F> void Shape(float x0, float y0, float x1, float y1, Rgba c, F distance);
 
     Image& _image;
     bool _smooth;

@@ -13,12 +13,12 @@ namespace render {
 
 struct AtlasSprite {
     int x = 0, y = 0, width = 0, height = 0; ///< pixels in the atlas, y down
-    glm::vec4 uv{0.0f};                       ///< u0, v0 (top), u1, v1 (bottom)
-    int border = 0;                           ///< pixels kept unstretched when drawn sliced; 0 = stretch
+    glm::vec4 uv{0.0f};                      ///< u0, v0 (top), u1, v1 (bottom)
+    int border = 0;                          ///< pixels kept unstretched when drawn sliced; 0 = stretch
 };
 
 class SpriteAtlas {
-public:
+  public:
     /// Queues an image; Build packs everything queued.
     void Add(std::string name, Image image, int border = 0);
     /// Packs into a square of the smallest power of two (from 256) that holds everything;
@@ -29,7 +29,7 @@ public:
     std::optional<AtlasSprite> Find(const std::string& name) const;
     const std::map<std::string, AtlasSprite>& Sprites() const { return _sprites; }
 
-private:
+  private:
     struct Pending {
         std::string name;
         Image image;

@@ -19,20 +19,25 @@ struct OrePalette {
 
 // Each ore's speckles have a bright face and a shadowed edge, so they read as embedded gems.
 constexpr OrePalette ORES[] = {
-    {"coal", Opaque(62, 62, 64), Opaque(22, 22, 24)},         {"iron", Opaque(226, 192, 160), Opaque(170, 126, 96)},
-    {"lapis", Opaque(52, 96, 220), Opaque(22, 48, 150)},      {"redstone", Opaque(250, 30, 24), Opaque(150, 6, 6)},
-    {"gold", Opaque(252, 238, 80), Opaque(214, 160, 20)},     {"diamond", Opaque(110, 250, 236), Opaque(26, 180, 170)},
+    {"coal", Opaque(62, 62, 64), Opaque(22, 22, 24)},
+    {"iron", Opaque(226, 192, 160), Opaque(170, 126, 96)},
+    {"lapis", Opaque(52, 96, 220), Opaque(22, 48, 150)},
+    {"redstone", Opaque(250, 30, 24), Opaque(150, 6, 6)},
+    {"gold", Opaque(252, 238, 80), Opaque(214, 160, 20)},
+    {"diamond", Opaque(110, 250, 236), Opaque(26, 180, 170)},
 };
 
 uint32_t SeedOf(std::string_view name) {
     uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    for (char c : name)
+        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
     return h;
 }
 
 Image Stone(uint32_t seed) {
     Image img(N, N);
-    const Rgba tones[] = {Opaque(104, 104, 104), Opaque(122, 122, 122), Opaque(136, 136, 136), Opaque(150, 150, 150)};
+    const Rgba tones[] = {Opaque(104, 104, 104), Opaque(122, 122, 122), Opaque(136, 136, 136),
+                          Opaque(150, 150, 150)};
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
             // Blotchy: average two hashes at different scales, then quantise to a few tones.
@@ -88,10 +93,11 @@ struct GroundPalette {
 
 // In the order of TerrainArt::GROUNDS.
 constexpr GroundPalette GROUND_PALETTES[TerrainArt::WORLD_COUNT] = {
-    {Opaque(134, 96, 64), Opaque(150, 110, 74), Opaque(112, 80, 54), Opaque(96, 150, 60)},      // dirt, tufts of grass
+    {Opaque(134, 96, 64), Opaque(150, 110, 74), Opaque(112, 80, 54),
+     Opaque(96, 150, 60)}, // dirt, tufts of grass
     {Opaque(132, 128, 126), Opaque(150, 146, 142), Opaque(110, 106, 104), Opaque(176, 170, 160)}, // gravel
-    {Opaque(58, 56, 64), Opaque(72, 70, 78), Opaque(44, 42, 50), Opaque(200, 90, 40)},          // basalt, embers
-    {Opaque(218, 200, 140), Opaque(230, 214, 158), Opaque(200, 180, 120), Opaque(170, 150, 96)}, // sand
+    {Opaque(58, 56, 64), Opaque(72, 70, 78), Opaque(44, 42, 50), Opaque(200, 90, 40)}, // basalt, embers
+    {Opaque(218, 200, 140), Opaque(230, 214, 158), Opaque(200, 180, 120), Opaque(170, 150, 96)},  // sand
     {Opaque(226, 234, 244), Opaque(240, 246, 252), Opaque(204, 216, 232), Opaque(170, 190, 214)}, // snow
 };
 
@@ -100,7 +106,7 @@ struct SkinPalette {
 };
 
 constexpr SkinPalette SKINS[3] = {
-    {Opaque(92, 150, 70), Opaque(60, 104, 48), Opaque(130, 184, 96)},  // green
+    {Opaque(92, 150, 70), Opaque(60, 104, 48), Opaque(130, 184, 96)},   // green
     {Opaque(130, 136, 130), Opaque(90, 94, 92), Opaque(170, 176, 170)}, // grey
     {Opaque(170, 70, 60), Opaque(116, 40, 36), Opaque(210, 110, 90)},   // red
 };
@@ -110,8 +116,8 @@ struct WagonPalette {
 };
 
 constexpr WagonPalette WAGONS[TerrainArt::WAGON_TIER_COUNT] = {
-    {Opaque(150, 104, 60), Opaque(96, 64, 36), Opaque(60, 60, 60)},      // timber
-    {Opaque(184, 110, 70), Opaque(120, 66, 40), Opaque(230, 170, 120)},  // copper
+    {Opaque(150, 104, 60), Opaque(96, 64, 36), Opaque(60, 60, 60)},        // timber
+    {Opaque(184, 110, 70), Opaque(120, 66, 40), Opaque(230, 170, 120)},    // copper
     {Opaque(180, 184, 190), Opaque(110, 114, 122), Opaque(230, 232, 236)}, // iron
     {Opaque(236, 196, 60), Opaque(170, 126, 20), Opaque(255, 240, 160)},   // gold
     {Opaque(60, 190, 100), Opaque(24, 120, 60), Opaque(170, 250, 190)},    // emerald
@@ -154,7 +160,8 @@ Image TerrainArt::Crack(int stage) {
     const int length = 2 + stage * 2;
     for (const auto& path : paths)
         for (int i = 0; i < length && i < static_cast<int>(path.size()); ++i) {
-            img.Set(path[static_cast<size_t>(i)].first, path[static_cast<size_t>(i)].second, Rgba{16, 12, 10, 230});
+            img.Set(path[static_cast<size_t>(i)].first, path[static_cast<size_t>(i)].second,
+                    Rgba{16, 12, 10, 230});
         }
     return img;
 }
@@ -166,7 +173,8 @@ Image TerrainArt::Ground(int world) {
     Image img(N, N);
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
-            const float h = ArtRandom::Hash(x, y, seed) * 0.7f + ArtRandom::Hash(x / 4, y / 4, seed + 3) * 0.3f;
+            const float h =
+                ArtRandom::Hash(x, y, seed) * 0.7f + ArtRandom::Hash(x / 4, y / 4, seed + 3) * 0.3f;
             Rgba c = p.a;
             if (h > 0.6f) c = p.b;
             if (h < 0.3f) c = p.c;
@@ -194,7 +202,8 @@ Image TerrainArt::WagonBody(int tier) {
         img.Set(N - 1, i, p.frame);
     }
     const int rivets[4][2] = {{2, 2}, {N - 3, 2}, {2, N - 3}, {N - 3, N - 3}};
-    for (const auto& r : rivets) img.Set(r[0], r[1], p.rivet);
+    for (const auto& r : rivets)
+        img.Set(r[0], r[1], p.rivet);
     return img;
 }
 
@@ -209,7 +218,8 @@ Image TerrainArt::CreatureSkin(int kind, int variant) {
     Image img(N, N);
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
-            const float h = ArtRandom::Hash(x / 2, y / 2, seed) * 0.6f + ArtRandom::Hash(x, y, seed + 1) * 0.4f;
+            const float h =
+                ArtRandom::Hash(x / 2, y / 2, seed) * 0.6f + ArtRandom::Hash(x, y, seed + 1) * 0.4f;
             img.Set(x, y, h < 0.3f ? p.dark : (h > 0.75f ? p.light : p.base));
         }
     // Torn clothes for the plain zombies, dark armour bands for the elites, plates for the
@@ -219,7 +229,8 @@ Image TerrainArt::CreatureSkin(int kind, int variant) {
         for (int x = 0; x < N; ++x) {
             switch (kind) {
             case 0:
-                if (y >= 9 && ArtRandom::Hash(x, y, seed + 2) > 0.2f) img.Set(x, y, Shade(cloth, y == 9 ? 0.8f : 1.0f));
+                if (y >= 9 && ArtRandom::Hash(x, y, seed + 2) > 0.2f)
+                    img.Set(x, y, Shade(cloth, y == 9 ? 0.8f : 1.0f));
                 break;
             case 1:
                 if (y % 5 == 2) img.Set(x, y, armour);
@@ -238,10 +249,26 @@ Image TerrainArt::CreatureSkin(int kind, int variant) {
     return img;
 }
 
+Image TerrainArt::Chest() {
+    Image img = WagonBody(0);
+    const Rgba band = Opaque(70, 70, 78), gold = Opaque(250, 206, 60);
+    for (int i = 0; i < N; ++i) {
+        img.Set(i, 5, band);
+        img.Set(i, 6, band);
+        img.Set(3, i, band);
+        img.Set(N - 4, i, band);
+    }
+    img.FillRect(6, 5, 4, 5, gold);
+    img.Set(7, 8, Opaque(60, 40, 10));
+    img.Set(8, 8, Opaque(60, 40, 10));
+    return img;
+}
+
 Image TerrainArt::Missing() {
     Image img(N, N);
     for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) img.Set(x, y, ((x / 4 + y / 4) % 2 == 0) ? Opaque(255, 0, 255) : Opaque(0, 0, 0));
+        for (int x = 0; x < N; ++x)
+            img.Set(x, y, ((x / 4 + y / 4) % 2 == 0) ? Opaque(255, 0, 255) : Opaque(0, 0, 0));
     return img;
 }
 

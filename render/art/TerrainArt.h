@@ -10,19 +10,21 @@
 namespace render {
 
 class TerrainArt {
-public:
+  public:
     static constexpr int TEXELS = 16;
     static constexpr int CRACK_STAGES = 5;
     static constexpr int WORLD_COUNT = 5;
     /// Ground tiles by name, in palette order: ground_<name>.
-    static constexpr std::array<std::string_view, WORLD_COUNT> GROUNDS = {"dirt", "gravel", "basalt", "sand", "snow"};
+    static constexpr std::array<std::string_view, WORLD_COUNT> GROUNDS = {"dirt", "gravel", "basalt", "sand",
+                                                                          "snow"};
     /// Enemy kinds and the colour variants of their skins: <kind>_<variant>.
-    static constexpr std::array<std::string_view, 4> CREATURES = {"zombie", "zombie_elite", "mini_boss", "boss"};
+    static constexpr std::array<std::string_view, 4> CREATURES = {"zombie", "zombie_elite", "mini_boss",
+                                                                  "boss"};
     static constexpr std::array<std::string_view, 3> CREATURE_VARIANTS = {"green", "grey", "red"};
     static constexpr int WAGON_TIER_COUNT = 8;
     /// The block kinds the terrain draws, in the order their textures are named.
-    static constexpr std::array<std::string_view, 8> BLOCK_KINDS = {"stone", "coal",    "iron",    "lapis",
-                                                                    "redstone", "gold", "diamond", "obsidian"};
+    static constexpr std::array<std::string_view, 8> BLOCK_KINDS = {
+        "stone", "coal", "iron", "lapis", "redstone", "gold", "diamond", "obsidian"};
 
     /// The block of that kind; an unknown kind gets plain stone.
     static Image Block(std::string_view kind);
@@ -35,6 +37,8 @@ public:
     static Image WagonBody(int tier);
     /// An enemy's skin: kind and variant index into CREATURES and CREATURE_VARIANTS (clamped).
     static Image CreatureSkin(int kind, int variant);
+    /// A wooden chest side with iron bands and a gold lock.
+    static Image Chest();
     /// Magenta and black squares: what a texture name nobody painted shows.
     static Image Missing();
 };

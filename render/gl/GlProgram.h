@@ -6,7 +6,7 @@
 namespace render {
 
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
@@ -18,7 +18,7 @@ public:
     GLint Uniform(const char* name) const { return glGetUniformLocation(_id, name); }
     void Use() const { glUseProgram(_id); }
 
-private:
+  private:
     GLuint _id = 0;
 };
 

@@ -1,6 +1,10 @@
 #include "app/DesktopHost.h"
 
+#include "tests/render/RenderChild.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(FocusPause, FreezesTheGameWhileAwayAndGivesBackItsSpeed) {
     engine::Time time;
@@ -27,4 +31,12 @@ TEST(FocusPause, LeavesAScaleTheGameSetWhileAway) {
     pause.FocusLost();
     pause.FocusGained();
     EXPECT_EQ(time.TimeScale(), 0.0f);
+}
+
+TEST(DesktopHost, OpensTheWindowRunsTheGameAndClosesCleanly) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("ironbore-desktop-" + std::to_string(getpid()));
+    EXPECT_EQ(rendertest::RunInChild("desktop " + data.string() + " 30"), 0);
+    EXPECT_TRUE(std::filesystem::exists(data / "prefs.db")) << "the game never started in the window";
+    std::filesystem::remove_all(data);
 }

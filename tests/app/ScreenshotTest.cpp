@@ -34,7 +34,8 @@ std::string ReadAll(const std::string& path) {
     if (FILE* f = std::fopen(path.c_str(), "r")) {
         char buffer[4096];
         size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
         std::fclose(f);
     }
     return text;
@@ -59,11 +60,13 @@ TEST_P(ParseSize, ReadsWidthByHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ParseSize,
-                         testing::Values(SizeCase{"540x960", true, 540, 960}, SizeCase{"16x8192", true, 16, 8192},
-                                         SizeCase{"540", false, 1, 1}, SizeCase{"540x", false, 1, 1},
-                                         SizeCase{"x960", false, 1, 1}, SizeCase{"540x960x2", false, 1, 1},
+                         testing::Values(SizeCase{"540x960", true, 540, 960},
+                                         SizeCase{"16x8192", true, 16, 8192}, SizeCase{"540", false, 1, 1},
+                                         SizeCase{"540x", false, 1, 1}, SizeCase{"x960", false, 1, 1},
+                                         SizeCase{"540x960x2", false, 1, 1},
                                          SizeCase{"-540x960", false, 1, 1}, SizeCase{"8x8", false, 1, 1},
-                                         SizeCase{"540X960", false, 1, 1}, SizeCase{"99999x960", false, 1, 1}));
+                                         SizeCase{"540X960", false, 1, 1},
+                                         SizeCase{"99999x960", false, 1, 1}));
 
 TEST_F(ScreenshotRun, WritesAPictureOfTheRequestedSizeWithSomethingOnIt) {
     const std::string png = Path("shot.png");
@@ -75,7 +78,8 @@ TEST_F(ScreenshotRun, WritesAPictureOfTheRequestedSizeWithSomethingOnIt) {
     EXPECT_EQ(img.Width(), 270);
     EXPECT_EQ(img.Height(), 480);
     std::set<uint32_t> colours;
-    for (render::Rgba p : img.Pixels()) colours.insert(static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b));
+    for (render::Rgba p : img.Pixels())
+        colours.insert(static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b));
     EXPECT_GT(colours.size(), 2u) << "a blank picture";
 }
 

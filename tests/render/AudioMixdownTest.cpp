@@ -14,7 +14,8 @@ constexpr int RATE = 48000;
 engine::AudioClipPtr Constant(float value, int frames, int channels = 1, int rate = RATE) {
     std::vector<float> samples(static_cast<size_t>(frames * channels), value);
     if (channels == 2)
-        for (size_t i = 1; i < samples.size(); i += 2) samples[i] = -value;
+        for (size_t i = 1; i < samples.size(); i += 2)
+            samples[i] = -value;
     return engine::AudioClip::Create("clip", std::move(samples), channels, rate);
 }
 
@@ -68,7 +69,8 @@ TEST(AudioMixdown, OneShotsOverlapAndTheSumIsClipped) {
     m.Play(MakeVoice(1, Constant(0.25f, 1000)));
     m.Play(MakeVoice(2, Constant(0.25f, 1000), 0.5f));
     EXPECT_NEAR(Mix(m, 10)[0], 0.375f, 1e-6f);
-    for (engine::VoiceId id = 3; id < 8; ++id) m.Play(MakeVoice(id, Constant(0.5f, 1000)));
+    for (engine::VoiceId id = 3; id < 8; ++id)
+        m.Play(MakeVoice(id, Constant(0.5f, 1000)));
     EXPECT_EQ(Mix(m, 10)[0], 1.0f);
 }
 
@@ -103,7 +105,8 @@ TEST(AudioMixdown, VolumeChangesGlideInsteadOfClicking) {
     m.SetGain(1, 0.0f);
     const std::vector<float> out = Mix(m, 512);
     EXPECT_GT(out[0], 0.99f) << "the gain jumped";
-    for (size_t i = 2; i < out.size(); i += 2) EXPECT_LE(out[i], out[i - 2]);
+    for (size_t i = 2; i < out.size(); i += 2)
+        EXPECT_LE(out[i], out[i - 2]);
     EXPECT_EQ(out[out.size() - 2], 0.0f) << "the fade never arrived";
 }
 

@@ -25,12 +25,13 @@ TEST_P(Letterbox, KeepsNineBySixteenCentred) {
     EXPECT_EQ(v.height, e.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Letterbox,
-                         testing::Values(LetterboxCase{{540, 960}, {0, 0, 540, 960}},      // exact
-                                         LetterboxCase{{1920, 1080}, {656, 0, 608, 1080}}, // landscape: bars left, right
-                                         LetterboxCase{{540, 1200}, {0, 120, 540, 960}},   // tall: bars top, bottom
-                                         LetterboxCase{{1080, 1920}, {0, 0, 1080, 1920}},  // HiDPI drawable
-                                         LetterboxCase{{0, 0}, {0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Letterbox,
+    testing::Values(LetterboxCase{{540, 960}, {0, 0, 540, 960}},      // exact
+                    LetterboxCase{{1920, 1080}, {656, 0, 608, 1080}}, // landscape: bars left, right
+                    LetterboxCase{{540, 1200}, {0, 120, 540, 960}},   // tall: bars top, bottom
+                    LetterboxCase{{1080, 1920}, {0, 0, 1080, 1920}},  // HiDPI drawable
+                    LetterboxCase{{0, 0}, {0, 0, 0, 0}}));
 
 TEST(DesktopInput, PointerLandsInGamePixelsWithTheOriginLowerLeft) {
     // A 960×540 window on a 2× screen: the drawable is 1920×1080, the picture 608×1080 at x 656.
@@ -48,7 +49,10 @@ TEST(DesktopInput, PointerLandsInGamePixelsWithTheOriginLowerLeft) {
 
 TEST(DesktopInput, MapsTheGameKeys) {
     using engine::Key;
-    const std::pair<int, Key> cases[] = {{'t', Key::T}, {'w', Key::W}, {'g', Key::G}, {'r', Key::R}, {'x', Key::X},
-                                         {' ', Key::Space}, {27, Key::Escape}, {'5', Key::Num5}, {0x40000000 | 58, Key::Unknown}};
-    for (auto [code, key] : cases) EXPECT_EQ(DesktopInput::ToKey(code), key) << code;
+    const std::pair<int, Key> cases[] = {
+        {'t', Key::T},     {'w', Key::W},    {'g', Key::G},
+        {'r', Key::R},     {'x', Key::X},    {' ', Key::Space},
+        {27, Key::Escape}, {'5', Key::Num5}, {0x40000000 | 58, Key::Unknown}};
+    for (auto [code, key] : cases)
+        EXPECT_EQ(DesktopInput::ToKey(code), key) << code;
 }

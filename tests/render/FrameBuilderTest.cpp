@@ -87,6 +87,20 @@ TEST_F(FrameFixture, VisibleRenderersBecomeInstancesWithTheirTexturesResolved) {
     EXPECT_EQ(list.view.view, camera->ViewMatrix());
 }
 
+TEST_F(FrameFixture, LongObjectsRepeatTheirTextureInWorldSpaceUnlessTheirMaterialSays) {
+    AddRenderer("block", {0, 0, 0}, "stone");
+    AddRenderer("floor", {0, 0, 0}, "ground_dirt").Object().GetTransform().SetLocalScale({7, 0.1f, 2000});
+    AddRenderer("wall", {0, 0, 0}, "stone").GetMaterial().SetFloat("_TextureTiling", 0.5f);
+    AddRenderer("banner", {0, 0, 0}, "stone").GetMaterial().SetFloat("_TextureTiling", 0.0f);
+    engine.GetScene().Find("banner")->GetTransform().SetLocalScale({20, 1, 1});
+    Build();
+    ASSERT_EQ(list.meshes.size(), 4u);
+    EXPECT_EQ(list.meshes[0].worldTiling, 0.0f);
+    EXPECT_EQ(list.meshes[1].worldTiling, 1.0f);
+    EXPECT_EQ(list.meshes[2].worldTiling, 0.5f);
+    EXPECT_EQ(list.meshes[3].worldTiling, 0.0f) << "an explicit 0 keeps the mesh's uvs";
+}
+
 TEST_F(FrameFixture, UnknownTextureShowsThePlaceholderAndIsLoggedOnce) {
     engine::LogCapture capture(engine.GetLog());
     AddRenderer("a", {0, 0, 0}, "no_such_texture");
@@ -101,9 +115,15 @@ TEST_F(FrameFixture, UnknownTextureShowsThePlaceholderAndIsLoggedOnce) {
 TEST_F(FrameFixture, CompositePartsFollowTheirObjectAndSkipTexturesWhenAsked) {
     engine::MeshRenderer& r = AddRenderer("wagon", {0, 1, 5}, "wagon_2");
     auto mesh = std::make_shared<engine::Mesh>();
-    mesh->parts.push_back({engine::PrimitiveShape::Cube, {0, 0, 0}, {1, 0, 0, 0}, {2, 1, 3}, {1, 1, 1, 1}, true, "Body"});
     mesh->parts.push_back(
-        {engine::PrimitiveShape::Cylinder, {1, -0.5f, 0}, {1, 0, 0, 0}, {0.5f, 0.1f, 0.5f}, {0.2f, 0.2f, 0.2f, 1}, false, "Wheel"});
+        {engine::PrimitiveShape::Cube, {0, 0, 0}, {1, 0, 0, 0}, {2, 1, 3}, {1, 1, 1, 1}, true, "Body"});
+    mesh->parts.push_back({engine::PrimitiveShape::Cylinder,
+                           {1, -0.5f, 0},
+                           {1, 0, 0, 0},
+                           {0.5f, 0.1f, 0.5f},
+                           {0.2f, 0.2f, 0.2f, 1},
+                           false,
+                           "Wheel"});
     r.SetMesh(mesh);
     r.GetMaterial().color = glm::vec4(0.5f, 1, 1, 1);
     r.Object().GetTransform().SetLocalScale(glm::vec3(2.0f));
@@ -184,18 +204,22 @@ TEST_F(FrameFixture, WorldCanvasIsPlacedThroughTheCamera) {
     // The lower-left corner (0, 1.75, 0) seen by the camera, as the engine itself maps it.
     const glm::vec3 expected = camera->WorldToScreenPoint({0.0f, 1.75f, 0.0f});
     glm::vec2 lo(1e9f);
-    for (const UiVertex& v : list.worldUi.Vertices()) lo = glm::min(lo, ToScreen(v, screen));
+    for (const UiVertex& v : list.worldUi.Vertices())
+        lo = glm::min(lo, ToScreen(v, screen));
     EXPECT_NEAR(lo.x, expected.x, 0.05f);
     EXPECT_NEAR(lo.y, expected.y, 0.05f);
 }
 
 TEST_F(FrameFixture, DebugLabelsAreMeasuredFromTheUpperLeft) {
     struct Label : engine::Component {
-        void OnGui(engine::GuiLayer& gui) override { gui.AddLabel({10, 10, 200, 30}, "60 FPS", engine::GuiStyle{}); }
+        void OnGui(engine::GuiLayer& gui) override {
+            gui.AddLabel({10, 10, 200, 30}, "60 FPS", engine::GuiStyle{});
+        }
     };
     engine.GetScene().CreateObject("fps").AddComponent<Label>();
     engine.SetGuiEnabled(true);
     Build();
     ASSERT_FALSE(list.screenUi.Empty());
-    for (const UiVertex& v : list.screenUi.Vertices()) EXPECT_GT(ToScreen(v, screen).y, 960.0f - 40.0f);
+    for (const UiVertex& v : list.screenUi.Vertices())
+        EXPECT_GT(ToScreen(v, screen).y, 960.0f - 40.0f);
 }

@@ -1,5 +1,8 @@
 #include "tests/render/RenderChild.h"
 
+#include "app/DesktopHost.h"
+#include "app/GameSession.h"
+#include "content/GameContent.h"
 #include "render/DemoScene.h"
 #include "render/Frontend.h"
 #include "render/PngFile.h"
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <unistd.h>
 
@@ -26,12 +30,16 @@ std::string SelfPath() {
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
-// Job "demo <png> <width> <height> <text 0|1>": renders the synthetic battle for a few frames
-// and writes the picture and "<png>.txt" with the last frame's draw calls.
+// Job "demo <png> <width> <height> <text 0|1> [battle|cards]": renders a synthetic scene for a
+// few frames and writes the picture and "<png>.txt" with the last frame's draw calls. Also the
+// way the pictures in docs/ are made, e.g.
+//   IRONBORE_RENDER_CHILD='demo docs/battle.png 270 480 1 battle' ASAN_OPTIONS=detect_leaks=0
+//   SDL_VIDEODRIVER=offscreen build/dev/ironbore_tests   (one command line)
 int DemoJob(std::istringstream& args) {
     std::string png;
     int width = 0, height = 0, text = 1;
-    args >> png >> width >> height >> text;
+    std::string scene = "battle";
+    args >> png >> width >> height >> text >> scene;
     render::Frontend frontend;
     if (const std::string e = frontend.Open(render::WindowOptions{}, glm::ivec2(width, height)); !e.empty()) {
         std::fprintf(stderr, "render child: %s\n", e.c_str());
@@ -41,7 +49,10 @@ int DemoJob(std::istringstream& args) {
     render::DemoCounts counts;
     counts.text = text != 0;
     for (int frame = 0; frame < 3; ++frame) {
-        render::DemoScene::Build(list, frontend.Assets(), glm::vec2(width, height), counts, 0.0f);
+        if (scene == "cards")
+            render::DemoScene::Cards(list, frontend.Assets(), glm::vec2(width, height));
+        else
+            render::DemoScene::Build(list, frontend.Assets(), glm::vec2(width, height), counts, 0.0f);
         frontend.Present(list);
     }
     if (const std::string e = render::PngFile::Write(png, frontend.Capture()); !e.empty()) {
@@ -66,9 +77,27 @@ int AudioJob() {
     v.id = 1;
     v.clip = engine::AudioClip::Create("beep", std::vector<float>(4800, 0.1f), 1, 48000);
     audio->OnPlay(v);
-    for (int i = 0; i < 200 && audio->FramesMixed() < 4800; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && audio->FramesMixed() < 4800; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::printf("driver %s, frames %lld\n", audio->Driver(), static_cast<long long>(audio->FramesMixed()));
     return audio->FramesMixed() >= 4800 && audio->VoiceCount() == 0 ? 0 : 7;
+}
+
+// Job "desktop <data dir> <frames>": the desktop host as the game runs it, window, sound and
+// all, for a number of frames; its exit code.
+int DesktopJob(std::istringstream& args) {
+    std::string dataDir;
+    int64_t frames = 0;
+    args >> dataDir >> frames;
+    content::ContentLoadResult loaded = content::LoadGameContent(content::DefaultContentDir());
+    if (!loaded.Ok()) return 8;
+    std::filesystem::create_directories(dataDir);
+    app::GameSession session(dataDir, 1, *loaded.content);
+    session.GetEngine().GetLog().SetStderrEnabled(false);
+    app::DesktopOptions options;
+    options.maxFrames = frames;
+    options.vsync = false;
+    return app::RunDesktop(session, options, std::cerr);
 }
 
 int RunChildIfAsked() {
@@ -77,7 +106,10 @@ int RunChildIfAsked() {
     std::istringstream args(job);
     std::string kind;
     args >> kind;
-    const int code = kind == "demo" ? DemoJob(args) : kind == "audio" ? AudioJob() : 2;
+    int code = 2;
+    if (kind == "demo") code = DemoJob(args);
+    if (kind == "audio") code = AudioJob();
+    if (kind == "desktop") code = DesktopJob(args);
     std::fflush(nullptr);
     std::_Exit(code);
 }
@@ -87,14 +119,17 @@ int RunChildIfAsked() {
 } // namespace
 
 int RunInChild(const std::string& job) {
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen IRONBORE_RENDER_CHILD='" + job +
-                                "' '" + SelfPath() + "'";
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen IRONBORE_RENDER_CHILD='" + job + "' '" +
+        SelfPath() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
 std::string OutputPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("ironbore-render-" + std::to_string(getpid()) + "-" + name)).string();
+    return (std::filesystem::temp_directory_path() /
+            ("ironbore-render-" + std::to_string(getpid()) + "-" + name))
+        .string();
 }
 
 } // namespace rendertest

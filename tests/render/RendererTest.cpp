@@ -22,8 +22,8 @@ struct Shot {
 Shot RenderDemo(bool text) {
     const std::string png = rendertest::OutputPath(text ? "demo.png" : "demo-notext.png");
     Shot shot;
-    const int code = rendertest::RunInChild("demo " + png + " " + std::to_string(W) + " " + std::to_string(H) + " " +
-                                            (text ? "1" : "0"));
+    const int code = rendertest::RunInChild("demo " + png + " " + std::to_string(W) + " " +
+                                            std::to_string(H) + " " + (text ? "1" : "0"));
     EXPECT_EQ(code, 0) << "the render child failed";
     if (code != 0) return shot;
     std::string error;
@@ -43,13 +43,18 @@ const Shot& Demo() {
 bool Grey(Rgba p) {
     return std::abs(p.r - p.g) < 14 && std::abs(p.g - p.b) < 14 && p.r > 50 && p.r < 210;
 }
-bool Blue(Rgba p) { return p.b > p.r + 60 && p.b > p.g + 20; }
-bool Bright(Rgba p) { return p.r > 215 && p.g > 215 && p.b > 215; }
+bool Blue(Rgba p) {
+    return p.b > p.r + 60 && p.b > p.g + 20;
+}
+bool Bright(Rgba p) {
+    return p.r > 215 && p.g > 215 && p.b > 215;
+}
 
 int CountIn(const Image& img, int x0, int y0, int x1, int y1, bool (*pred)(Rgba)) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += pred(img.At(x, y)) ? 1 : 0;
+        for (int x = x0; x < x1; ++x)
+            n += pred(img.At(x, y)) ? 1 : 0;
     return n;
 }
 
@@ -60,7 +65,8 @@ TEST(Renderer, BattlePictureIsFullOfDistinctColoursWithBlocksInTheLowerHalf) {
     ASSERT_EQ(img.Width(), W);
     ASSERT_EQ(img.Height(), H);
     std::set<std::tuple<int, int, int>> colours;
-    for (Rgba p : img.Pixels()) colours.insert({p.r / 8, p.g / 8, p.b / 8});
+    for (Rgba p : img.Pixels())
+        colours.insert({p.r / 8, p.g / 8, p.b / 8});
     EXPECT_GT(colours.size(), 150u) << "a blank or flat picture";
     // Rows of stone with lapis speckles ahead of the train fill the lower half.
     const int half = W * H / 2;

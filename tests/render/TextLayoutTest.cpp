@@ -36,13 +36,14 @@ Box Bounds(const TextLayoutResult& r) {
 TEST(TextLayout, DecodesUtf8AndReplacesBrokenBytes) {
     const std::pair<std::string, std::vector<uint32_t>> cases[] = {
         {"A", {'A'}},
-        {"\xC3\xA9", {0xE9}},                 // é
-        {"\xE2\x82\xAC", {0x20AC}},           // €
-        {"\xF0\x9F\x98\x80", {0x1F600}},      // four bytes
-        {"\xC3", {0xFFFD}},                   // cut short
+        {"\xC3\xA9", {0xE9}},                    // é
+        {"\xE2\x82\xAC", {0x20AC}},              // €
+        {"\xF0\x9F\x98\x80", {0x1F600}},         // four bytes
+        {"\xC3", {0xFFFD}},                      // cut short
         {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}}, // bad continuation
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(TextLayout::Decode(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(TextLayout::Decode(text), expected) << text;
 }
 
 TEST(TextLayout, AlignsInsideTheRectangle) {
@@ -67,25 +68,38 @@ TEST(TextLayout, AlignsInsideTheRectangle) {
 TEST(TextLayout, WrapsAtSpacesToStayInsideTheWidth) {
     TextStyle style;
     style.size = 24.0f;
-    const auto r = TextLayout::Layout(TestFont(), "Attack Range +15% for every turret", style, {0, 0}, {150, 400});
+    const auto r =
+        TextLayout::Layout(TestFont(), "Attack Range +15% for every turret", style, {0, 0}, {150, 400});
     EXPECT_GE(r.lines, 3);
     const Box b = Bounds(r);
     EXPECT_LE(b.max.x, 150.0f + 2.0f);
     style.wrap = false;
-    EXPECT_EQ(TextLayout::Layout(TestFont(), "Attack Range +15% for every turret", style, {0, 0}, {150, 400}).lines, 1);
+    EXPECT_EQ(
+        TextLayout::Layout(TestFont(), "Attack Range +15% for every turret", style, {0, 0}, {150, 400}).lines,
+        1);
     // A word longer than the line is broken rather than overflowing.
     style.wrap = true;
-    EXPECT_LE(Bounds(TextLayout::Layout(TestFont(), "Wwwwwwwwwwwwwwwwwww", style, {0, 0}, {100, 400})).max.x, 102.0f);
+    EXPECT_LE(Bounds(TextLayout::Layout(TestFont(), "Wwwwwwwwwwwwwwwwwww", style, {0, 0}, {100, 400})).max.x,
+              102.0f);
 }
 
 TEST(TextLayout, RichTextTagsColourAndEmboldenAndAreNotShown) {
     TextStyle style;
     const auto plain = TextLayout::Layout(TestFont(), "ab", style, {0, 0}, {500, 100});
-    const auto tagged = TextLayout::Layout(TestFont(), "<color=#FF0000>a</color><b>b</b>", style, {0, 0}, {500, 100});
+    const auto tagged =
+        TextLayout::Layout(TestFont(), "<color=#FF0000>a</color><b>b</b>", style, {0, 0}, {500, 100});
     ASSERT_EQ(tagged.quads.size(), 2u);
     EXPECT_EQ(tagged.quads[0].color, glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(tagged.quads[1].color, glm::vec4(1, 1, 1, 1));
     EXPECT_NE(tagged.quads[1].uv, plain.quads[1].uv) << "bold uses the bold face";
+    // A size tag scales its characters (in the style's tag units) and then returns.
+    style.sizeTagUnit = 0.5f;
+    const auto sized = TextLayout::Layout(TestFont(), "a<size=128>a</size>a", style, {0, 0}, {500, 300});
+    ASSERT_EQ(sized.quads.size(), 3u);
+    const float normal = sized.quads[0].max.x - sized.quads[0].min.x;
+    EXPECT_NEAR(sized.quads[1].max.x - sized.quads[1].min.x, normal * 2.0f, normal * 0.35f); // 64 vs 32
+    EXPECT_NEAR(sized.quads[2].max.x - sized.quads[2].min.x, normal, 0.01f);
+    style.sizeTagUnit = 1.0f;
     // Unknown tags and stray brackets stay visible text.
     EXPECT_EQ(TextLayout::Layout(TestFont(), "<i>1<2", style, {0, 0}, {500, 100}).quads.size(), 6u);
     style.richText = false;

@@ -43,25 +43,24 @@ class FilledSprite : public testing::TestWithParam<FillCase> {};
 TEST_P(FilledSprite, CoversTheFilledShareOfTheRectangle) {
     UiDrawList list;
     const FillCase& c = GetParam();
-    list.FilledSprite({{0, 0}, {200, 100}}, TestSprite(0), glm::vec4(1), Fill{c.method, c.amount, c.reverse, c.startDegrees});
+    list.FilledSprite({{0, 0}, {200, 100}}, TestSprite(0), glm::vec4(1),
+                      Fill{c.method, c.amount, c.reverse, c.startDegrees});
     EXPECT_NEAR(Area(list), 20000.0f * std::clamp(c.amount, 0.0f, 1.0f), 20000.0f * 0.002f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, FilledSprite,
-                         testing::Values(FillCase{FillMethod::Horizontal, 0.3f, false},
-                                         FillCase{FillMethod::Horizontal, 0.3f, true},
-                                         FillCase{FillMethod::Vertical, 0.75f, false},
-                                         // Radial fills sweep an angle; at each eighth of a turn (the
-                                         // corners and edge middles) the area share equals the amount.
-                                         FillCase{FillMethod::Radial360, 0.125f, false},
-                                         FillCase{FillMethod::Radial360, 0.5f, false},
-                                         FillCase{FillMethod::Radial360, 0.625f, true},
-                                         FillCase{FillMethod::Radial360, 0.875f, false},
-                                         FillCase{FillMethod::Radial360, 0.25f, false, 270.0f}, // from the left
-                                         FillCase{FillMethod::Radial360, 0.375f, true, 180.0f}, // from the bottom
-                                         FillCase{FillMethod::Radial360, 1.0f, false},
-                                         FillCase{FillMethod::Horizontal, 0.0f, false},
-                                         FillCase{FillMethod::Horizontal, 1.7f, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, FilledSprite,
+    testing::Values(
+        FillCase{FillMethod::Horizontal, 0.3f, false}, FillCase{FillMethod::Horizontal, 0.3f, true},
+        FillCase{FillMethod::Vertical, 0.75f, false},
+        // Radial fills sweep an angle; at each eighth of a turn (the
+        // corners and edge middles) the area share equals the amount.
+        FillCase{FillMethod::Radial360, 0.125f, false}, FillCase{FillMethod::Radial360, 0.5f, false},
+        FillCase{FillMethod::Radial360, 0.625f, true}, FillCase{FillMethod::Radial360, 0.875f, false},
+        FillCase{FillMethod::Radial360, 0.25f, false, 270.0f}, // from the left
+        FillCase{FillMethod::Radial360, 0.375f, true, 180.0f}, // from the bottom
+        FillCase{FillMethod::Radial360, 1.0f, false}, FillCase{FillMethod::Horizontal, 0.0f, false},
+        FillCase{FillMethod::Horizontal, 1.7f, false}));
 
 TEST(UiDrawList, HorizontalFillShowsTheMatchingPartOfTheSprite) {
     UiDrawList list;
@@ -102,6 +101,7 @@ TEST(UiDrawList, GroupAlphaScalesAndHidesWhatItCovers) {
     list.Clear();
     list.SetAlpha(0.0f);
     list.Rect({{0, 0}, {1, 1}}, glm::vec4(0, 0, 1, 1), glm::vec4(1), UiSource::Atlas);
-    list.FilledSprite({{0, 0}, {1, 1}}, TestSprite(0), glm::vec4(1), Fill{FillMethod::Radial360, 0.5f, false});
+    list.FilledSprite({{0, 0}, {1, 1}}, TestSprite(0), glm::vec4(1),
+                      Fill{FillMethod::Radial360, 0.5f, false});
     EXPECT_TRUE(list.Empty()) << "an invisible group should cost nothing";
 }

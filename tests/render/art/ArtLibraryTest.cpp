@@ -20,7 +20,8 @@ Image SpritePixels(const std::string& name) {
     if (!s) return {};
     Image out(s->width, s->height);
     for (int y = 0; y < s->height; ++y)
-        for (int x = 0; x < s->width; ++x) out.Set(x, y, Art().Atlas().Pixels().At(s->x + x, s->y + y));
+        for (int x = 0; x < s->width; ++x)
+            out.Set(x, y, Art().Atlas().Pixels().At(s->x + x, s->y + y));
     return out;
 }
 
@@ -31,7 +32,8 @@ TEST(ArtLibrary, IsDeterministic) {
     EXPECT_EQ(again.Atlas().Pixels().Pixels(), Art().Atlas().Pixels().Pixels());
     ASSERT_EQ(again.Textures().size(), Art().Textures().size());
     for (size_t i = 0; i < again.Textures().size(); ++i)
-        EXPECT_EQ(again.Textures()[i].image.Pixels(), Art().Textures()[i].image.Pixels()) << again.Textures()[i].name;
+        EXPECT_EQ(again.Textures()[i].image.Pixels(), Art().Textures()[i].image.Pixels())
+            << again.Textures()[i].name;
 }
 
 class ArtSprite : public testing::TestWithParam<std::string> {};
@@ -53,15 +55,16 @@ TEST_P(ArtSprite, IsPresentAndShowsAShape) {
 
 INSTANTIATE_TEST_SUITE_P(Sprites, ArtSprite,
                          testing::Values("coin", "gem", "weapon_crossbow", "weapon_flamer", "weapon_plasma",
-                                         "weapon_minigun", "weapon_missile", "weapon_drone", "weapon_saw", "drill_0",
-                                         "drill_14", "frame_0", "frame_4", "star_0", "star_5", "block_diamond", "map_quarry",
-                                         "button", "panel", "circle", "white"),
+                                         "weapon_minigun", "weapon_missile", "weapon_drone", "weapon_saw",
+                                         "drill_0", "drill_14", "frame_0", "frame_4", "star_0", "star_5",
+                                         "block_diamond", "map_quarry", "button", "panel", "circle", "white"),
                          [](const auto& info) { return info.param; });
 
 TEST(ArtLibrary, IconsOfOneFamilyAreTellApart) {
     for (size_t i = 0; i < IconArt::WEAPONS.size(); ++i)
         for (size_t j = i + 1; j < IconArt::WEAPONS.size(); ++j)
-            EXPECT_NE(IconArt::Weapon(IconArt::WEAPONS[i]).Pixels(), IconArt::Weapon(IconArt::WEAPONS[j]).Pixels());
+            EXPECT_NE(IconArt::Weapon(IconArt::WEAPONS[i]).Pixels(),
+                      IconArt::Weapon(IconArt::WEAPONS[j]).Pixels());
     for (int i = 0; i + 1 < IconArt::DRILL_LEVELS; ++i)
         EXPECT_NE(IconArt::Drill(i).Pixels(), IconArt::Drill(i + 1).Pixels()) << "drill " << i;
     for (int i = 0; i + 1 < IconArt::RARITY_COUNT; ++i)
@@ -72,10 +75,11 @@ TEST(ArtLibrary, IconsOfOneFamilyAreTellApart) {
 
 TEST(ArtLibrary, WorldTexturesArePresentByName) {
     // The names the content files use.
-    for (std::string_view kind : TerrainArt::BLOCK_KINDS) EXPECT_NE(Art().FindTexture(std::string(kind)), nullptr) << kind;
-    for (const char* name : {"crack_0", "crack_4", "ground_dirt", "ground_gravel", "ground_basalt", "wagon_0",
-                             "wagon_4", "zombie_green", "zombie_elite_grey", "mini_boss_red", "boss_green", "white",
-                             "missing"})
+    for (std::string_view kind : TerrainArt::BLOCK_KINDS)
+        EXPECT_NE(Art().FindTexture(std::string(kind)), nullptr) << kind;
+    for (const char* name :
+         {"crack_0", "crack_4", "ground_dirt", "ground_gravel", "ground_basalt", "wagon_0", "wagon_4",
+          "zombie_green", "zombie_elite_grey", "mini_boss_red", "boss_green", "chest", "white", "missing"})
         EXPECT_NE(Art().FindTexture(name), nullptr) << name;
     for (const char* name : {"map_quarry", "map_deep_mines", "map_diamond_core", "drill_9"})
         EXPECT_TRUE(Art().Atlas().Find(name).has_value()) << name;

@@ -24,7 +24,9 @@ TEST(SpriteAtlas, PacksWithoutOverlapAndKeepsPixelsAndEdges) {
         EXPECT_FLOAT_EQ(a.uv.w * px.Height(), static_cast<float>(a.y + a.height));
         const Rgba expected = Opaque(static_cast<uint8_t>(std::stoi(name.substr(1)) * 5), 100, 200);
         // Corners and the pixel just outside each edge (the bleed guard) hold the sprite's colour.
-        for (auto [x, y] : {std::pair{a.x, a.y}, {a.x + a.width - 1, a.y + a.height - 1}, {a.x - 1, a.y},
+        for (auto [x, y] : {std::pair{a.x, a.y},
+                            {a.x + a.width - 1, a.y + a.height - 1},
+                            {a.x - 1, a.y},
                             {a.x + a.width, a.y + a.height}})
             EXPECT_EQ(px.At(x, y), expected) << x << "," << y;
         for (const auto& [other, b] : atlas.Sprites()) {
