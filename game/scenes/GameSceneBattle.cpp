@@ -17,6 +17,7 @@
 #include "game/battle/LevelCheckpoint.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/PauseMenu.h"
+#include "game/battle/WorldManager.h"
 #include "game/core/G.h"
 #include "game/hud/CheckpointUI.h"
 #include "game/hud/FloatingMessage.h"
@@ -39,6 +40,7 @@ const glm::vec4 WHITE(1.0f);
 const glm::vec4 SHADE(0.0f, 0.0f, 0.0f, 0.55f);
 const glm::vec4 TRACK_COLOR(0.15f, 0.15f, 0.18f, 0.85f);
 const glm::vec4 PROGRESS_COLOR(0.35f, 0.85f, 0.35f, 1.0f);
+const glm::vec4 BUTTON_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
 const glm::vec4 BOOST_COLOR(1.0f, 0.55f, 0.1f, 1.0f);
 constexpr int MENU_SORT_ORDER = 0;
 constexpr int BATTLE_SORT_ORDER = 10;
@@ -93,7 +95,7 @@ engine::Button& AddButton(engine::Scene& scene, const std::string& name, engine:
                           const Layout& layout, const std::string& label, int fontSize = 56) {
     engine::RectTransform& rect = Element(scene, name, parent, layout);
     AddImage(rect, "button").SetType(engine::ImageType::Sliced);
-    AddText(FullScreen(scene, "Label", rect), label, fontSize);
+    AddText(FullScreen(scene, "Label", rect), label, fontSize).SetColor(BUTTON_LABEL_COLOR);
     return rect.Object().AddComponent<engine::Button>();
 }
 
@@ -310,13 +312,20 @@ void BuildBattle(GameSceneContext& ctx) {
     engine::GameObject& battleCamera =
         MakeCamera(scene, "BattleCamera", &train, glm::vec3(0.0f, 7.5f, -7.0f), glm::vec3(0.0f, 0.0f, 3.0f));
     engine::GameObject& menuCamera =
-        MakeCamera(scene, "MenuCamera", nullptr, glm::vec3(6.0f, 3.5f, 1.5f), glm::vec3(0.0f, 0.5f, -2.5f));
+        MakeCamera(scene, "MenuCamera", nullptr, glm::vec3(4.5f, 3.0f, -3.5f), glm::vec3(0.0f, 0.5f, 1.5f));
 
     // The menu screen. The battle menu comes last: its first start may begin the run at once,
     // and everything it starts must be in place by then.
     engine::RectTransform& metaCanvas = ScreenCanvas(scene, "MetaCanvas", MENU_SORT_ORDER);
     AddText(Element(scene, "Title", metaCanvas, {{0.5f, 1.0f}, {0.0f, -220.0f}, {900.0f, 160.0f}}),
             "IRONBORE", 120);
+    if (WorldManager* worlds = ctx.g.worldManager) {
+        worlds->worldNameText = &AddText(
+            Element(scene, "WorldName", metaCanvas, {{0.5f, 0.0f}, {0.0f, 640.0f}, {900.0f, 100.0f}}), "",
+            64);
+        worlds->levelNameText = &AddText(
+            Element(scene, "LevelName", metaCanvas, {{0.5f, 0.0f}, {0.0f, 540.0f}, {900.0f, 80.0f}}), "", 48);
+    }
     auto& battleMenu = scene.CreateObject("BattleMenu").AddComponent<BattleMenu>();
     battleMenu.startButton = &AddButton(scene, "StartButton", metaCanvas,
                                         {{0.5f, 0.0f}, {0.0f, 320.0f}, {560.0f, 180.0f}}, "Start", 80);
