@@ -212,9 +212,29 @@ BENCHMARK(BM_PhysicsRaycastLibrary)->Arg(2)->Arg(10)->Arg(50);
 
 namespace {
 
+// The brute-force side gets the same spheres as flat arrays (centres and radii, one array
+// per coordinate) and the cheapest exact test for them, so that it is as fast as testing
+// everything can be: the broadphase has to win by skipping work, not by a slow baseline.
+struct FlatSpheres {
+    std::vector<float> x, y, z, radius;
+    void Add(const engine::WorldShape& s) {
+        x.push_back(s.center.x);
+        y.push_back(s.center.y);
+        z.push_back(s.center.z);
+        radius.push_back(s.radius);
+    }
+    size_t Size() const { return x.size(); }
+    // Touching counts, as in the world's queries; skin widens the test for contacts.
+    bool Overlaps(size_t k, glm::vec3 c, float r, float skin = 0.0f) const {
+        const float dx = x[k] - c.x, dy = y[k] - c.y, dz = z[k] - c.z;
+        const float reach = radius[k] + r + skin;
+        return dx * dx + dy * dy + dz * dz <= reach * reach;
+    }
+};
+
 struct ThousandSpheres {
     engine::Engine engine;
-    std::vector<engine::WorldShape> shapes; // for the brute-force side, computed once
+    FlatSpheres flat; // for the brute-force side, computed once
     std::vector<glm::vec3> points;
     explicit ThousandSpheres(bool withBodies) {
         engine::Random rng(4242);
@@ -224,7 +244,7 @@ struct ThousandSpheres {
             o.GetTransform().SetPosition(at);
             auto& c = o.AddComponent<engine::SphereCollider>(ENEMY_RADIUS);
             if (withBodies) o.AddComponent<engine::RigidBody>().SetKinematic(true);
-            shapes.push_back(c.ComputeWorldShape());
+            flat.Add(c.ComputeWorldShape());
         }
         for (int i = 0; i < QUERY_COUNT; ++i)
             points.emplace_back(rng.Range(-40.0f, 40.0f), rng.Range(0.0f, 1.5f), rng.Range(-40.0f, 40.0f));
@@ -252,9 +272,9 @@ static void BM_PhysicsBruteForceOverlap1000(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         found.clear();
-        const engine::WorldShape query = engine::WorldShape::Sphere(scene.points[i], 2.0f);
-        for (size_t k = 0; k < scene.shapes.size(); ++k)
-            if (engine::shapes::Overlaps(query, scene.shapes[k])) found.push_back(k);
+        const glm::vec3 centre = scene.points[i];
+        for (size_t k = 0; k < scene.flat.Size(); ++k)
+            if (scene.flat.Overlaps(k, centre, 2.0f)) found.push_back(k);
         benchmark::DoNotOptimize(found.data());
         i = (i + 1) % QUERY_COUNT;
     }
@@ -279,12 +299,13 @@ static void BM_PhysicsBruteForcePairs1000(benchmark::State& state) {
     std::vector<std::pair<size_t, size_t>> pairs;
     for (auto _ : state) {
         pairs.clear();
-        const size_t n = scene.shapes.size();
-        for (size_t a = 0; a < n; ++a)
+        const FlatSpheres& f = scene.flat;
+        const size_t n = f.Size();
+        for (size_t a = 0; a < n; ++a) {
+            const glm::vec3 c(f.x[a], f.y[a], f.z[a]);
             for (size_t b = a + 1; b < n; ++b)
-                if (engine::shapes::Overlaps(scene.shapes[a], scene.shapes[b],
-                                             engine::PhysicsWorld::CONTACT_SKIN))
-                    pairs.emplace_back(a, b);
+                if (f.Overlaps(b, c, f.radius[a], engine::PhysicsWorld::CONTACT_SKIN)) pairs.emplace_back(a, b);
+        }
         benchmark::DoNotOptimize(pairs.data());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));

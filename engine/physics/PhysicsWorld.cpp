@@ -283,25 +283,50 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
         if (p.trigger && !includeTriggers) continue;
         if (overlapsShape(p.shape)) accept(slot);
     }
+    // First the grid boxes alone, without a branch per entry: every entry is written to the
+    // end of the candidate list and kept only when its box touches the query's (and the walk
+    // has not met the item in an earlier cell). Most entries end there; the few left take
+    // the test of their kind.
+    const uint32_t skipTag = includeTriggers ? 0u : TRIGGER;
+    size_t kept = 0;
+    _grid.ForEachRunInRange(_grid.RangeOf(queryMin, queryMax), [&](const SpatialHash::Entry* begin,
+                                                                      const SpatialHash::Entry* end,
+                                                                      uint32_t later) {
+        const size_t most = kept + static_cast<size_t>(end - begin);
+        if (_candidates.size() < most) _candidates.resize(2 * most);
+        const SpatialHash::Entry** out = _candidates.data();
+        const uint32_t skip = later | skipTag;
+        for (const SpatialHash::Entry* e = begin; e != end; ++e) {
+            out[kept] = e;
+            kept += static_cast<size_t>((e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) &
+                                        (e->min.y <= queryMax.y) & (queryMin.y <= e->max.y) &
+                                        (e->min.z <= queryMax.z) & (queryMin.z <= e->max.z) &
+                                        ((e->tag & skip) == 0));
+        }
+    });
+    // Again without a branch on the outcome: the hits are packed to the front in place.
     const float radiusSq = radius * radius;
-    _grid.ForEachInRange(_grid.RangeOf(queryMin, queryMax), queryMin, queryMax,
-                         [&](const SpatialHash::Entry& e) {
-                             if ((e.tag & TRIGGER) && !includeTriggers) return;
-                             bool hit = false;
-                             const uint32_t kind = e.tag & KIND_MASK;
-                             if (kind == KIND_SPHERE) {
-                                 const glm::vec3 d = (e.min + e.max) * 0.5f - centre;
-                                 const float reach = (e.max.x - e.min.x) * 0.5f - CONTACT_SKIN + radius;
-                                 hit = glm::dot(d, d) <= reach * reach;
-                             } else if (kind == KIND_ALIGNED_BOX) {
-                                 const glm::vec3 skin(CONTACT_SKIN);
-                                 const glm::vec3 d = centre - glm::clamp(centre, e.min + skin, e.max - skin);
-                                 hit = glm::dot(d, d) <= radiusSq;
-                             } else {
-                                 hit = overlapsShape(_proxies[e.item].shape);
-                             }
-                             if (hit) accept(e.item);
-                         });
+    size_t hits = 0;
+    for (size_t k = 0; k < kept; ++k) {
+        const SpatialHash::Entry& e = *_candidates[k];
+        bool hit = false;
+        const uint32_t kind = e.tag & KIND_MASK;
+        if (kind == KIND_SPHERE) {
+            const glm::vec3 d = (e.min + e.max) * 0.5f - centre;
+            const float reach = (e.max.x - e.min.x) * 0.5f - CONTACT_SKIN + radius;
+            hit = glm::dot(d, d) <= reach * reach;
+        } else if (kind == KIND_ALIGNED_BOX) {
+            const glm::vec3 skin(CONTACT_SKIN);
+            const glm::vec3 d = centre - glm::clamp(centre, e.min + skin, e.max - skin);
+            hit = glm::dot(d, d) <= radiusSq;
+        } else {
+            hit = overlapsShape(_proxies[e.item].shape);
+        }
+        _candidates[hits] = &e;
+        hits += static_cast<size_t>(hit);
+    }
+    for (size_t k = 0; k < hits; ++k)
+        accept(_candidates[k]->item);
     std::sort(_found.begin(), _found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     results.reserve(_found.size());
     for (const auto& f : _found)

@@ -175,6 +175,7 @@ class PhysicsWorld {
     std::vector<PairKey> _contacts;
     std::vector<Callback> _callbacks;
     std::vector<std::pair<uint64_t, Collider*>> _found;
+    std::vector<const SpatialHash::Entry*> _candidates; // a query's grid entries left for the exact test
 };
 
 } // namespace engine

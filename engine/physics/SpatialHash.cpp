@@ -14,7 +14,7 @@ int64_t SpatialHash::CellRange::CellCount() const {
 
 SpatialHash::SpatialHash(float cellSize)
     : _cellSize(cellSize > 0.0f ? cellSize : 1.0f), _inverseCellSize(1.0f / _cellSize), _keys(64, EMPTY_KEY),
-      _slots(64), _shift(64 - 6) {}
+      _slotOf(64, 0u), _shift(64 - 6) {}
 
 glm::ivec3 SpatialHash::Decode(uint64_t key) {
     const auto s = [](uint64_t v) { return static_cast<int>(v & COORD_MASK) - COORD_LIMIT; };
@@ -37,11 +37,11 @@ void SpatialHash::Add(const Entry& entry, glm::ivec3 cell) {
     size_t i = HomeOf(key);
     while (_keys[i] != key && _keys[i] != EMPTY_KEY)
         i = (i + 1) & mask;
-    Slot& s = _slots[i];
     if (_keys[i] == EMPTY_KEY) {
-        s = Slot{};
         _keys[i] = key;
-        ++_liveCells;
+        _slotOf[i] = static_cast<uint32_t>(_slots.size());
+        _slots.emplace_back();
+        _slots.back().key = key;
         if (!_occupiedStale) {
             if (_occupied.Empty()) {
                 _occupied = CellRange{cell, cell};
@@ -51,6 +51,7 @@ void SpatialHash::Add(const Entry& entry, glm::ivec3 cell) {
             }
         }
     }
+    Slot& s = _slots[_slotOf[i]];
     if (s.count < INLINE_ITEMS) {
         s.entries[s.count] = entry;
     } else {
@@ -66,7 +67,7 @@ void SpatialHash::Add(const Entry& entry, glm::ivec3 cell) {
         _spills[s.spill].push_back(entry);
     }
     ++s.count;
-    if (_liveCells * 2 > _keys.size()) Grow();
+    if (_slots.size() * 2 > _keys.size()) Grow();
 }
 
 void SpatialHash::Erase(uint32_t item, glm::ivec3 cell) {
@@ -83,6 +84,7 @@ void SpatialHash::Erase(uint32_t item, glm::ivec3 cell) {
         _spills[s.spill].pop_back();
     } else {
         *entry = s.entries[s.count - 1];
+        s.entries[s.count - 1] = Vacant();
     }
     --s.count;
     if (s.spill != NO_SPILL && s.count <= INLINE_ITEMS) {
@@ -91,17 +93,16 @@ void SpatialHash::Erase(uint32_t item, glm::ivec3 cell) {
         s.spill = NO_SPILL;
     }
     if (s.count == 0) {
-        EraseSlot(static_cast<size_t>(found));
-        --_liveCells;
+        EraseSlot(static_cast<uint32_t>(found));
         _occupiedStale = true;
     }
 }
 
 void SpatialHash::Grow() {
     std::vector<uint64_t> oldKeys(_keys.size() * 2, EMPTY_KEY);
-    std::vector<Slot> oldSlots(_slots.size() * 2);
+    std::vector<uint32_t> oldSlotOf(_slotOf.size() * 2, 0u);
     oldKeys.swap(_keys);
-    oldSlots.swap(_slots);
+    oldSlotOf.swap(_slotOf);
     --_shift;
     const size_t mask = _keys.size() - 1;
     for (size_t k = 0; k < oldKeys.size(); ++k) {
@@ -110,34 +111,51 @@ void SpatialHash::Grow() {
         while (_keys[i] != EMPTY_KEY)
             i = (i + 1) & mask;
         _keys[i] = oldKeys[k];
-        _slots[i] = oldSlots[k];
+        _slotOf[i] = oldSlotOf[k];
     }
 }
 
-void SpatialHash::EraseSlot(size_t slot) {
+size_t SpatialHash::TablePosition(uint64_t key) const {
+    const size_t mask = _keys.size() - 1;
+    size_t i = HomeOf(key);
+    while (_keys[i] != key) {
+        assert(_keys[i] != EMPTY_KEY && "cell is not in the table");
+        i = (i + 1) & mask;
+    }
+    return i;
+}
+
+void SpatialHash::EraseSlot(uint32_t slot) {
     // Backward-shift deletion keeps every probe chain unbroken without tombstones.
     const size_t mask = _keys.size() - 1;
-    size_t hole = slot;
+    size_t hole = TablePosition(_slots[slot].key);
     for (size_t i = (hole + 1) & mask; _keys[i] != EMPTY_KEY; i = (i + 1) & mask) {
         const size_t home = HomeOf(_keys[i]);
         // The entry may fill the hole unless its home lies after the hole, up to it.
         const bool between = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
         if (!between) {
             _keys[hole] = _keys[i];
-            _slots[hole] = _slots[i];
+            _slotOf[hole] = _slotOf[i];
             hole = i;
         }
     }
     _keys[hole] = EMPTY_KEY;
-    _slots[hole] = Slot{};
+    // Keep the cells packed: the last one takes the freed place.
+    if (slot + 1 != _slots.size()) {
+        _slots[slot] = _slots.back();
+        _slotOf[TablePosition(_slots[slot].key)] = slot;
+    }
+    _slots.pop_back();
 }
 
 void SpatialHash::Insert(uint32_t item, const CellRange& range, glm::vec3 min, glm::vec3 max, uint32_t tag) {
-    const Entry entry{item, tag, min, max};
+    Entry entry{item, tag & OWNER_TAG_BITS, min, max};
     for (int x = range.lo.x; x <= range.hi.x; ++x)
         for (int y = range.lo.y; y <= range.hi.y; ++y)
-            for (int z = range.lo.z; z <= range.hi.z; ++z)
+            for (int z = range.lo.z; z <= range.hi.z; ++z) {
+                entry.tag = (tag & OWNER_TAG_BITS) | LaterBits(range, {x, y, z});
                 Add(entry, {x, y, z});
+            }
 }
 
 void SpatialHash::Update(uint32_t item, const CellRange& range, glm::vec3 min, glm::vec3 max, uint32_t tag) {
@@ -150,7 +168,7 @@ void SpatialHash::Update(uint32_t item, const CellRange& range, glm::vec3 min, g
                 if (!entry) continue;
                 entry->min = min;
                 entry->max = max;
-                entry->tag = tag;
+                entry->tag = (tag & OWNER_TAG_BITS) | LaterBits(range, {x, y, z});
             }
 }
 
@@ -164,9 +182,8 @@ void SpatialHash::Remove(uint32_t item, const CellRange& range) {
 const SpatialHash::CellRange& SpatialHash::OccupiedRange() const {
     if (_occupiedStale) {
         _occupied = CellRange{};
-        for (uint64_t key : _keys) {
-            if (key == EMPTY_KEY) continue;
-            const glm::ivec3 c = Decode(key);
+        for (const Slot& slot : _slots) {
+            const glm::ivec3 c = Decode(slot.key);
             if (_occupied.Empty()) {
                 _occupied = CellRange{c, c};
             } else {

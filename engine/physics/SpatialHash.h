@@ -2,11 +2,13 @@
 // The broadphase: a uniform grid of cubic cells kept in an open-addressing hash table, so
 // that only occupied cells cost memory. Each cell lists the items whose bounding boxes touch
 // it, each with a copy of its box, so that a query rejects most of a cell's items without
-// touching anything else; the first few entries live inside the table's slot, so a lookup
-// usually costs one or two cache lines. Items are moved incrementally by the owner.
+// touching anything else. The table maps a cell to its slot in a packed array of occupied
+// cells, where the first few entries live inline, so a lookup usually costs the key's cache
+// line and the slot's. Items are moved incrementally by the owner.
 #include <cstdint>
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -28,10 +30,16 @@ class SpatialHash {
     /// One item as listed in a cell: its id, the owner's tag and its world box.
     struct Entry {
         uint32_t item = 0;
-        uint32_t tag = 0;
+        uint32_t tag = 0; ///< the owner's bits (OWNER_TAG_BITS) and the grid's own above them
         glm::vec3 min{0.0f};
         glm::vec3 max{0.0f};
     };
+    /// The tag bits left to the owner; the grid keeps the others for itself.
+    static constexpr uint32_t OWNER_TAG_BITS = (1u << 29) - 1;
+    /// Set in an entry's tag when the cell is not the item's first along x, y or z: a walk
+    /// over a range reports an item in the first cell it has there, and these bits tell
+    /// whether that is this one without working out the item's cells again.
+    static constexpr uint32_t LATER_X = 1u << 29, LATER_Y = 1u << 30, LATER_Z = 1u << 31;
 
     /// cellSize in metres.
     explicit SpatialHash(float cellSize);
@@ -54,42 +62,34 @@ class SpatialHash {
         const int64_t s = FindSlot(Key(cell));
         if (s >= 0) ForEachInSlot(_slots[static_cast<size_t>(s)], f);
     }
-    /// Calls f(entry) once for every item listed in the cells of the range whose box touches
-    /// [min, max]. An item that spans several of those cells is reported in the first of
-    /// them only. Walks the occupied cells instead when there are fewer.
-    template <class F>
-    void ForEachInRange(const CellRange& range, glm::vec3 min, glm::vec3 max, F&& f) const {
+    /// Calls f(begin, end, later) for every occupied cell of the range, with the cell's
+    /// entries as one or more runs [begin, end). An entry whose tag shares a bit with `later`
+    /// belongs to an item that the walk meets in an earlier cell of the range too, so that
+    /// skipping those reports every item once. A run may hold vacant entries, whose boxes
+    /// are NaN: a box test written as "min <= other's max" on every axis rejects them. Walks
+    /// the occupied cells instead when there are fewer.
+    template <class F> void ForEachRunInRange(const CellRange& range, F&& f) const {
         const CellRange r = Clip(range);
         if (r.Empty()) return;
-        auto visitIn = [&](glm::ivec3 c) {
-            return [&, c](const Entry& e) {
-                if (e.min.x > max.x || min.x > e.max.x || e.min.y > max.y || min.y > e.max.y ||
-                    e.min.z > max.z || min.z > e.max.z)
-                    return;
-                // Past the range's first cell on an axis, only the item's own first cell reports.
-                if ((c.x > r.lo.x && ToCell(e.min.x) < c.x) || (c.y > r.lo.y && ToCell(e.min.y) < c.y) ||
-                    (c.z > r.lo.z && ToCell(e.min.z) < c.z))
-                    return;
-                f(e);
-            };
+        auto laterOf = [&r](glm::ivec3 c) {
+            return (c.x > r.lo.x ? LATER_X : 0u) | (c.y > r.lo.y ? LATER_Y : 0u) | (c.z > r.lo.z ? LATER_Z : 0u);
         };
-        if (r.CellCount() > static_cast<int64_t>(_liveCells)) {
-            for (size_t i = 0; i < _keys.size(); ++i) {
-                if (_keys[i] == EMPTY_KEY) continue;
-                const glm::ivec3 c = Decode(_keys[i]);
-                if (r.Contains(c)) ForEachInSlot(_slots[i], visitIn(c));
+        if (r.CellCount() > static_cast<int64_t>(_slots.size())) {
+            for (const Slot& s : _slots) {
+                const glm::ivec3 c = Decode(s.key);
+                if (r.Contains(c)) RunsOfSlot(s, laterOf(c), f);
             }
             return;
         }
         // Find the cells first and ask for all of them at once, so that their memory loads
         // overlap instead of queueing up one after the other.
         constexpr int BATCH = 32;
-        int64_t found[BATCH];
-        glm::ivec3 coords[BATCH];
+        uint32_t found[BATCH];
+        uint32_t later[BATCH];
         int n = 0;
         auto flush = [&] {
             for (int i = 0; i < n; ++i)
-                ForEachInSlot(_slots[static_cast<size_t>(found[i])], visitIn(coords[i]));
+                RunsOfSlot(_slots[found[i]], later[i], f);
             n = 0;
         };
         for (int x = r.lo.x; x <= r.hi.x; ++x)
@@ -98,11 +98,25 @@ class SpatialHash {
                     const int64_t s = FindSlot(Key({x, y, z}));
                     if (s < 0) continue;
                     __builtin_prefetch(&_slots[static_cast<size_t>(s)]);
-                    found[n] = s;
-                    coords[n] = {x, y, z};
+                    __builtin_prefetch(reinterpret_cast<const char*>(&_slots[static_cast<size_t>(s)]) + 64);
+                    __builtin_prefetch(reinterpret_cast<const char*>(&_slots[static_cast<size_t>(s)]) + 128);
+                    found[n] = static_cast<uint32_t>(s);
+                    later[n] = laterOf({x, y, z});
                     if (++n == BATCH) flush();
                 }
         flush();
+    }
+    /// Calls f(entry) once for every item listed in the cells of the range whose box touches
+    /// [min, max].
+    template <class F>
+    void ForEachInRange(const CellRange& range, glm::vec3 min, glm::vec3 max, F&& f) const {
+        ForEachRunInRange(range, [&](const Entry* begin, const Entry* end, uint32_t later) {
+            for (const Entry* e = begin; e != end; ++e) {
+                if (!(e->tag & later) && e->min.x <= max.x && min.x <= e->max.x && e->min.y <= max.y &&
+                    min.y <= e->max.y && e->min.z <= max.z && min.z <= e->max.z)
+                    f(*e);
+            }
+        });
     }
 
     /// Calls f(a, b) once for every two items that share a cell, whose boxes touch and of
@@ -111,10 +125,9 @@ class SpatialHash {
     template <class F> void ForEachPair(uint32_t tagMask, F&& f) const {
         const Entry* local[64];
         std::vector<const Entry*> many;
-        for (size_t k = 0; k < _keys.size(); ++k) {
-            const Slot& s = _slots[k];
-            if (_keys[k] == EMPTY_KEY || s.count < 2) continue;
-            const glm::ivec3 cell = Decode(_keys[k]);
+        for (const Slot& s : _slots) {
+            if (s.count < 2) continue;
+            const glm::ivec3 cell = Decode(s.key);
             const Entry** entries = local;
             if (s.count > 64) {
                 many.resize(s.count);
@@ -142,18 +155,38 @@ class SpatialHash {
     const CellRange& OccupiedRange() const;
     /// The range clipped to the occupied cells.
     CellRange Clip(const CellRange& range) const;
-    size_t LiveCells() const { return _liveCells; }
+    size_t LiveCells() const { return _slots.size(); }
 
   private:
     static constexpr uint64_t EMPTY_KEY = ~0ull;
     static constexpr uint32_t NO_SPILL = ~0u;
-    static constexpr uint32_t INLINE_ITEMS = 3;
-    struct alignas(64) Slot { // four cache lines; its key is kept apart in _keys
+    // Most cells hold a handful of items; those fit in the cell's slot and only crowded
+    // cells spill over into a list of their own.
+    static constexpr uint32_t INLINE_ITEMS = 5;
+    struct Slot {
+        uint64_t key = EMPTY_KEY;
         uint32_t count = 0;
         uint32_t spill = NO_SPILL; // index into _spills of the entries past the inline ones
+        // The unused ones are vacant: a box of NaN, which no box test passes. A query can
+        // then test all of them in one run of fixed length instead of stopping at the count.
         Entry entries[INLINE_ITEMS];
+        Slot() {
+            for (Entry& e : entries)
+                e = Vacant();
+        }
     };
+    static Entry Vacant() {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return Entry{0u, 0u, glm::vec3(nan), glm::vec3(nan)};
+    }
 
+    template <class F> void RunsOfSlot(const Slot& s, uint32_t later, F& f) const {
+        f(s.entries, s.entries + INLINE_ITEMS, later);
+        if (s.spill != NO_SPILL) {
+            const std::vector<Entry>& more = _spills[s.spill];
+            f(more.data(), more.data() + more.size(), later);
+        }
+    }
     template <class F> void ForEachInSlot(const Slot& s, F&& f) const {
         const uint32_t inlineCount = s.count < INLINE_ITEMS ? s.count : INLINE_ITEMS;
         for (uint32_t i = 0; i < inlineCount; ++i)
@@ -177,14 +210,19 @@ class SpatialHash {
         const size_t mask = _keys.size() - 1;
         for (size_t i = HomeOf(key);; i = (i + 1) & mask) {
             const uint64_t k = _keys[i];
-            if (k == key) return static_cast<int64_t>(i);
+            if (k == key) return _slotOf[i];
             if (k == EMPTY_KEY) return -1;
         }
     }
     void Add(const Entry& entry, glm::ivec3 cell);
     void Erase(uint32_t item, glm::ivec3 cell);
-    void EraseSlot(size_t slot);
+    void EraseSlot(uint32_t slot);
+    size_t TablePosition(uint64_t key) const;
     void Grow();
+    static uint32_t LaterBits(const CellRange& itemCells, glm::ivec3 c) {
+        return (c.x > itemCells.lo.x ? LATER_X : 0u) | (c.y > itemCells.lo.y ? LATER_Y : 0u) |
+               (c.z > itemCells.lo.z ? LATER_Z : 0u);
+    }
     int ToCell(float v) const {
         const float c = v * _inverseCellSize;
         // Written so that NaN lands on the lower limit instead of an undefined conversion.
@@ -198,14 +236,16 @@ class SpatialHash {
     float _cellSize;
     float _inverseCellSize;
     // Fibonacci hashing: the top bits of key × golden ratio depend on every bit of the key.
-    // Keys apart from the slots, so that probing (and finding a cell empty) stays in a small
-    // dense array; both have a power-of-two size, 2^(64 - _shift).
+    // The table holds only keys and where their cells are, so that probing (and finding a
+    // cell empty) stays in a small dense array of a power-of-two size, 2^(64 - _shift). The
+    // cells themselves lie packed in _slots, occupied ones only, so that the memory a query
+    // touches stays small.
     std::vector<uint64_t> _keys;
+    std::vector<uint32_t> _slotOf; // parallel to _keys: index into _slots
     std::vector<Slot> _slots;
     int _shift;
     std::vector<std::vector<Entry>> _spills;
     std::vector<uint32_t> _freeSpills;
-    size_t _liveCells = 0;
     mutable CellRange _occupied;
     mutable bool _occupiedStale = false;
 };
