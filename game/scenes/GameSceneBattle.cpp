@@ -19,6 +19,7 @@
 #include "game/battle/PauseMenu.h"
 #include "game/battle/WorldManager.h"
 #include "game/core/G.h"
+#include "game/core/GameResourcesManager.h"
 #include "game/hud/CheckpointUI.h"
 #include "game/hud/FloatingMessage.h"
 #include "game/hud/FloatingMessageManager.h"
@@ -128,6 +129,16 @@ engine::Prefab<CheckpointUI> CheckpointIconTemplate() {
                 icon.Empty();
                 return icon;
             }};
+}
+
+/// A coin icon and its count in the upper left corner of a screen.
+engine::Text& CoinCounter(engine::Scene& scene, engine::RectTransform& canvas) {
+    engine::RectTransform& counter =
+        Element(scene, "Coins", canvas, {{0.0f, 1.0f}, {40.0f, -60.0f}, {380.0f, 96.0f}});
+    AddImage(counter, "white", SHADE);
+    AddImage(Element(scene, "CoinIcon", counter, {{0.0f, 0.5f}, {8.0f, 0.0f}, {80.0f, 80.0f}}), "coin");
+    return AddText(Element(scene, "Value", counter, {{0.0f, 0.5f}, {104.0f, 0.0f}, {260.0f, 90.0f}}), "0", 60,
+                   engine::TextAnchor::MiddleLeft);
 }
 
 LevelProgressBar& BuildProgressBar(engine::Scene& scene, engine::RectTransform& canvas) {
@@ -265,13 +276,7 @@ void BuildBattle(GameSceneContext& ctx) {
 
     // The battle screen; the battle manager hides it until a run starts.
     engine::RectTransform& battleCanvas = ScreenCanvas(scene, "BattleCanvas", BATTLE_SORT_ORDER);
-    engine::RectTransform& counter =
-        Element(scene, "Coins", battleCanvas, {{0.0f, 1.0f}, {40.0f, -60.0f}, {380.0f, 96.0f}});
-    AddImage(counter, "white", SHADE);
-    AddImage(Element(scene, "CoinIcon", counter, {{0.0f, 0.5f}, {8.0f, 0.0f}, {80.0f, 80.0f}}), "coin");
-    engine::Text& coinsText =
-        AddText(Element(scene, "Value", counter, {{0.0f, 0.5f}, {104.0f, 0.0f}, {260.0f, 90.0f}}), "0", 60,
-                engine::TextAnchor::MiddleLeft);
+    engine::Text& coinsText = CoinCounter(scene, battleCanvas);
     LevelProgressBar& progressBar = BuildProgressBar(scene, battleCanvas);
     playerWagons->boostButton = &BuildBoostButton(scene, battleCanvas);
 
@@ -317,8 +322,10 @@ void BuildBattle(GameSceneContext& ctx) {
     // The menu screen. The battle menu comes last: its first start may begin the run at once,
     // and everything it starts must be in place by then.
     engine::RectTransform& metaCanvas = ScreenCanvas(scene, "MetaCanvas", MENU_SORT_ORDER);
-    AddText(Element(scene, "Title", metaCanvas, {{0.5f, 1.0f}, {0.0f, -220.0f}, {900.0f, 160.0f}}),
+    AddText(Element(scene, "Title", metaCanvas, {{0.5f, 1.0f}, {0.0f, -300.0f}, {900.0f, 160.0f}}),
             "IRONBORE", 120);
+    // The balance: its manager restores it when G restores the save, after this build.
+    if (GameResourcesManager* resources = ctx.g.resources) resources->coinsCountText = &CoinCounter(scene, metaCanvas);
     if (WorldManager* worlds = ctx.g.worldManager) {
         worlds->worldNameText = &AddText(
             Element(scene, "WorldName", metaCanvas, {{0.5f, 0.0f}, {0.0f, 640.0f}, {900.0f, 100.0f}}), "",
