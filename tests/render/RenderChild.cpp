@@ -77,7 +77,9 @@ int AudioJob() {
     v.id = 1;
     v.clip = engine::AudioClip::Create("beep", std::vector<float>(4800, 0.1f), 1, 48000);
     audio->OnPlay(v);
-    for (int i = 0; i < 200 && audio->FramesMixed() < 4800; ++i)
+    // The device thread mixes on its own clock, which a loaded machine slows down: allow it
+    // plenty of time, and wait for the finished voice to be dropped as well.
+    for (int i = 0; i < 1000 && (audio->FramesMixed() < 4800 || audio->VoiceCount() != 0); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::printf("driver %s, frames %lld\n", audio->Driver(), static_cast<long long>(audio->FramesMixed()));
     return audio->FramesMixed() >= 4800 && audio->VoiceCount() == 0 ? 0 : 7;
