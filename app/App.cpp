@@ -97,9 +97,8 @@ std::optional<LoadedContent> LoadContent(const CommandLine& line) {
         std::cerr << "ironbore: bad content: " << loaded.error->ToString() << '\n';
         return std::nullopt;
     }
-    content::SoundsLoadResult sounds =
-        content::LoadSoundsConfig((std::filesystem::path(dir) / content::SOUNDS_FILE).string(),
-                                  game::PlayableSoundTypeNames());
+    content::SoundsLoadResult sounds = content::LoadSoundsConfig(
+        (std::filesystem::path(dir) / content::SOUNDS_FILE).string(), game::PlayableSoundTypeNames());
     if (!sounds.Ok()) {
         std::cerr << "ironbore: bad content: " << sounds.error->ToString() << '\n';
         return std::nullopt;
@@ -220,10 +219,12 @@ int Main(int argc, char** argv) {
     }
     if (!line.headless && !line.demo) {
         if ((line.frames && line.screenshot.empty()) || line.seconds || line.step)
-            return Usage(cli, "--frames, --seconds and --step need --headless (--frames also goes with --screenshot)");
+            return Usage(
+                cli, "--frames, --seconds and --step need --headless (--frames also goes with --screenshot)");
         return RunWindowed(line);
     }
-    if (!line.screenshot.empty() || line.fullscreen) return Usage(cli, "--screenshot and --fullscreen open no window with --headless");
+    if (!line.screenshot.empty() || line.fullscreen)
+        return Usage(cli, "--screenshot and --fullscreen open no window with --headless");
     return RunHeadlessGame(line);
 }
 

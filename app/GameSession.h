@@ -24,8 +24,8 @@ class GameSession {
   public:
     /// Opens the store in the (existing) data directory; throws engine::PrefsStoreError. The
     /// content was loaded and checked by the caller and outlives the session.
-    GameSession(const std::filesystem::path& dataDirectory, uint64_t seed, const content::GameContent& content,
-                const game::SoundLibrary* sounds = nullptr);
+    GameSession(const std::filesystem::path& dataDirectory, uint64_t seed,
+                const content::GameContent& content, const game::SoundLibrary* sounds = nullptr);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

@@ -16,9 +16,11 @@ static void BM_EmptyFrameWith2000Components(benchmark::State& state) {
         auto& t = engine.GetScene().CreateObject("t").AddComponent<Ticker>();
         if (i % 4 == 0)
             t.StartRoutine([]() -> engine::Routine {
-                for (;;) co_await engine::WaitSeconds(0.5f);
+                for (;;)
+                    co_await engine::WaitSeconds(0.5f);
             }());
     }
-    for (auto _ : state) engine.Frame(1.0f / 120.0f);
+    for (auto _ : state)
+        engine.Frame(1.0f / 120.0f);
 }
 BENCHMARK(BM_EmptyFrameWith2000Components);

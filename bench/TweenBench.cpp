@@ -19,11 +19,14 @@ static void BM_TweenFrameWithManyTweens(benchmark::State& state) {
             tweens.RotateBy(t, {0.0f, 0.0f, 360.0f}, 2.0f).SetEase(engine::Ease::Linear).SetLoops(-1);
             break;
         default:
-            tweens.Float(0.0f, 1.0f, 0.3f, [&sink](float v) { sink += v; }).SetLoops(-1).SetTarget(t.Object());
+            tweens.Float(0.0f, 1.0f, 0.3f, [&sink](float v) { sink += v; })
+                .SetLoops(-1)
+                .SetTarget(t.Object());
             break;
         }
     }
-    for (auto _ : state) engine.Frame(1.0f / 120.0f);
+    for (auto _ : state)
+        engine.Frame(1.0f / 120.0f);
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * count);
 }

@@ -9,7 +9,7 @@ namespace content {
 
 /// One wagon tier.
 struct WagonParams {
-    float hp = 100.0f;                   // starting and full hit points of a wagon of this tier
+    float hp = 100.0f;                    // starting and full hit points of a wagon of this tier
     std::string wagonTexture = "wagon_0"; // main texture of the wagon body
 };
 
@@ -20,7 +20,7 @@ struct WagonsConfig {
 
 /// One drill level: how its model looks. Level 0 is the drill of an empty wagon cell.
 struct MergeDrillerPreset {
-    std::string drillModel = "drill";  // model name for the renderer
+    std::string drillModel = "drill";   // model name for the renderer
     std::string iconSprite = "drill_0"; // sprite of its inventory tile
     glm::vec3 color{0.6f, 0.6f, 0.65f};
 
@@ -36,7 +36,8 @@ struct TrainConfig {
     WagonsConfig wagons;
     DrillsConfig drills;
     /// Local position of each wagon slot under the train object; at least five.
-    std::vector<glm::vec3> wagonPositions{{0, 0, 0}, {0, 0, -1.6f}, {0, 0, -3.2f}, {0, 0, -4.8f}, {0, 0, -6.4f}};
+    std::vector<glm::vec3> wagonPositions{
+        {0, 0, 0}, {0, 0, -1.6f}, {0, 0, -3.2f}, {0, 0, -4.8f}, {0, 0, -6.4f}};
     glm::vec3 moveVector{0.0f, 0.0f, 1.0f}; // travel direction and scale, in the train's space
     float playerMovementSpeed = 1.0f;       // world units per second for a unit moveVector
     float rayDistance = 1.8f;               // look-ahead of each wagon's drill

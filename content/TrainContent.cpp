@@ -57,7 +57,8 @@ TrainConfig ReadTrain(const std::string& file) {
 
     if (const nlohmann::json* slots = reader.Get("wagonPositions")) {
         train.wagonPositions.clear();
-        if (!slots->is_array()) reader.Fail(reader.PathOf("wagonPositions"), "expected an array of positions");
+        if (!slots->is_array())
+            reader.Fail(reader.PathOf("wagonPositions"), "expected an array of positions");
         for (size_t i = 0; i < slots->size(); ++i)
             train.wagonPositions.push_back(
                 ReadVec3(reader, (*slots)[i], fmt::format("{}[{}]", reader.PathOf("wagonPositions"), i)));

@@ -33,7 +33,7 @@ struct Voice {
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     /// A voice starts from voice.time (0 unless the backend was attached mid-play).
     virtual void OnPlay(const Voice& voice) = 0;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     /// Interleaved float samples in −1..1; channels is 1 (mono) or 2 (stereo), sampleRate in
     /// frames per second. Throws std::invalid_argument naming the clip otherwise.
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
@@ -28,7 +28,7 @@ public:
     /// Seconds at pitch 1.
     float Length() const { return static_cast<float>(FrameCount()) / static_cast<float>(_sampleRate); }
 
-private:
+  private:
     std::string _name;
     std::vector<float> _samples;
     int _channels = 1;

@@ -14,7 +14,7 @@ namespace engine {
 class Log;
 
 class AudioMixer {
-public:
+  public:
     static constexpr float MIN_DECIBELS = -80.0f;
     static constexpr float MAX_DECIBELS = 20.0f;
 
@@ -49,7 +49,7 @@ public:
     /// Called after every change of a parameter (the AudioSystem forwards it).
     void SetListener(Listener listener) { _listener = std::move(listener); }
 
-private:
+  private:
     Log& _log;
     std::map<std::string, float, std::less<>> _parameters;
     std::map<std::string, std::string, std::less<>> _groups; // group -> volume parameter

@@ -16,7 +16,7 @@ namespace engine {
 class AudioSystem;
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource() = default;
     explicit AudioSource(AudioClipPtr clip) : _clip(std::move(clip)) {}
 
@@ -56,7 +56,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     AudioSystem& System() const;
     bool CanPlay(const AudioClipPtr& clip, const char* what) const;
 

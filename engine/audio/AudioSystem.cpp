@@ -21,8 +21,10 @@ NullAudioBackend* AudioSystem::NullBackend() {
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     _backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
-    for (const auto& [name, decibels] : _mixer.Parameters()) _backend->OnMixerParameter(name, decibels);
-    for (const Voice& v : _voices) _backend->OnPlay(v);
+    for (const auto& [name, decibels] : _mixer.Parameters())
+        _backend->OnMixerParameter(name, decibels);
+    for (const Voice& v : _voices)
+        _backend->OnPlay(v);
 }
 
 const Voice* AudioSystem::FindVoice(VoiceId id) const {
@@ -59,7 +61,8 @@ void AudioSystem::StopSource(uint64_t sourceKey) {
         stopped.push_back(v.id);
         return true;
     });
-    for (VoiceId id : stopped) _backend->OnStop(id);
+    for (VoiceId id : stopped)
+        _backend->OnStop(id);
 }
 
 void AudioSystem::SetSourceVolume(uint64_t sourceKey, float volume) {

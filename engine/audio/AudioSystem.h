@@ -21,7 +21,7 @@ class Engine;
 class NullAudioBackend;
 
 class AudioSystem {
-public:
+  public:
     explicit AudioSystem(Engine& engine);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
@@ -53,7 +53,7 @@ public:
     void SetSourceVolume(uint64_t sourceKey, float volume);
     int VoiceCount(uint64_t sourceKey) const;
 
-private:
+  private:
     void OnMixerParameter(const std::string& name, float decibels);
     float GainOf(const Voice& voice) const;
 

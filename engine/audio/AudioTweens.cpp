@@ -9,7 +9,8 @@ namespace engine {
 TweenHandle AudioTweens::Volume(AudioSource& source, float to, float duration) {
     return source.GetEngine()
         .Tweens()
-        .FloatTo([&source] { return source.Volume(); }, [&source](float v) { source.SetVolume(v); }, to, duration)
+        .FloatTo([&source] { return source.Volume(); }, [&source](float v) { source.SetVolume(v); }, to,
+                 duration)
         .SetTarget(source.Object());
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 class AudioSource;
 
 class AudioTweens {
-public:
+  public:
     AudioTweens() = delete;
 
     /// Volume (0..1) of a source; reaches the voices that are playing, so this is a fade.

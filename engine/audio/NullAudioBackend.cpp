@@ -6,7 +6,8 @@ namespace engine {
 
 void NullAudioBackend::Add(Entry entry) {
     _entries.push_back(std::move(entry));
-    while (_entries.size() > _capacity) _entries.pop_front();
+    while (_entries.size() > _capacity)
+        _entries.pop_front();
 }
 
 void NullAudioBackend::OnPlay(const Voice& voice) {

@@ -12,7 +12,7 @@
 namespace engine {
 
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     enum class Kind { Play, Stop, Volume, MixerParameter };
 
     struct Entry {
@@ -42,7 +42,7 @@ public:
     int64_t TotalPlays() const { return _totalPlays; }
     void Clear();
 
-private:
+  private:
     void Add(Entry entry);
 
     size_t _capacity;

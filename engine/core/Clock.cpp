@@ -16,19 +16,21 @@ LocalDateTime Clock::Now() const {
 }
 
 std::string Clock::Format(const LocalDateTime& v) {
-    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", v.month, v.day, v.year, v.hour, v.minute, v.second);
+    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", v.month, v.day, v.year, v.hour, v.minute,
+                       v.second);
 }
 
 std::optional<LocalDateTime> Clock::Parse(std::string_view text) {
     LocalDateTime v;
     char tail = 0;
     const std::string copy(text);
-    const int n = std::sscanf(copy.c_str(), "%d/%d/%d %d:%d:%d%c", &v.month, &v.day, &v.year, &v.hour, &v.minute,
-                              &v.second, &tail);
+    const int n = std::sscanf(copy.c_str(), "%d/%d/%d %d:%d:%d%c", &v.month, &v.day, &v.year, &v.hour,
+                              &v.minute, &v.second, &tail);
     if (n != 6) return std::nullopt;
     static constexpr int DAYS[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (v.month < 1 || v.month > 12 || v.day < 1 || v.day > DAYS[v.month - 1] || v.year < 1 || v.year > 9999 ||
-        v.hour < 0 || v.hour > 23 || v.minute < 0 || v.minute > 59 || v.second < 0 || v.second > 59)
+    if (v.month < 1 || v.month > 12 || v.day < 1 || v.day > DAYS[v.month - 1] || v.year < 1 ||
+        v.year > 9999 || v.hour < 0 || v.hour > 23 || v.minute < 0 || v.minute > 59 || v.second < 0 ||
+        v.second > 59)
         return std::nullopt;
     const bool leap = (v.year % 4 == 0 && v.year % 100 != 0) || v.year % 400 == 0;
     if (v.month == 2 && v.day == 29 && !leap) return std::nullopt;

@@ -15,7 +15,7 @@ struct LocalDateTime {
 };
 
 class Clock {
-public:
+  public:
     /// The current local date and time (the system clock unless a fixed source is set).
     LocalDateTime Now() const;
     /// Makes Now() return whatever the source returns (tests, replays); nullptr restores the system clock.
@@ -25,7 +25,7 @@ public:
     /// Reads the text that Format writes; nullopt when it is not a valid date and time.
     static std::optional<LocalDateTime> Parse(std::string_view text);
 
-private:
+  private:
     std::function<LocalDateTime()> _source;
 };
 

@@ -5,10 +5,16 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
-Engine& Component::GetEngine() const { return _object->GetEngine(); }
+Transform& Component::GetTransform() const {
+    return _object->GetTransform();
+}
+Engine& Component::GetEngine() const {
+    return _object->GetEngine();
+}
 
-bool Component::IsActiveAndEnabled() const { return _enabled && !_destroyed && _object->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && !_destroyed && _object->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -30,7 +36,11 @@ RoutineId Component::StartRoutine(Routine routine) {
     return GetEngine().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { GetEngine().Routines().Stop(id); }
-void Component::StopAllRoutines() { GetEngine().Routines().StopAll(this); }
+void Component::StopRoutine(RoutineId id) {
+    GetEngine().Routines().Stop(id);
+}
+void Component::StopAllRoutines() {
+    GetEngine().Routines().StopAll(this);
+}
 
 } // namespace engine

@@ -12,7 +12,7 @@ class GuiLayer;
 class Transform;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -27,8 +27,7 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     /// Runs the routine at once up to its first wait; it is stopped when this object is
     /// deactivated or destroyed.
@@ -55,7 +54,7 @@ public:
     /// Immediate-mode debug labels; called only when a front-end draws them.
     virtual void OnGui(GuiLayer& /*gui*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
 

@@ -20,7 +20,9 @@ Engine::~Engine() {
     _scene.reset();
 }
 
-void Engine::SetPrefs(std::unique_ptr<PrefsStore> prefs) { _prefs = std::move(prefs); }
+void Engine::SetPrefs(std::unique_ptr<PrefsStore> prefs) {
+    _prefs = std::move(prefs);
+}
 
 void Engine::Frame(float realDeltaSeconds) {
     _time.BeginFrame(realDeltaSeconds);

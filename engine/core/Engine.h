@@ -40,7 +40,7 @@ class AssetRegistry;
 class PrefsStore;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -77,7 +77,7 @@ public:
     /// Convenience for game code: the scene of this engine.
     void Destroy(GameObject& object) { _scene->Destroy(object); }
 
-private:
+  private:
     Log _log;
     Time _time;
     Random _random;

@@ -11,9 +11,8 @@ namespace engine {
 
 using ListenerHandle = uint64_t;
 
-template <class... Args>
-class Event {
-public:
+template <class... Args> class Event {
+  public:
     using Listener = std::function<void(Args...)>;
 
     ListenerHandle AddListener(Listener listener) {
@@ -29,13 +28,15 @@ public:
     }
 
     void RemoveAllListeners() {
-        for (auto& entry : _listeners) entry.listener = nullptr;
+        for (auto& entry : _listeners)
+            entry.listener = nullptr;
         Compact();
     }
 
     size_t ListenerCount() const {
         size_t n = 0;
-        for (const auto& entry : _listeners) n += entry.listener ? 1 : 0;
+        for (const auto& entry : _listeners)
+            n += entry.listener ? 1 : 0;
         return n;
     }
 
@@ -52,7 +53,7 @@ public:
         Compact();
     }
 
-private:
+  private:
     struct Entry {
         ListenerHandle handle = 0;
         Listener listener;

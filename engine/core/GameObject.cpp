@@ -8,7 +8,9 @@ namespace engine {
 GameObject::GameObject(Engine& engine, std::string name, uint64_t id)
     : _engine(engine), _id(id), _name(std::move(name)), _transform(*this) {}
 
-GameObject::~GameObject() { _life->alive = false; }
+GameObject::~GameObject() {
+    _life->alive = false;
+}
 
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = &_transform; t; t = t->Parent())
@@ -94,18 +96,22 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
-void GameObject::Destroy() { _engine.GetScene().Destroy(*this); }
+void GameObject::Destroy() {
+    _engine.GetScene().Destroy(*this);
+}
 
 void GameObject::DontDestroyOnLoad() {
     // Only whole trees survive: the mark goes on the root.
     Transform* root = &_transform;
-    while (root->Parent()) root = root->Parent();
+    while (root->Parent())
+        root = root->Parent();
     root->Object()._surviveLoads = true;
 }
 
 bool GameObject::SurvivesLoads() const {
     const Transform* root = &_transform;
-    while (root->Parent()) root = root->Parent();
+    while (root->Parent())
+        root = root->Parent();
     return root->Object()._surviveLoads;
 }
 

@@ -21,7 +21,7 @@ struct ObjectLife {
 };
 
 class GameObject {
-public:
+  public:
     GameObject(Engine& engine, std::string name, uint64_t id);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -46,8 +46,7 @@ public:
     Transform& GetTransform() { return _transform; }
     const Transform& GetTransform() const { return _transform; }
 
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
@@ -55,15 +54,13 @@ public:
         return ref;
     }
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
         return nullptr;
     }
 
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !ActiveInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* child : _transform.Children())
@@ -71,15 +68,13 @@ public:
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
 
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const Transform* t = &_transform; t; t = t->Parent())
             if (T* c = t->Object().GetComponent<T>()) return c;
         return nullptr;
@@ -96,17 +91,17 @@ public:
 
     const std::shared_ptr<ObjectLife>& Life() const { return _life; }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Component;
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
-        for (Transform* child : _transform.Children()) child->Object().CollectInChildren<T>(out, includeInactive);
+        for (Transform* child : _transform.Children())
+            child->Object().CollectInChildren<T>(out, includeInactive);
     }
 
     void Attach(std::unique_ptr<Component> component);
@@ -130,15 +125,13 @@ private:
     std::shared_ptr<ObjectLife> _life = std::make_shared<ObjectLife>();
 };
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return _object->GetComponent<T>();
 }
 
 /// A pointer to an object or component that knows when its object was destroyed.
-template <class T>
-class WeakRef {
-public:
+template <class T> class WeakRef {
+  public:
     WeakRef() = default;
     WeakRef(T* target) : _target(target) {
         if (target) _life = ObjectOf(*target).Life();
@@ -149,7 +142,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const WeakRef& other) const { return Get() == other.Get(); }
 
-private:
+  private:
     static GameObject& ObjectOf(GameObject& o) { return o; }
     static GameObject& ObjectOf(Component& c) { return c.Object(); }
     T* _target = nullptr;

@@ -7,7 +7,17 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct GuiStyle {
     int fontSize = 14;
@@ -20,7 +30,7 @@ struct GuiRect {
 };
 
 class GuiLayer {
-public:
+  public:
     struct Label {
         GuiRect rect;
         std::string text;
@@ -33,7 +43,7 @@ public:
     const std::vector<Label>& Labels() const { return _labels; }
     void Clear() { _labels.clear(); }
 
-private:
+  private:
     std::vector<Label> _labels;
 };
 

@@ -9,9 +9,51 @@ namespace engine {
 
 enum class Key : uint16_t {
     Unknown = 0,
-    A = 'A', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0 = '0', Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Space = 256, Escape, Enter, Backspace, Tab, Left, Right, Up, Down,
+    A = 'A',
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0 = '0',
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Space = 256,
+    Escape,
+    Enter,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
 };
 
 struct PointerState {
@@ -22,7 +64,7 @@ struct PointerState {
 };
 
 class Input {
-public:
+  public:
     /// The key went down during this frame.
     bool GetKeyDown(Key key) const { return _down.contains(key); }
     bool GetKey(Key key) const { return _held.contains(key); }
@@ -40,7 +82,7 @@ public:
     /// Forgets the per-frame edges; the engine calls it at the end of every frame.
     void EndFrame();
 
-private:
+  private:
     std::unordered_set<Key> _down;
     std::unordered_set<Key> _held;
     PointerState _pointer;

@@ -13,7 +13,7 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 const char* LogLevelName(LogLevel level);
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
     using SinkHandle = int;
 
@@ -32,7 +32,7 @@ public:
     void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
-private:
+  private:
     struct Entry {
         SinkHandle handle = 0;
         Sink sink;
@@ -45,7 +45,7 @@ private:
 
 /// Records every message written to a log while it lives.
 class LogCapture {
-public:
+  public:
     struct Entry {
         LogLevel level = LogLevel::Info;
         std::string text;
@@ -62,7 +62,7 @@ public:
     bool Contains(LogLevel level, std::string_view fragment) const { return Count(level, fragment) > 0; }
     void Clear() { _entries.clear(); }
 
-private:
+  private:
     Log& _log;
     Log::SinkHandle _handle = 0;
     std::vector<Entry> _entries;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x1B0Eu) { Seed(seed); }
 
     void Seed(uint64_t seed);
@@ -19,7 +19,7 @@ public:
     /// Uniform float in [min, max], both ends included.
     float Range(float min, float max);
 
-private:
+  private:
     uint32_t _s[4] = {};
 };
 

@@ -38,8 +38,8 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
     return ended ? 0 : id;
 }
 
-void RoutineScheduler::SetWait(detail::RoutineTask& task, std::coroutine_handle<> at, WaitKind kind, double seconds,
-                               std::function<bool()> predicate) {
+void RoutineScheduler::SetWait(detail::RoutineTask& task, std::coroutine_handle<> at, WaitKind kind,
+                               double seconds, std::function<bool()> predicate) {
     task.resumePoint = at;
     task.kind = kind;
     task.predicate = std::move(predicate);
@@ -93,30 +93,42 @@ void RoutineScheduler::StopAll(const Component* owner) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-    return std::any_of(_tasks.begin(), _tasks.end(), [id](const auto& t) { return t->id == id && !t->stopped; });
+    return std::any_of(_tasks.begin(), _tasks.end(),
+                       [id](const auto& t) { return t->id == id && !t->stopped; });
 }
 
 size_t RoutineScheduler::Count() const {
-    return static_cast<size_t>(std::count_if(_tasks.begin(), _tasks.end(), [](const auto& t) { return !t->stopped; }));
+    return static_cast<size_t>(
+        std::count_if(_tasks.begin(), _tasks.end(), [](const auto& t) { return !t->stopped; }));
 }
 
 bool RoutineScheduler::Ready(const detail::RoutineTask& task, bool endOfFrame) const {
     if (task.stopped || task.running || _time.FrameCount() < task.notBeforeFrame) return false;
     switch (task.kind) {
-    case WaitKind::EndOfFrame: return endOfFrame;
+    case WaitKind::EndOfFrame:
+        return endOfFrame;
     // A little slack so that waits written as float literals end on the frame one expects.
-    case WaitKind::ScaledSeconds: return !endOfFrame && _time.TimeSinceStartPrecise() + 1e-5 >= task.until;
-    case WaitKind::RealSeconds: return !endOfFrame && _time.UnscaledTimeSinceStartPrecise() + 1e-5 >= task.until;
-    case WaitKind::NextFrame: return !endOfFrame;
-    case WaitKind::Until: return !endOfFrame && task.predicate && task.predicate();
-    case WaitKind::None: return false;
+    case WaitKind::ScaledSeconds:
+        return !endOfFrame && _time.TimeSinceStartPrecise() + 1e-5 >= task.until;
+    case WaitKind::RealSeconds:
+        return !endOfFrame && _time.UnscaledTimeSinceStartPrecise() + 1e-5 >= task.until;
+    case WaitKind::NextFrame:
+        return !endOfFrame;
+    case WaitKind::Until:
+        return !endOfFrame && task.predicate && task.predicate();
+    case WaitKind::None:
+        return false;
     }
     return false;
 }
 
-void RoutineScheduler::ResumeFrame() { ResumePass(false); }
+void RoutineScheduler::ResumeFrame() {
+    ResumePass(false);
+}
 
-void RoutineScheduler::ResumeEndOfFrame() { ResumePass(true); }
+void RoutineScheduler::ResumeEndOfFrame() {
+    ResumePass(true);
+}
 
 void RoutineScheduler::ResumePass(bool endOfFrame) {
     ++_iterating;

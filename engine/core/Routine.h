@@ -39,12 +39,14 @@ struct RoutineTask;
 }
 
 class Routine {
-public:
+  public:
     struct promise_type {
         detail::RoutineTask* task = nullptr;
         std::coroutine_handle<> continuation;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -86,7 +88,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Reset() {
         if (_h) _h.destroy();
         _h = {};
@@ -149,7 +151,7 @@ struct WaitUntil {
 
 /// Owns every running routine and resumes them at their points of the frame.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler(const Time& time, Log& log) : _time(time), _log(log) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -171,7 +173,7 @@ public:
     void SetWait(detail::RoutineTask& task, std::coroutine_handle<> at, WaitKind kind, double seconds,
                  std::function<bool()> predicate);
 
-private:
+  private:
     void ResumePass(bool endOfFrame);
     void Resume(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);

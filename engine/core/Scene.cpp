@@ -36,7 +36,8 @@ void Scene::FinishBuild() {
     while (!_underConstruction.empty()) {
         std::vector<GameObject*> batch;
         batch.swap(_underConstruction);
-        for (GameObject* o : batch) o->_underConstruction = false;
+        for (GameObject* o : batch)
+            o->_underConstruction = false;
         for (GameObject* o : batch) {
             if (o->_destroyPending || !o->ActiveInHierarchy()) continue;
             // A hook that deactivates the object leaves the rest to its next activation.
@@ -90,7 +91,8 @@ void Scene::Destroy(GameObject& object) {
 void Scene::DestroyNow(GameObject& object) {
     // Children first, so that a parent's OnDestroy still sees a consistent tree of its own.
     object._destroyPending = true;
-    while (!object._transform._children.empty()) DestroyNow(object._transform._children.back()->Object());
+    while (!object._transform._children.empty())
+        DestroyNow(object._transform._children.back()->Object());
     onObjectDestroyed.Invoke(object);
     RoutineScheduler& routines = _engine.Routines();
     // Index loops: a hook may add components to the dying object.
@@ -113,11 +115,14 @@ void Scene::DestroyNow(GameObject& object) {
     }
     // The hooks may have started routines on the dying components or given the object new
     // children; neither may outlive it.
-    for (auto& c : object._components) routines.StopAll(c.get());
-    while (!object._transform._children.empty()) DestroyNow(object._transform._children.back()->Object());
+    for (auto& c : object._components)
+        routines.StopAll(c.get());
+    while (!object._transform._children.empty())
+        DestroyNow(object._transform._children.back()->Object());
     object._transform.DetachFromParent();
     object._life->alive = false;
-    for (auto& c : object._components) _components[c->_sceneIndex] = nullptr;
+    for (auto& c : object._components)
+        _components[c->_sceneIndex] = nullptr;
     _graveyard.push_back(std::move(_objects[object._sceneIndex]));
     _needsCompact = true;
 }
@@ -138,9 +143,11 @@ void Scene::FlushDestroys() {
 void Scene::Compact() {
     if (!_needsCompact || _iterating > 0) return;
     std::erase(_components, nullptr);
-    for (size_t i = 0; i < _components.size(); ++i) _components[i]->_sceneIndex = i;
+    for (size_t i = 0; i < _components.size(); ++i)
+        _components[i]->_sceneIndex = i;
     std::erase_if(_objects, [](const auto& o) { return !o; });
-    for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_sceneIndex = i;
+    for (size_t i = 0; i < _objects.size(); ++i)
+        _objects[i]->_sceneIndex = i;
     std::erase_if(_pendingStarts, [](Component* c) { return c->_destroyed; });
     _graveyard.clear();
     _needsCompact = false;
@@ -153,10 +160,13 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 size_t Scene::ObjectCount() const {
-    return static_cast<size_t>(std::count_if(_objects.begin(), _objects.end(), [](const auto& o) { return o != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(_objects.begin(), _objects.end(), [](const auto& o) { return o != nullptr; }));
 }
 
-void Scene::Register(const std::string& name, Builder builder) { _builders[name] = std::move(builder); }
+void Scene::Register(const std::string& name, Builder builder) {
+    _builders[name] = std::move(builder);
+}
 
 bool Scene::LoadScene(const std::string& name) {
     if (!_builders.contains(name)) {

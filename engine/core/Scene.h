@@ -22,15 +22,14 @@ class Engine;
 
 /// A named recipe for an object: the builder adds components and children to a fresh root
 /// and returns its main component.
-template <class T>
-struct Prefab {
+template <class T> struct Prefab {
     std::string name;
     std::function<T&(GameObject& root)> build;
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 
 class Scene {
-public:
+  public:
     using Builder = std::function<void(Engine&)>;
 
     explicit Scene(Engine& engine) : _engine(engine) {}
@@ -49,8 +48,7 @@ public:
         root.GetTransform().SetRotation(rotation);
         return prefab.build(root);
     }
-    template <class T>
-    T& Instantiate(const Prefab<T>& prefab, Transform* parent) {
+    template <class T> T& Instantiate(const Prefab<T>& prefab, Transform* parent) {
         BuildScope scope(*this);
         GameObject& root = CreateObject(prefab.name, parent);
         return prefab.build(root);
@@ -58,7 +56,7 @@ public:
 
     /// While one lives, new objects are under construction (see the note at the top).
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(Scene& scene) : _scene(scene) { ++_scene._buildDepth; }
         ~BuildScope() {
             if (--_scene._buildDepth == 0) _scene.FinishBuild();
@@ -66,22 +64,20 @@ public:
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         Scene& _scene;
     };
 
     /// Deferred to the end of the frame.
     void Destroy(GameObject& object);
 
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : _components)
             if (c && !c->_destroyed && (includeInactive || c->Object().ActiveInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : _components)
             if (c && !c->_destroyed && (includeInactive || c->Object().ActiveInHierarchy()))
@@ -106,8 +102,7 @@ public:
     // Engine-internal: the frame loop.
     void RunPendingStarts();
     /// Calls f on every started, active and enabled component, in creation order.
-    template <class F>
-    void ForEachActive(F&& f) {
+    template <class F> void ForEachActive(F&& f) {
         ++_iterating;
         // Components added during the pass wait for the next frame (after their start).
         const size_t count = _components.size();
@@ -123,7 +118,7 @@ public:
     const std::vector<Component*>& AllComponents() const { return _components; }
     bool IsIterating() const { return _iterating > 0; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

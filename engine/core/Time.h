@@ -6,7 +6,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static constexpr float FIXED_DELTA = 0.02f;     ///< seconds of scaled time per physics step
     static constexpr float MAX_DELTA = 1.0f / 3.0f; ///< a frame never advances more than this
 
@@ -39,7 +39,7 @@ public:
     bool BeginFixedStep();
     void EndFixedStep() { _inFixedStep = false; }
 
-private:
+  private:
     float _deltaTime = 0.0f;
     float _unscaledDeltaTime = 0.0f;
     double _time = 0.0;

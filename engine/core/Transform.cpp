@@ -13,12 +13,15 @@ namespace {
 uint64_t g_stampCounter = 1; // only ever compared for change, never for order between engines
 }
 
-uint64_t Transform::LatestChangeStamp() { return g_stampCounter; }
+uint64_t Transform::LatestChangeStamp() {
+    return g_stampCounter;
+}
 
 void Transform::MarkDirty() {
     _dirty = true;
     _changeStamp = ++g_stampCounter;
-    for (Transform* child : _children) child->MarkDirty();
+    for (Transform* child : _children)
+        child->MarkDirty();
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -65,8 +68,12 @@ glm::vec3 ToEuler(glm::quat q) {
 }
 } // namespace
 
-glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(Euler(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return ToEuler(_localRotation);
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    SetLocalRotation(Euler(degrees));
+}
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (_dirty) {
@@ -78,7 +85,9 @@ const glm::mat4& Transform::LocalToWorld() const {
     return _localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 Transform::Position() const {
     if (!_parent) return _localPosition;
@@ -98,8 +107,12 @@ void Transform::SetRotation(glm::quat q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
 }
 
-glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Euler(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return ToEuler(Rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(Euler(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     if (!_parent) return _localScale;
@@ -108,11 +121,14 @@ glm::vec3 Transform::LossyScale() const {
     const glm::mat4& m = LocalToWorld();
     const glm::vec3 signs = _parent->LossyScale() * _localScale;
     glm::vec3 s(0.0f);
-    for (int i = 0; i < 3; ++i) s[i] = signs[i] < 0.0f ? -glm::length(glm::vec3(m[i])) : glm::length(glm::vec3(m[i]));
+    for (int i = 0; i < 3; ++i)
+        s[i] = signs[i] < 0.0f ? -glm::length(glm::vec3(m[i])) : glm::length(glm::vec3(m[i]));
     return s;
 }
 
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f)); }
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
@@ -124,7 +140,9 @@ void Transform::LookAt(glm::vec3 worldPoint, glm::vec3 worldUp) {
     SetRotation(LookRotation(dir, worldUp));
 }
 
-void Transform::Rotate(glm::vec3 eulerDegrees) { SetLocalRotation(_localRotation * Euler(eulerDegrees)); }
+void Transform::Rotate(glm::vec3 eulerDegrees) {
+    SetLocalRotation(_localRotation * Euler(eulerDegrees));
+}
 
 void Transform::DetachFromParent() {
     if (!_parent) return;

@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : _owner(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -83,7 +83,7 @@ public:
     static glm::quat Slerp(glm::quat a, glm::quat b, float t);
     static float Angle(glm::quat a, glm::quat b); ///< degrees
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();

@@ -108,7 +108,8 @@ void Animator::Enter(const AnimationClip* clip, float time) {
     _stateTime = time;
     _nextEvent = 0;
     if (clip)
-        while (_nextEvent < clip->events.size() && clip->events[_nextEvent].time < time) ++_nextEvent;
+        while (_nextEvent < clip->events.size() && clip->events[_nextEvent].time < time)
+            ++_nextEvent;
     _enteredFrame = GetEngine().GetTime().FrameCount();
 }
 

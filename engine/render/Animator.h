@@ -38,7 +38,7 @@ struct AnimationClip {
 };
 
 class Animator : public Component {
-public:
+  public:
     using Handler = std::function<void()>;
 
     float speed = 1.0f;        ///< multiplies the frame time
@@ -83,7 +83,7 @@ public:
     const std::map<std::string, bool, std::less<>>& Bools() const { return _bools; }
     const std::map<std::string, float, std::less<>>& Floats() const { return _floats; }
 
-private:
+  private:
     const AnimationClip* CurrentClip() const;
     void Enter(const AnimationClip* clip, float time);
     void Advance(float dt);

@@ -40,7 +40,7 @@ struct SpriteInfo {
 };
 
 class AssetRegistry {
-public:
+  public:
     /// With no log, unknown names are still resolved to the fallback, just not reported.
     explicit AssetRegistry(Log* log = nullptr) : _log(log) {}
 
@@ -64,7 +64,7 @@ public:
     size_t TextureCount() const { return _textures.size(); }
     size_t SpriteCount() const { return _sprites.size(); }
 
-private:
+  private:
     void ReportMissing(std::string_view kind, std::string_view name) const;
 
     // Lets the maps be searched with a string_view without a copy.

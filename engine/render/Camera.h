@@ -27,7 +27,7 @@ class Engine;
 class GameObject;
 
 class Camera : public Component {
-public:
+  public:
     struct Ray {
         glm::vec3 origin{0.0f};
         glm::vec3 direction{0.0f, 0.0f, 1.0f}; ///< unit length
@@ -77,7 +77,7 @@ public:
     /// The camera draws objects on this layer.
     bool Sees(const GameObject& object) const;
 
-private:
+  private:
     /// Half the view's width and height at depth 1 (perspective) or in world units (orthographic).
     glm::vec2 HalfExtent() const;
 };

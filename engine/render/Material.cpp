@@ -5,16 +5,14 @@ namespace engine {
 namespace {
 const std::string NO_NAME;
 
-template <class Map, class V>
-void Put(Map& map, std::string_view key, V&& value) {
+template <class Map, class V> void Put(Map& map, std::string_view key, V&& value) {
     if (auto it = map.find(key); it != map.end())
         it->second = std::forward<V>(value);
     else
         map.emplace(std::string(key), std::forward<V>(value));
 }
 
-template <class Map>
-auto Lookup(const Map& map, std::string_view key) -> const typename Map::mapped_type* {
+template <class Map> auto Lookup(const Map& map, std::string_view key) -> const typename Map::mapped_type* {
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
 }

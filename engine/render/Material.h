@@ -12,7 +12,7 @@ namespace engine {
 
 /// Named properties shared by materials and property blocks.
 class MaterialProperties {
-public:
+  public:
     /// The property that holds a material's main texture.
     static constexpr std::string_view MAIN_TEXTURE = "_MainTexture";
 
@@ -31,7 +31,7 @@ public:
     bool Empty() const { return _textures.empty() && _colors.empty() && _floats.empty(); }
     void ClearProperties();
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> _textures;
     std::map<std::string, glm::vec4, std::less<>> _colors;
     std::map<std::string, float, std::less<>> _floats;
@@ -40,7 +40,7 @@ private:
 /// A material: a base colour plus named properties. Shared by pointer between renderers;
 /// MeshRenderer::GetMaterial() gives a renderer its own copy.
 class Material : public MaterialProperties {
-public:
+  public:
     Material() = default;
     explicit Material(std::string name, glm::vec4 color = glm::vec4(1.0f))
         : name(std::move(name)), color(color) {}
@@ -59,7 +59,7 @@ public:
 /// Per-renderer overrides that beat the material without copying it. A property present in
 /// the block wins; an empty texture name in the block hides the material's texture.
 class MaterialPropertyBlock : public MaterialProperties {
-public:
+  public:
     std::optional<glm::vec4> color; ///< overrides the material's base colour when set
 
     bool IsEmpty() const { return !color && Empty(); }

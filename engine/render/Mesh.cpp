@@ -6,11 +6,16 @@ namespace engine {
 
 const char* PrimitiveShapeName(PrimitiveShape shape) {
     switch (shape) {
-    case PrimitiveShape::Cube: return "Cube";
-    case PrimitiveShape::Sphere: return "Sphere";
-    case PrimitiveShape::Capsule: return "Capsule";
-    case PrimitiveShape::Cylinder: return "Cylinder";
-    case PrimitiveShape::Quad: return "Quad";
+    case PrimitiveShape::Cube:
+        return "Cube";
+    case PrimitiveShape::Sphere:
+        return "Sphere";
+    case PrimitiveShape::Capsule:
+        return "Capsule";
+    case PrimitiveShape::Cylinder:
+        return "Cylinder";
+    case PrimitiveShape::Quad:
+        return "Quad";
     }
     return "?";
 }

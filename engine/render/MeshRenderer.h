@@ -16,7 +16,7 @@
 namespace engine {
 
 class MeshRenderer : public Component {
-public:
+  public:
     MeshRenderer() = default;
     explicit MeshRenderer(PrimitiveShape shape, std::shared_ptr<Material> material = nullptr)
         : _shape(shape), _sharedMaterial(std::move(material)) {}
@@ -63,7 +63,7 @@ public:
     /// Object space to world space.
     const glm::mat4& LocalToWorld() const;
 
-private:
+  private:
     PrimitiveShape _shape = PrimitiveShape::Cube;
     std::shared_ptr<const Mesh> _mesh;
     std::shared_ptr<Material> _sharedMaterial;

@@ -71,9 +71,14 @@ void ParticleEmitter::OnUpdate() {
     if (!_particles.empty() || !_stopPending) return;
     _stopPending = false;
     switch (stopAction) {
-    case ParticleStopAction::None: break;
-    case ParticleStopAction::Disable: Object().SetActive(false); break;
-    case ParticleStopAction::Destroy: Object().Destroy(); break;
+    case ParticleStopAction::None:
+        break;
+    case ParticleStopAction::Disable:
+        Object().SetActive(false);
+        break;
+    case ParticleStopAction::Destroy:
+        Object().Destroy();
+        break;
     }
 }
 

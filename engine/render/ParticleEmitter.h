@@ -29,7 +29,7 @@ struct Particle {
 enum class ParticleStopAction { None, Disable, Destroy };
 
 class ParticleEmitter : public Component {
-public:
+  public:
     int count = 20;                             ///< particles per burst
     float speed = 4.0f;                         ///< initial speed, world units per second
     float speedRandomness = 0.5f;               ///< each particle's speed is speed × (1 − r .. 1)
@@ -70,7 +70,7 @@ public:
     void OnEnable() override;
     void OnUpdate() override;
 
-private:
+  private:
     glm::vec3 RandomDirection();
 
     std::vector<Particle> _particles;

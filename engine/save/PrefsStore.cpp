@@ -34,7 +34,8 @@ std::vector<std::pair<std::string, PrefsValue>> MemoryPrefsStore::All() const {
 }
 
 void MemoryPrefsStore::SetMany(const std::vector<std::pair<std::string, PrefsValue>>& entries) {
-    for (const auto& [key, value] : entries) _values[key] = value;
+    for (const auto& [key, value] : entries)
+        _values[key] = value;
 }
 
 } // namespace engine

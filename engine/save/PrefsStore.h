@@ -12,7 +12,7 @@ namespace engine {
 using PrefsValue = std::variant<std::string, int, float>;
 
 class PrefsStore {
-public:
+  public:
     virtual ~PrefsStore() = default;
 
     virtual void SetString(const std::string& key, const std::string& value) = 0;
@@ -34,7 +34,7 @@ public:
 
 /// Keeps everything in memory; for tests and as the store before a host opens one.
 class MemoryPrefsStore final : public PrefsStore {
-public:
+  public:
     void SetString(const std::string& key, const std::string& value) override { _values[key] = value; }
     void SetInt(const std::string& key, int value) override { _values[key] = value; }
     void SetFloat(const std::string& key, float value) override { _values[key] = value; }
@@ -43,7 +43,7 @@ public:
     std::vector<std::pair<std::string, PrefsValue>> All() const override;
     void SetMany(const std::vector<std::pair<std::string, PrefsValue>>& entries) override;
 
-private:
+  private:
     std::map<std::string, PrefsValue> _values;
 };
 

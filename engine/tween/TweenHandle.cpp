@@ -47,6 +47,8 @@ void TweenHandle::Kill(bool complete) {
     if (_manager) _manager->Kill(*this, complete);
 }
 
-bool TweenHandle::IsActive() const { return _manager && _manager->IsActive(*this); }
+bool TweenHandle::IsActive() const {
+    return _manager && _manager->IsActive(*this);
+}
 
 } // namespace engine

@@ -18,7 +18,7 @@ enum class LoopType {
 };
 
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     /// The easing curve; OutQuad unless set.
@@ -46,7 +46,7 @@ public:
     uint64_t Id() const { return _id; }
     bool operator==(const TweenHandle& other) const = default;
 
-private:
+  private:
     friend class TweenManager;
     TweenHandle(TweenManager* manager, uint64_t id) : _manager(manager), _id(id) {}
 

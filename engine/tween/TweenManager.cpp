@@ -17,11 +17,19 @@ namespace {
 // as finished, so a 0.3 s tween stepped in 0.1 s frames ends on its third frame.
 constexpr float END_TOLERANCE = 1e-5f;
 
-glm::vec4 FromQuat(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat ToQuat(glm::vec4 v) { return glm::quat(v.w, v.x, v.y, v.z); }
-glm::vec3 Xyz(glm::vec4 v) { return {v.x, v.y, v.z}; }
+glm::vec4 FromQuat(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToQuat(glm::vec4 v) {
+    return glm::quat(v.w, v.x, v.y, v.z);
+}
+glm::vec3 Xyz(glm::vec4 v) {
+    return {v.x, v.y, v.z};
+}
 
-float SafeDuration(float duration) { return duration > 0.0f ? duration : 0.0f; } // also for NaN
+float SafeDuration(float duration) {
+    return duration > 0.0f ? duration : 0.0f;
+} // also for NaN
 
 } // namespace
 
@@ -101,7 +109,8 @@ TweenHandle TweenManager::Jump(Transform& transform, glm::vec3 to, float height,
     return h;
 }
 
-TweenHandle TweenManager::JumpLocal(Transform& transform, glm::vec3 to, float height, int count, float duration) {
+TweenHandle TweenManager::JumpLocal(Transform& transform, glm::vec3 to, float height, int count,
+                                    float duration) {
     TweenHandle h = Jump(transform, to, height, count, duration);
     Find(h.Id())->kind = Kind::LocalJump;
     return h;
@@ -162,7 +171,9 @@ const TweenManager::Entry* TweenManager::Find(uint64_t id) const {
     return nullptr;
 }
 
-bool TweenManager::TargetAlive(const Entry& e) const { return !e.life || e.life->alive; }
+bool TweenManager::TargetAlive(const Entry& e) const {
+    return !e.life || e.life->alive;
+}
 
 bool TweenManager::IsActive(TweenHandle handle) const {
     const Entry* e = handle._manager == this ? Find(handle._id) : nullptr;
@@ -225,8 +236,7 @@ void TweenManager::EndBusy() {
     _pending.clear();
 }
 
-template <class F>
-void TweenManager::Guarded(Entry& e, F&& f) {
+template <class F> void TweenManager::Guarded(Entry& e, F&& f) {
     try {
         f();
     } catch (const std::exception& ex) {

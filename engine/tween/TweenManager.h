@@ -34,7 +34,7 @@ class Transform;
 struct ObjectLife;
 
 class TweenManager {
-public:
+  public:
     explicit TweenManager(Engine& engine);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -74,7 +74,8 @@ public:
     /// A float from `from` to `to`.
     TweenHandle Float(float from, float to, float duration, std::function<void(float)> setter);
     /// A float from the getter's value (read when the tween begins) to `to`.
-    TweenHandle FloatTo(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+    TweenHandle FloatTo(std::function<float()> getter, std::function<void(float)> setter, float to,
+                        float duration);
     TweenHandle Vec3To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 to,
                        float duration);
     /// Also for colours (r, g, b, a), interpolated per channel.
@@ -92,7 +93,7 @@ public:
     /// Advances every tween; called by Engine::Frame once per frame.
     void Update(float scaledDelta, float unscaledDelta);
 
-private:
+  private:
     friend class TweenHandle;
 
     enum class Kind : uint8_t {
@@ -148,8 +149,7 @@ private:
     /// Stops a live tween; with complete, applies its final value and runs its action.
     void Finish(uint64_t id, bool complete);
     /// Runs user code of a tween; an exception is logged and kills the tween.
-    template <class F>
-    void Guarded(Entry& e, F&& f);
+    template <class F> void Guarded(Entry& e, F&& f);
     void EndBusy();
 
     Engine& _engine;

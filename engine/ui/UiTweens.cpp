@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-TweenManager& TweensOf(const Component& c) { return c.GetEngine().Tweens(); }
+TweenManager& TweensOf(const Component& c) {
+    return c.GetEngine().Tweens();
+}
 } // namespace
 
 TweenHandle UiTweens::Color(Graphic& graphic, glm::vec4 to, float duration) {
@@ -21,14 +23,15 @@ TweenHandle UiTweens::Color(Graphic& graphic, glm::vec4 to, float duration) {
 
 TweenHandle UiTweens::Fade(Graphic& graphic, float toAlpha, float duration) {
     return TweensOf(graphic)
-        .FloatTo([&graphic] { return graphic.Alpha(); }, [&graphic](float a) { graphic.SetAlpha(a); }, toAlpha,
-                 duration)
+        .FloatTo([&graphic] { return graphic.Alpha(); }, [&graphic](float a) { graphic.SetAlpha(a); },
+                 toAlpha, duration)
         .SetTarget(graphic.Object());
 }
 
 TweenHandle UiTweens::Fade(CanvasGroup& group, float toAlpha, float duration) {
     return TweensOf(group)
-        .FloatTo([&group] { return group.Alpha(); }, [&group](float a) { group.SetAlpha(a); }, toAlpha, duration)
+        .FloatTo([&group] { return group.Alpha(); }, [&group](float a) { group.SetAlpha(a); }, toAlpha,
+                 duration)
         .SetTarget(group.Object());
 }
 

@@ -19,7 +19,7 @@ class Image;
 class RectTransform;
 
 class UiTweens {
-public:
+  public:
     UiTweens() = delete;
 
     /// Colour (r, g, b, a, each 0..1) of an image, raw image or text.

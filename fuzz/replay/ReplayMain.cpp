@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
         std::filesystem::path root(argv[i]);
         if (std::filesystem::is_directory(root)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-                if (entry.is_regular_file()) { RunFile(entry.path()); ++count; }
+                if (entry.is_regular_file()) {
+                    RunFile(entry.path());
+                    ++count;
+                }
         } else if (std::filesystem::exists(root)) {
             RunFile(root);
             ++count;

@@ -50,7 +50,8 @@ void G::LoadSave() {
     //   upgradeManager->Load(saveSystem->playerData.wagons);   // shop levels and the train; reads the coins
     // Until the shop exists, the train is built here from the saved wagons.
     if (!upgradeManager && playerWagons) playerWagons->LoadData(saveSystem->playerData.wagons);
-    if (worldManager) worldManager->Init(saveSystem->playerData.worldIndex, saveSystem->playerData.levelIndex);
+    if (worldManager)
+        worldManager->Init(saveSystem->playerData.worldIndex, saveSystem->playerData.levelIndex);
     //   drillMergeInventory->LoadSave(playerData.inventoryCellsData, playerData.wagonCellsData);
 }
 

@@ -325,7 +325,8 @@ void BuildBattle(GameSceneContext& ctx) {
     AddText(Element(scene, "Title", metaCanvas, {{0.5f, 1.0f}, {0.0f, -300.0f}, {900.0f, 160.0f}}),
             "IRONBORE", 120);
     // The balance: its manager restores it when G restores the save, after this build.
-    if (GameResourcesManager* resources = ctx.g.resources) resources->coinsCountText = &CoinCounter(scene, metaCanvas);
+    if (GameResourcesManager* resources = ctx.g.resources)
+        resources->coinsCountText = &CoinCounter(scene, metaCanvas);
     if (WorldManager* worlds = ctx.g.worldManager) {
         worlds->worldNameText = &AddText(
             Element(scene, "WorldName", metaCanvas, {{0.5f, 0.0f}, {0.0f, 640.0f}, {900.0f, 100.0f}}), "",

@@ -70,9 +70,10 @@ TEST(IronboreBinary, BadContentStopsTheStartWithExitThreeAndNamesTheProblem) {
     TempDir dir;
     const std::filesystem::path content = dir.Path() / "content";
     std::filesystem::copy(std::string(IRONBORE_SOURCE_DIR) + "/content", content);
-    TempDir::Write(content / "worlds.json", R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Granite"}]}}]})");
-    const RunResult run =
-        RunBinary(dir, "--headless --frames 10 --content-dir " + content.string() + " --data-dir " + dir.File("data"));
+    TempDir::Write(content / "worlds.json",
+                   R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Granite"}]}}]})");
+    const RunResult run = RunBinary(dir, "--headless --frames 10 --content-dir " + content.string() +
+                                             " --data-dir " + dir.File("data"));
     EXPECT_EQ(run.code, 3);
     EXPECT_NE(run.err.find((content / "worlds.json").string() +
                            ": $.worlds[0].levelBlocksConfig.blockChances[0].blockType: unknown block type"),

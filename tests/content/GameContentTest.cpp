@@ -212,5 +212,6 @@ TEST(TrainContent, ShippedTrainHasRisingTiersAndTheDrillDamageTable) {
     EXPECT_GE(train.wagonPositions.size(), 5u);
     const int expected[] = {5, 6, 7, 8, 9, 10, 12, 13, 15, 18, 20, 23, 27, 31, 35, 41, 47, 54, 62, 71, 82};
     for (int level = 0; level <= 20; ++level)
-        EXPECT_EQ(MergeDrillerPreset::GetDamage(level), static_cast<float>(expected[level])) << "level " << level;
+        EXPECT_EQ(MergeDrillerPreset::GetDamage(level), static_cast<float>(expected[level]))
+            << "level " << level;
 }

@@ -13,7 +13,7 @@ namespace {
 using Kind = NullAudioBackend::Kind;
 
 class AudioSourceTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine.GetLog().SetStderrEnabled(false);
         backend = engine.Audio().NullBackend();
@@ -21,7 +21,8 @@ protected:
         source = &engine.GetScene().CreateObject("speaker").AddComponent<AudioSource>();
     }
     void Frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(dt);
     }
     Engine engine;
     NullAudioBackend* backend = nullptr;
@@ -59,7 +60,8 @@ TEST_F(AudioSourceTest, NonLoopingClipStopsAfterItsLengthOnRealTime) {
     Frames(2);
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(backend->PlayCount("Hit"), 1);
-    for (const auto& e : backend->Entries()) EXPECT_NE(e.kind, Kind::Stop); // it ran out by itself
+    for (const auto& e : backend->Entries())
+        EXPECT_NE(e.kind, Kind::Stop); // it ran out by itself
 }
 
 TEST_F(AudioSourceTest, LoopingClipWrapsAndPlayRestartsIt) {
@@ -103,7 +105,8 @@ TEST_F(AudioSourceTest, StopSilencesTheClipAndEveryOneShot) {
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(source->VoiceCount(), 0);
     EXPECT_EQ(backend->Entries().size(), 3u);
-    for (const auto& e : backend->Entries()) EXPECT_EQ(e.kind, Kind::Stop);
+    for (const auto& e : backend->Entries())
+        EXPECT_EQ(e.kind, Kind::Stop);
 }
 
 TEST_F(AudioSourceTest, DeactivatingStopsAndAnInactiveSourceRefusesToPlay) {

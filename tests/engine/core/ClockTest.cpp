@@ -20,9 +20,8 @@ TEST_P(ClockParse, AcceptsOnlyRealDates) {
     EXPECT_EQ(Clock::Parse(GetParam().text).has_value(), GetParam().valid) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dates, ClockParse,
-                         ::testing::Values(ParseCase{"02/29/2024 10:00:00", true}, ParseCase{"02/29/2000 10:00:00", true},
-                                           ParseCase{"02/29/2023 10:00:00", false},
-                                           ParseCase{"02/29/1900 10:00:00", false},
-                                           ParseCase{"04/31/2024 10:00:00", false},
-                                           ParseCase{"12/31/2024 23:59:59", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Dates, ClockParse,
+    ::testing::Values(ParseCase{"02/29/2024 10:00:00", true}, ParseCase{"02/29/2000 10:00:00", true},
+                      ParseCase{"02/29/2023 10:00:00", false}, ParseCase{"02/29/1900 10:00:00", false},
+                      ParseCase{"04/31/2024 10:00:00", false}, ParseCase{"12/31/2024 23:59:59", true}));

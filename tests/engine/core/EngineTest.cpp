@@ -11,7 +11,8 @@ namespace {
 constexpr float STEP = 0.02f; // one fixed step per frame keeps the order easy to read
 
 struct Recorder : Component {
-    explicit Recorder(std::vector<std::string>* log, std::string name = "r") : log(log), name(std::move(name)) {}
+    explicit Recorder(std::vector<std::string>* log, std::string name = "r")
+        : log(log), name(std::move(name)) {}
     std::vector<std::string>* log;
     std::string name;
     void Add(const char* hook) { log->push_back(name + "." + hook); }
@@ -45,15 +46,16 @@ TEST(Engine, FrameOrderAndLifecycleHooks) {
         }
     }(&log));
     engine.Frame(STEP);
-    EXPECT_EQ(log, (std::vector<std::string>{"r.start", "r.physics", "r.update", "routine", "r.late", "endOfFrame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"r.start", "r.physics", "r.update", "routine", "r.late",
+                                             "endOfFrame"}));
     log.clear();
     o.SetActive(false);
     o.SetActive(true);
     o.Destroy();
     EXPECT_EQ(log, (std::vector<std::string>{"r.disable", "r.enable"}));
     engine.Frame(STEP); // the routine died with the deactivation
-    EXPECT_EQ(log, (std::vector<std::string>{"r.disable", "r.enable", "r.physics", "r.update", "r.late", "r.disable",
-                                             "r.destroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"r.disable", "r.enable", "r.physics", "r.update", "r.late",
+                                             "r.disable", "r.destroy"}));
 }
 
 TEST(Engine, ObjectMadeMidFrameStartsBeforeItsFirstUpdate) {
@@ -72,7 +74,8 @@ TEST(Engine, ObjectMadeMidFrameStartsBeforeItsFirstUpdate) {
     engine.Frame(0.01f); // no fixed step due yet
     EXPECT_EQ(log, (std::vector<std::string>{"c.create", "c.enable"}));
     engine.Frame(0.01f);
-    EXPECT_EQ(log, (std::vector<std::string>{"c.create", "c.enable", "c.start", "c.physics", "c.update", "c.late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"c.create", "c.enable", "c.start", "c.physics", "c.update",
+                                             "c.late"}));
 }
 
 TEST(Engine, BuildDefersCreationUntilTheWholeObjectIsMade) {
@@ -116,7 +119,8 @@ TEST_P(RoutineTimeScale, ScaledWaitFollowsTimeScaleAndRealWaitDoesNot) {
         co_await WaitRealSeconds(0.5f);
         *doneAt = *frame;
     }(&realDoneAt, &frame));
-    for (frame = 1; frame <= 40; ++frame) engine.Frame(0.1f);
+    for (frame = 1; frame <= 40; ++frame)
+        engine.Frame(0.1f);
     EXPECT_EQ(scaledDoneAt, GetParam().framesUntilDone);
     EXPECT_EQ(realDoneAt, 5);
 }

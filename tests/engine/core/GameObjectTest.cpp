@@ -49,7 +49,7 @@ struct ActivationCase {
 };
 
 class Activation : public ::testing::TestWithParam<ActivationCase> {
-protected:
+  protected:
     Engine engine;
     std::vector<std::string> violations;
 
@@ -76,59 +76,72 @@ TEST_P(Activation, HooksFollowTheHierarchyWhateverTheHooksToggle) {
     engine.Frame(STEP);
     GetParam().act(engine, &violations);
     ExpectConsistent("after the toggle");
-    for (Probe* p : Probes()) p->Object().SetActive(true);
+    for (Probe* p : Probes())
+        p->Object().SetActive(true);
     ExpectConsistent("after everything is active again");
-    for (Probe* p : Probes()) p->Object().Destroy();
+    for (Probe* p : Probes())
+        p->Object().Destroy();
     engine.Frame(STEP);
-    for (Probe* p : Probes()) ADD_FAILURE() << p->Object().Name() << " outlived its destroy";
+    for (Probe* p : Probes())
+        ADD_FAILURE() << p->Object().Name() << " outlived its destroy";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Toggles, Activation,
-    ::testing::Values(
-        ActivationCase{"ParentHidesAChildInOnDisable",
-                       [](Engine& e, std::vector<std::string>* v) {
-                           GameObject& parent = e.GetScene().CreateObject("parent");
-                           GameObject& child = e.GetScene().CreateObject("child", &parent.GetTransform());
-                           child.AddComponent<Probe>(v);
-                           parent.AddComponent<Probe>(v).onDisable = [&child](Probe&) { child.SetActive(false); };
-                           e.Frame(STEP);
-                           parent.SetActive(false);
-                       }},
-        ActivationCase{"ComponentReactivatesItsObjectInOnDisable",
-                       [](Engine& e, std::vector<std::string>* v) {
-                           GameObject& o = e.GetScene().CreateObject("stubborn");
-                           o.AddComponent<Probe>(v).onDisable = [](Probe& p) { p.Object().SetActive(true); };
-                           o.AddComponent<Probe>(v);
-                           e.GetScene().CreateObject("child", &o.GetTransform()).AddComponent<Probe>(v);
-                           e.Frame(STEP);
-                           o.SetActive(false);
-                       }},
-        ActivationCase{"ComponentHidesItsObjectInOnEnable",
-                       [](Engine& e, std::vector<std::string>* v) {
-                           GameObject& o = e.GetScene().CreateObject("shy");
-                           o.SetActive(false);
-                           o.AddComponent<Probe>(v).onEnable = [](Probe& p) { p.Object().SetActive(false); };
-                           o.AddComponent<Probe>(v);
-                           e.GetScene().CreateObject("child", &o.GetTransform()).AddComponent<Probe>(v);
-                           o.SetActive(true);
-                       }},
-        ActivationCase{"ComponentHidesItsObjectInOnCreateDuringABuild",
-                       [](Engine& e, std::vector<std::string>* v) {
-                           Scene::BuildScope scope(e.GetScene());
-                           GameObject& o = e.GetScene().CreateObject("hidden at birth");
-                           o.AddComponent<Probe>(v).onCreate = [](Probe& p) { p.Object().SetActive(false); };
-                           o.AddComponent<Probe>(v);
-                       }},
-        ActivationCase{"BuildHidesARootThatHoldsALiveObject",
-                       [](Engine& e, std::vector<std::string>* v) {
-                           GameObject& live = e.GetScene().CreateObject("live");
-                           live.AddComponent<Probe>(v);
-                           e.Frame(STEP);
-                           Scene::BuildScope scope(e.GetScene());
-                           GameObject& root = e.GetScene().CreateObject("panel");
-                           root.AddComponent<Probe>(v);
-                           live.GetTransform().SetParent(&root.GetTransform());
-                           root.SetActive(false);
-                       }}),
+    ::testing::Values(ActivationCase{"ParentHidesAChildInOnDisable",
+                                     [](Engine& e, std::vector<std::string>* v) {
+                                         GameObject& parent = e.GetScene().CreateObject("parent");
+                                         GameObject& child =
+                                             e.GetScene().CreateObject("child", &parent.GetTransform());
+                                         child.AddComponent<Probe>(v);
+                                         parent.AddComponent<Probe>(v).onDisable = [&child](Probe&) {
+                                             child.SetActive(false);
+                                         };
+                                         e.Frame(STEP);
+                                         parent.SetActive(false);
+                                     }},
+                      ActivationCase{
+                          "ComponentReactivatesItsObjectInOnDisable",
+                          [](Engine& e, std::vector<std::string>* v) {
+                              GameObject& o = e.GetScene().CreateObject("stubborn");
+                              o.AddComponent<Probe>(v).onDisable = [](Probe& p) {
+                                  p.Object().SetActive(true);
+                              };
+                              o.AddComponent<Probe>(v);
+                              e.GetScene().CreateObject("child", &o.GetTransform()).AddComponent<Probe>(v);
+                              e.Frame(STEP);
+                              o.SetActive(false);
+                          }},
+                      ActivationCase{
+                          "ComponentHidesItsObjectInOnEnable",
+                          [](Engine& e, std::vector<std::string>* v) {
+                              GameObject& o = e.GetScene().CreateObject("shy");
+                              o.SetActive(false);
+                              o.AddComponent<Probe>(v).onEnable = [](Probe& p) {
+                                  p.Object().SetActive(false);
+                              };
+                              o.AddComponent<Probe>(v);
+                              e.GetScene().CreateObject("child", &o.GetTransform()).AddComponent<Probe>(v);
+                              o.SetActive(true);
+                          }},
+                      ActivationCase{"ComponentHidesItsObjectInOnCreateDuringABuild",
+                                     [](Engine& e, std::vector<std::string>* v) {
+                                         Scene::BuildScope scope(e.GetScene());
+                                         GameObject& o = e.GetScene().CreateObject("hidden at birth");
+                                         o.AddComponent<Probe>(v).onCreate = [](Probe& p) {
+                                             p.Object().SetActive(false);
+                                         };
+                                         o.AddComponent<Probe>(v);
+                                     }},
+                      ActivationCase{"BuildHidesARootThatHoldsALiveObject",
+                                     [](Engine& e, std::vector<std::string>* v) {
+                                         GameObject& live = e.GetScene().CreateObject("live");
+                                         live.AddComponent<Probe>(v);
+                                         e.Frame(STEP);
+                                         Scene::BuildScope scope(e.GetScene());
+                                         GameObject& root = e.GetScene().CreateObject("panel");
+                                         root.AddComponent<Probe>(v);
+                                         live.GetTransform().SetParent(&root.GetTransform());
+                                         root.SetActive(false);
+                                     }}),
     [](const auto& info) { return std::string(info.param.name); });

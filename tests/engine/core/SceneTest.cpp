@@ -55,7 +55,8 @@ struct DyingScene {
         victimChild = &scene.CreateObject("victim child", &victim->GetTransform());
         keeper = &scene.CreateObject("keeper");
         bystander = &scene.CreateObject("bystander");
-        for (GameObject* o : {victim, victimChild, keeper, bystander}) o->AddComponent<Mortal>(&tally);
+        for (GameObject* o : {victim, victimChild, keeper, bystander})
+            o->AddComponent<Mortal>(&tally);
         engine.GetScene().Register("Empty", [](Engine&) {});
     }
     Mortal& VictimHooks() { return *victim->GetComponent<Mortal>(); }
@@ -94,70 +95,93 @@ TEST_P(DestroyHooks, LeaveTheSceneConsistent) {
     s.engine.Frame(STEP);
 
     // Take down whatever is left the ordinary way; it walks every surviving transform.
-    for (Mortal* m : s.engine.GetScene().FindObjectsOfType<Mortal>(true)) m->Object().Destroy();
+    for (Mortal* m : s.engine.GetScene().FindObjectsOfType<Mortal>(true))
+        m->Object().Destroy();
     s.engine.Frame(STEP);
     EXPECT_EQ(s.engine.GetScene().ObjectCount(), 0u);
     EXPECT_EQ(s.tally.created, s.tally.destroyed);
     EXPECT_EQ(s.tally.enabled, s.tally.disabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Misbehaviours, DestroyHooks,
-    ::testing::Combine(
-        ::testing::Values(
-            DestroyHookCase{"StartsARoutineInOnDestroy",
-                            [](DyingScene& s) {
-                                s.VictimHooks().onDestroy = [](Mortal& m) { m.StartRoutine(TickForever(&m)); };
-                            },
-                            2, 1},
-            DestroyHookCase{"StartsARoutineInOnDisable",
-                            [](DyingScene& s) {
-                                s.VictimHooks().onDisable = [](Mortal& m) { m.StartRoutine(TickForever(&m)); };
-                            },
-                            2, 1},
-            DestroyHookCase{"AddsAComponentInOnDestroy",
-                            [](DyingScene& s) {
-                                s.VictimHooks().onDestroy = [](Mortal& m) { m.Object().AddComponent<Mortal>(m.tally); };
-                            },
-                            2, 1},
-            DestroyHookCase{"MakesAChildOfItselfInOnDestroy",
-                            [](DyingScene& s) {
-                                s.VictimHooks().onDestroy = [](Mortal& m) {
-                                    m.GetEngine()
-                                        .GetScene()
-                                        .CreateObject("late child", &m.GetTransform())
-                                        .AddComponent<Mortal>(m.tally);
-                                };
-                            },
-                            2, 1},
-            DestroyHookCase{"HandsItsDeadChildToAnotherObject",
-                            [](DyingScene& s) {
-                                s.VictimHooks().onDestroy = [&s](Mortal&) {
-                                    s.victimChild->GetTransform().SetParent(&s.keeper->GetTransform());
-                                };
-                            },
-                            2, 1},
-            DestroyHookCase{"AdoptsALiveObjectInOnDestroy",
-                            [](DyingScene& s) {
-                                s.VictimHooks().onDestroy = [&s](Mortal& m) {
-                                    s.bystander->GetTransform().SetParent(&m.GetTransform());
-                                };
-                            },
-                            1, 1},
-            DestroyHookCase{"DestroysTheKeeperInOnDestroy",
-                            [](DyingScene& s) {
-                                s.VictimHooks().onDestroy = [&s](Mortal&) { s.keeper->Destroy(); };
-                            },
-                            1, 0},
-            DestroyHookCase{"LeavesDebrisInOnDestroy",
-                            [](DyingScene& s) {
-                                s.VictimHooks().onDestroy = [](Mortal& m) {
-                                    m.GetEngine().GetScene().CreateObject("debris").AddComponent<Mortal>(m.tally);
-                                };
-                            },
-                            3, 1}),
-        ::testing::Values(DeathBy::Destroy, DeathBy::SceneLoad)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == DeathBy::Destroy ? "_Destroy" : "_SceneLoad");
-    });
+INSTANTIATE_TEST_SUITE_P(Misbehaviours, DestroyHooks,
+                         ::testing::
+                             Combine(::testing::Values(DestroyHookCase{"StartsARoutineInOnDestroy",
+                                                                       [](DyingScene& s) {
+                                                                           s.VictimHooks().onDestroy =
+                                                                               [](Mortal& m) {
+                                                                                   m.StartRoutine(
+                                                                                       TickForever(&m));
+                                                                               };
+                                                                       },
+                                                                       2, 1},
+                                                       DestroyHookCase{
+                                                           "StartsARoutineInOnDisable",
+                                                           [](DyingScene& s) {
+                                                               s.VictimHooks().onDisable = [](Mortal& m) {
+                                                                   m.StartRoutine(TickForever(&m));
+                                                               };
+                                                           },
+                                                           2, 1},
+                                                       DestroyHookCase{
+                                                           "AddsAComponentInOnDestroy",
+                                                           [](DyingScene& s) {
+                                                               s.VictimHooks().onDestroy = [](Mortal& m) {
+                                                                   m.Object().AddComponent<Mortal>(m.tally);
+                                                               };
+                                                           },
+                                                           2, 1},
+                                                       DestroyHookCase{
+                                                           "MakesAChildOfItselfInOnDestroy",
+                                                           [](DyingScene& s) {
+                                                               s.VictimHooks().onDestroy = [](Mortal& m) {
+                                                                   m.GetEngine()
+                                                                       .GetScene()
+                                                                       .CreateObject("late child",
+                                                                                     &m.GetTransform())
+                                                                       .AddComponent<Mortal>(m.tally);
+                                                               };
+                                                           },
+                                                           2, 1},
+                                                       DestroyHookCase{
+                                                           "HandsItsDeadChildToAnotherObject",
+                                                           [](DyingScene& s) {
+                                                               s.VictimHooks().onDestroy = [&s](Mortal&) {
+                                                                   s.victimChild->GetTransform().SetParent(
+                                                                       &s.keeper->GetTransform());
+                                                               };
+                                                           },
+                                                           2, 1},
+                                                       DestroyHookCase{
+                                                           "AdoptsALiveObjectInOnDestroy",
+                                                           [](DyingScene& s) {
+                                                               s.VictimHooks().onDestroy = [&s](Mortal& m) {
+                                                                   s.bystander->GetTransform().SetParent(
+                                                                       &m.GetTransform());
+                                                               };
+                                                           },
+                                                           1, 1},
+                                                       DestroyHookCase{"DestroysTheKeeperInOnDestroy",
+                                                                       [](DyingScene& s) {
+                                                                           s.VictimHooks().onDestroy =
+                                                                               [&s](Mortal&) {
+                                                                                   s.keeper->Destroy();
+                                                                               };
+                                                                       },
+                                                                       1, 0},
+                                                       DestroyHookCase{"LeavesDebrisInOnDestroy",
+                                                                       [](DyingScene& s) {
+                                                                           s.VictimHooks().onDestroy =
+                                                                               [](Mortal& m) {
+                                                                                   m.GetEngine()
+                                                                                       .GetScene()
+                                                                                       .CreateObject("debris")
+                                                                                       .AddComponent<Mortal>(
+                                                                                           m.tally);
+                                                                               };
+                                                                       },
+                                                                       3, 1}),
+                                     ::testing::Values(DeathBy::Destroy, DeathBy::SceneLoad)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == DeathBy::Destroy ? "_Destroy" : "_SceneLoad");
+                         });

@@ -71,8 +71,9 @@ TEST_P(ScaledParent, LossyScaleIsTheLengthOfEachWorldAxis) {
 
 INSTANTIATE_TEST_SUITE_P(
     Poses, ScaledParent,
-    ::testing::Values(ScaledParentCase{"Uniform", {2, 2, 2}, {10, 20, 30}, {0.5f, 3, 1}, {40, 50, 60}},
-                      ScaledParentCase{"StretchedUnturnedChild", {2, 1, 1}, {0, 30, 0}, {1, 1, 1}, {0, 0, 0}},
-                      ScaledParentCase{"StretchedQuarterTurnedChild", {2, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 90}},
-                      ScaledParentCase{"StretchedTurnedScaledChild", {1, 3, 0.5f}, {0, 45, 0}, {2, 1, 1}, {90, 0, 0}}),
+    ::testing::Values(
+        ScaledParentCase{"Uniform", {2, 2, 2}, {10, 20, 30}, {0.5f, 3, 1}, {40, 50, 60}},
+        ScaledParentCase{"StretchedUnturnedChild", {2, 1, 1}, {0, 30, 0}, {1, 1, 1}, {0, 0, 0}},
+        ScaledParentCase{"StretchedQuarterTurnedChild", {2, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 90}},
+        ScaledParentCase{"StretchedTurnedScaledChild", {1, 3, 0.5f}, {0, 45, 0}, {2, 1, 1}, {90, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });

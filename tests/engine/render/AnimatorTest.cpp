@@ -11,7 +11,7 @@ namespace {
 constexpr float FRAME = 0.1f;
 
 class AnimatorTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine.GetLog().SetStderrEnabled(false);
         animator = &engine.GetScene().CreateObject("zombie").AddComponent<Animator>();
@@ -22,7 +22,8 @@ protected:
         engine.Frame(FRAME); // starts in the default state
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(FRAME);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(FRAME);
     }
     Engine engine;
     Animator* animator = nullptr;

@@ -21,7 +21,7 @@ void PrintTo(const CameraSetup& s, std::ostream* os) {
 }
 
 class CameraProjection : public testing::TestWithParam<CameraSetup> {
-protected:
+  protected:
     void SetUp() override {
         engine.GetInput().SetScreenSize({1080.0f, 1920.0f});
         GameObject& o = engine.GetScene().CreateObject("camera");

@@ -28,7 +28,8 @@ TEST(ParticleEmitter, BurstMovesFadesAndEndsAfterItsLifetime) {
     ParticleEmitter& e = MakeEmitter(engine, ParticleStopAction::Destroy);
     ASSERT_EQ(e.Particles().size(), 10u);
     EXPECT_EQ(e.Particles()[0].position, glm::vec3(1, 2, 3));
-    for (int i = 0; i < 5; ++i) engine.Frame(0.1f);
+    for (int i = 0; i < 5; ++i)
+        engine.Frame(0.1f);
     ASSERT_EQ(e.Particles().size(), 10u);
     const Particle& p = e.Particles()[0];
     EXPECT_NEAR(p.position.z, 3.0f + 2.0f * 0.5f, 1e-3f);
@@ -37,18 +38,21 @@ TEST(ParticleEmitter, BurstMovesFadesAndEndsAfterItsLifetime) {
     EXPECT_NEAR(p.size, (e.size + e.endSize) * 0.5f, 1e-3f);
 
     engine.GetTime().SetTimeScale(0.0f); // a paused game freezes its effects
-    for (int i = 0; i < 10; ++i) engine.Frame(0.1f);
+    for (int i = 0; i < 10; ++i)
+        engine.Frame(0.1f);
     EXPECT_NEAR(e.Particles()[0].age, 0.5f, 1e-3f);
     engine.GetTime().SetTimeScale(1.0f);
 
-    for (int i = 0; i < 6; ++i) engine.Frame(0.1f);
+    for (int i = 0; i < 6; ++i)
+        engine.Frame(0.1f);
     EXPECT_EQ(engine.GetScene().Find("burst"), nullptr); // played out and destroyed itself
 }
 
 TEST(ParticleEmitter, DisabledEffectPlaysAgainWhenReactivated) {
     Engine engine;
     ParticleEmitter& e = MakeEmitter(engine, ParticleStopAction::Disable);
-    for (int i = 0; i < 11; ++i) engine.Frame(0.1f);
+    for (int i = 0; i < 11; ++i)
+        engine.Frame(0.1f);
     EXPECT_FALSE(e.Object().ActiveSelf());
     EXPECT_FALSE(e.IsAlive());
     e.Object().SetActive(true); // the next volley

@@ -26,7 +26,8 @@ struct TweenTest : testing::Test {
     Transform& transform = object.GetTransform();
 
     void Run(int frames, float dt) {
-        for (int i = 0; i < frames; ++i) engine.Frame(dt);
+        for (int i = 0; i < frames; ++i)
+            engine.Frame(dt);
     }
 };
 
@@ -37,22 +38,20 @@ TEST_P(EaseValues, AtKeyPoints) {
     EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tween, EaseValues,
-                         testing::Values(EaseCase{Ease::Linear, 0.25f, 0.25f}, EaseCase{Ease::InQuad, 0.5f, 0.25f},
-                                         EaseCase{Ease::OutQuad, 0.5f, 0.75f}, EaseCase{Ease::OutQuad, 1.0f, 1.0f},
-                                         EaseCase{Ease::InOutQuad, 0.25f, 0.125f},
-                                         EaseCase{Ease::InOutQuad, 0.75f, 0.875f},
-                                         EaseCase{Ease::InCubic, 0.5f, 0.125f}, EaseCase{Ease::OutCubic, 0.5f, 0.875f},
-                                         EaseCase{Ease::InOutCubic, 0.75f, 0.9375f},
-                                         EaseCase{Ease::InSine, 0.5f, 0.29289f},
-                                         EaseCase{Ease::OutSine, 0.5f, 0.70711f},
-                                         EaseCase{Ease::InOutSine, 0.5f, 0.5f},
-                                         EaseCase{Ease::InOutSine, 0.25f, 0.14645f},
-                                         // OutBack overshoots past 1 before it settles on exactly 1.
-                                         EaseCase{Ease::OutBack, 0.5f, 1.08770f},
-                                         EaseCase{Ease::OutBack, 1.0f, 1.0f}, EaseCase{Ease::OutBack, 0.0f, 0.0f},
-                                         // Out-of-range progress is clamped.
-                                         EaseCase{Ease::OutBack, 1.5f, 1.0f}, EaseCase{Ease::InQuad, -1.0f, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Tween, EaseValues,
+    testing::Values(EaseCase{Ease::Linear, 0.25f, 0.25f}, EaseCase{Ease::InQuad, 0.5f, 0.25f},
+                    EaseCase{Ease::OutQuad, 0.5f, 0.75f}, EaseCase{Ease::OutQuad, 1.0f, 1.0f},
+                    EaseCase{Ease::InOutQuad, 0.25f, 0.125f}, EaseCase{Ease::InOutQuad, 0.75f, 0.875f},
+                    EaseCase{Ease::InCubic, 0.5f, 0.125f}, EaseCase{Ease::OutCubic, 0.5f, 0.875f},
+                    EaseCase{Ease::InOutCubic, 0.75f, 0.9375f}, EaseCase{Ease::InSine, 0.5f, 0.29289f},
+                    EaseCase{Ease::OutSine, 0.5f, 0.70711f}, EaseCase{Ease::InOutSine, 0.5f, 0.5f},
+                    EaseCase{Ease::InOutSine, 0.25f, 0.14645f},
+                    // OutBack overshoots past 1 before it settles on exactly 1.
+                    EaseCase{Ease::OutBack, 0.5f, 1.08770f}, EaseCase{Ease::OutBack, 1.0f, 1.0f},
+                    EaseCase{Ease::OutBack, 0.0f, 0.0f},
+                    // Out-of-range progress is clamped.
+                    EaseCase{Ease::OutBack, 1.5f, 1.0f}, EaseCase{Ease::InQuad, -1.0f, 0.0f}));
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndStartValueIsReadWhenTheTweenBegins) {
     transform.SetLocalScale(glm::vec3(2.0f));
@@ -99,7 +98,8 @@ TEST_F(TweenTest, YoyoLoopsComeBackAndEndWhereTheyBegan) {
 
 TEST_F(TweenTest, EndlessLoopsNeverComplete) {
     // A spin: a whole turn about Z every 2 s, restarting each turn.
-    TweenHandle spin = tweens.RotateBy(transform, {0.0f, 0.0f, 360.0f}, 2.0f).SetEase(Ease::Linear).SetLoops(-1);
+    TweenHandle spin =
+        tweens.RotateBy(transform, {0.0f, 0.0f, 360.0f}, 2.0f).SetEase(Ease::Linear).SetLoops(-1);
     float pulse = 0.0f;
     tweens.Float(0.0f, 1.0f, 1.0f, [&](float v) { pulse = v; })
         .SetEase(Ease::Linear)
@@ -127,9 +127,10 @@ TEST_F(TweenTest, CompletionRunsOnceAfterTheFinalValueInCreationOrder) {
 TEST_F(TweenTest, KillStopsWhereItIsOrCompletesOnRequest) {
     float value = 0.0f;
     int completed = 0;
-    TweenHandle a = tweens.Float(0.0f, 1.0f, 1.0f, [&](float v) { value = v; }).SetEase(Ease::Linear).OnComplete([&] {
-        ++completed;
-    });
+    TweenHandle a =
+        tweens.Float(0.0f, 1.0f, 1.0f, [&](float v) { value = v; }).SetEase(Ease::Linear).OnComplete([&] {
+            ++completed;
+        });
     Run(1, 0.25f);
     EXPECT_TRUE(tweens.Kill(a));
     EXPECT_FALSE(a.IsActive());
@@ -248,5 +249,6 @@ TEST_F(TweenTest, RotationTakesTheShortArcAndAxisMovesLeaveTheOtherCoordinates) 
     // Half way the turn went through 180 degrees, not back through 0.
     tweens.RotateLocal(transform, glm::vec3(0.0f, 170.0f, 0.0f), 1.0f).SetEase(Ease::Linear);
     Run(2, 0.25f);
-    EXPECT_NEAR(Transform::Angle(transform.LocalRotation(), Transform::Euler({0.0f, 180.0f, 0.0f})), 0.0f, 1e-2f);
+    EXPECT_NEAR(Transform::Angle(transform.LocalRotation(), Transform::Euler({0.0f, 180.0f, 0.0f})), 0.0f,
+                1e-2f);
 }

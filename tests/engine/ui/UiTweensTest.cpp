@@ -50,7 +50,8 @@ TEST(UiTweens, RealTimeFadeOfAWindowOverAPausedGame) {
     engine.GetTime().SetTimeScale(0.0f);
     bool shown = false;
     UiTweens::Fade(window, 1.0f, 0.3f).SetRealTime().OnComplete([&] { shown = true; });
-    for (int i = 0; i < 18; ++i) engine.Frame(uitest::FRAME);
+    for (int i = 0; i < 18; ++i)
+        engine.Frame(uitest::FRAME);
     EXPECT_TRUE(shown);
     EXPECT_FLOAT_EQ(window.Alpha(), 1.0f);
 }
