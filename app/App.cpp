@@ -106,7 +106,9 @@ std::optional<LoadedContent> LoadContent(const CommandLine& line) {
     return LoadedContent{std::move(*loaded.content), game::SoundLibrary::Render(*sounds.config)};
 }
 
-int RunHeadlessGame(const CommandLine& line) {
+/// Loads the content, opens the data directory and the session, then runs the host on it;
+/// every start-up failure ends here with its exit code.
+template <class Host> int WithSession(const CommandLine& line, Host host) {
     // Content first: a bad file stops the start before the save store is touched.
     const std::optional<LoadedContent> gameContent = LoadContent(line);
     if (!gameContent) return EXIT_CONTENT;
@@ -114,6 +116,15 @@ int RunHeadlessGame(const CommandLine& line) {
     if (!directory) return EXIT_STARTUP;
     try {
         GameSession session(*directory, line.seed, gameContent->game, &gameContent->sounds);
+        return host(session);
+    } catch (const engine::PrefsStoreError& e) {
+        std::cerr << "ironbore: " << e.what() << '\n';
+        return EXIT_STARTUP;
+    }
+}
+
+int RunHeadlessGame(const CommandLine& line) {
+    return WithSession(line, [&line](GameSession& session) {
         HeadlessOptions options;
         options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
         options.demo = line.demo;
@@ -121,19 +132,11 @@ int RunHeadlessGame(const CommandLine& line) {
         const bool wholeRun = line.demo && !line.frames && !line.seconds;
         options.frames = wholeRun ? -1 : FramesToRun(line, static_cast<double>(options.step));
         return RunHeadless(session, options, std::cerr);
-    } catch (const engine::PrefsStoreError& e) {
-        std::cerr << "ironbore: " << e.what() << '\n';
-        return EXIT_STARTUP;
-    }
+    });
 }
 
 int RunWindowed(const CommandLine& line) {
-    const std::optional<LoadedContent> gameContent = LoadContent(line);
-    if (!gameContent) return EXIT_CONTENT;
-    const auto directory = DataDirectory(line);
-    if (!directory) return EXIT_STARTUP;
-    try {
-        GameSession session(*directory, line.seed, gameContent->game, &gameContent->sounds);
+    return WithSession(line, [&line](GameSession& session) {
         if (!line.screenshot.empty()) {
             ScreenshotOptions options;
             options.path = line.screenshot;
@@ -145,10 +148,7 @@ int RunWindowed(const CommandLine& line) {
         options.fullscreen = line.fullscreen;
         if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
         return RunDesktop(session, options, std::cerr);
-    } catch (const engine::PrefsStoreError& e) {
-        std::cerr << "ironbore: " << e.what() << '\n';
-        return EXIT_STARTUP;
-    }
+    });
 }
 
 } // namespace

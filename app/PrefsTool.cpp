@@ -1,6 +1,7 @@
 #include "app/PrefsTool.h"
 
 #include "app/App.h"
+#include "game/core/SaveRecordJson.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -108,11 +109,7 @@ std::optional<PrefsEntries> ReadPrefsDump(std::string_view text, std::vector<std
     try {
         json = Json::parse(text);
     } catch (const Json::exception& e) { // a syntax error, or a number beyond a double
-        std::string message = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (const size_t end = message.find("] "); message.starts_with("[json.") && end != std::string::npos)
-            message.erase(0, end + 2);
-        problems.push_back("not JSON: " + message);
+        problems.push_back("not JSON: " + game::JsonErrorText(e));
         return std::nullopt;
     }
     if (!json.is_object()) {

@@ -92,11 +92,7 @@ Json ParseObject(std::string_view text) {
     try {
         json = Json::parse(text);
     } catch (const Json::exception& e) { // a syntax error, or a number beyond a double
-        std::string message = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (const size_t end = message.find("] "); message.starts_with("[json.") && end != std::string::npos)
-            message.erase(0, end + 2);
-        throw Unreadable{message};
+        throw Unreadable{JsonErrorText(e)};
     }
     if (!json.is_object())
         throw Unreadable{
@@ -183,6 +179,13 @@ RecordRead<TutorialData> TutorialDataFromJson(std::string_view text) {
         ReadBool(json, "firstSessionCompleted", d.firstSessionCompleted);
         ReadBool(json, "drillBoost", d.drillBoost);
     });
+}
+
+std::string JsonErrorText(const std::exception& error) {
+    std::string message = error.what();
+    if (const size_t end = message.find("] "); message.starts_with("[json.") && end != std::string::npos)
+        message.erase(0, end + 2);
+    return message;
 }
 
 } // namespace game

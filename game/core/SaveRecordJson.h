@@ -7,6 +7,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/TutorialData.h"
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +23,8 @@ std::string PlayerDataToJson(const PlayerData& data);
 std::string TutorialDataToJson(const TutorialData& data);
 RecordRead<PlayerData> PlayerDataFromJson(std::string_view text);
 RecordRead<TutorialData> TutorialDataFromJson(std::string_view text);
+
+/// The JSON library's message of a failed parse without its "[json.exception...] " prefix.
+std::string JsonErrorText(const std::exception& error);
 
 } // namespace game
