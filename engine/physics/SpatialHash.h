@@ -59,7 +59,7 @@ class SpatialHash {
 
     /// Calls f(entry) for every entry listed in the cell.
     template <class F> void ForEachInCell(glm::ivec3 cell, F&& f) const {
-        const int64_t s = FindSlot(Key(cell));
+        const int64_t s = LookUp(cell);
         if (s >= 0) ForEachInSlot(_slots[static_cast<size_t>(s)], f);
     }
     /// Calls f(begin, end, later) for every occupied cell of the range, with the cell's
@@ -83,6 +83,7 @@ class SpatialHash {
         }
         // Find the cells first and ask for all of them at once, so that their memory loads
         // overlap instead of queueing up one after the other.
+        RefreshIndex();
         constexpr int BATCH = 32;
         uint32_t found[BATCH];
         uint32_t later[BATCH];
@@ -95,7 +96,7 @@ class SpatialHash {
         for (int x = r.lo.x; x <= r.hi.x; ++x)
             for (int y = r.lo.y; y <= r.hi.y; ++y)
                 for (int z = r.lo.z; z <= r.hi.z; ++z) {
-                    const int64_t s = FindSlot(Key({x, y, z}));
+                    const int64_t s = LookUp({x, y, z});
                     if (s < 0) continue;
                     __builtin_prefetch(&_slots[static_cast<size_t>(s)]);
                     __builtin_prefetch(reinterpret_cast<const char*>(&_slots[static_cast<size_t>(s)]) + 64);
@@ -214,6 +215,21 @@ class SpatialHash {
             if (k == EMPTY_KEY) return -1;
         }
     }
+    /// The slot of a cell, or -1: from the dense index when it is current, else the table.
+    int64_t LookUp(glm::ivec3 c) const {
+        if (!_indexValid) return FindSlot(Key(c));
+        if (!_indexRange.Contains(c)) return -1; // the index covers every occupied cell
+        return _index[IndexOf(c)];
+    }
+    size_t IndexOf(glm::ivec3 c) const {
+        const glm::ivec3 d = c - _indexRange.lo;
+        return (static_cast<size_t>(d.x) * static_cast<size_t>(_indexSize.y) + static_cast<size_t>(d.y)) *
+                   static_cast<size_t>(_indexSize.z) +
+               static_cast<size_t>(d.z);
+    }
+    /// Rebuilds the dense index when it is out of date and the occupied cells are compact
+    /// enough for one.
+    void RefreshIndex() const;
     void Add(const Entry& entry, glm::ivec3 cell);
     void Erase(uint32_t item, glm::ivec3 cell);
     void EraseSlot(uint32_t slot);
@@ -246,6 +262,14 @@ class SpatialHash {
     int _shift;
     std::vector<std::vector<Entry>> _spills;
     std::vector<uint32_t> _freeSpills;
+    // A dense index from cell to slot over a block holding every occupied cell, so that
+    // queries find cells without hashing. Kept up to date as cells come and go inside its
+    // block; a cell outside it invalidates it, and the next query builds it again (unless
+    // the occupied cells lie too sparse for one, when the table answers).
+    mutable std::vector<int32_t> _index;
+    mutable CellRange _indexRange;
+    mutable glm::ivec3 _indexSize{0};
+    mutable bool _indexValid = false;
     mutable CellRange _occupied;
     mutable bool _occupiedStale = false;
 };
