@@ -291,11 +291,11 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     size_t kept = 0;
     _grid.ForEachRunInRange(_grid.RangeOf(queryMin, queryMax), [&](const SpatialHash::Entry* begin,
                                                                       const SpatialHash::Entry* end,
-                                                                      uint32_t later) {
+                                                                      uint32_t skipCell) {
         const size_t most = kept + static_cast<size_t>(end - begin);
         if (_candidates.size() < most) _candidates.resize(2 * most);
         const SpatialHash::Entry** out = _candidates.data();
-        const uint32_t skip = later | skipTag;
+        const uint32_t skip = skipCell | skipTag;
         for (const SpatialHash::Entry* e = begin; e != end; ++e) {
             out[kept] = e;
             kept += static_cast<size_t>((e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) &
