@@ -7,11 +7,6 @@
 
 namespace engine {
 
-int64_t SpatialHash::CellRange::CellCount() const {
-    if (Empty()) return 0;
-    return int64_t{hi.x - lo.x + 1} * int64_t{hi.y - lo.y + 1} * int64_t{hi.z - lo.z + 1};
-}
-
 SpatialHash::SpatialHash(float cellSize)
     : _cellSize(cellSize > 0.0f ? cellSize : 1.0f), _inverseCellSize(1.0f / _cellSize), _keys(64, EMPTY_KEY),
       _slotOf(64, 0u), _shift(64 - 6) {}

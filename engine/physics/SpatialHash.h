@@ -19,7 +19,10 @@ class SpatialHash {
         glm::ivec3 lo{0};
         glm::ivec3 hi{-1};
         bool Empty() const { return hi.x < lo.x || hi.y < lo.y || hi.z < lo.z; }
-        int64_t CellCount() const;
+        int64_t CellCount() const {
+            if (Empty()) return 0;
+            return int64_t{hi.x - lo.x + 1} * int64_t{hi.y - lo.y + 1} * int64_t{hi.z - lo.z + 1};
+        }
         bool Contains(glm::ivec3 c) const {
             return c.x >= lo.x && c.y >= lo.y && c.z >= lo.z && c.x <= hi.x && c.y <= hi.y && c.z <= hi.z;
         }
