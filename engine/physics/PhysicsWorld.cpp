@@ -291,11 +291,11 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     size_t kept = 0;
     _grid.ForEachRunInRange(_grid.RangeOf(queryMin, queryMax), [&](const SpatialHash::Entry* begin,
                                                                       const SpatialHash::Entry* end,
-                                                                      uint32_t later) {
+                                                                      uint32_t skipCell) {
         const size_t most = kept + static_cast<size_t>(end - begin);
         if (_candidates.size() < most) _candidates.resize(2 * most);
         const SpatialHash::Entry** out = _candidates.data();
-        const uint32_t skip = later | skipTag;
+        const uint32_t skip = skipCell | skipTag;
         for (const SpatialHash::Entry* e = begin; e != end; ++e) {
             out[kept] = e;
             kept += static_cast<size_t>((e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) &
@@ -327,11 +327,23 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     }
     for (size_t k = 0; k < hits; ++k)
         accept(_candidates[k]->item);
-    std::sort(_found.begin(), _found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    results.reserve(_found.size());
-    for (const auto& f : _found)
-        results.push_back(f.second);
-    return results.size();
+    // Usually a handful: then insertion sort beats the general one.
+    const size_t count = _found.size();
+    if (count > 32) {
+        std::sort(_found.begin(), _found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    } else {
+        for (size_t k = 1; k < count; ++k) {
+            const std::pair<uint64_t, Collider*> f = _found[k];
+            size_t j = k;
+            for (; j > 0 && _found[j - 1].first > f.first; --j)
+                _found[j] = _found[j - 1];
+            _found[j] = f;
+        }
+    }
+    results.resize(count);
+    for (size_t k = 0; k < count; ++k)
+        results[k] = _found[k].second;
+    return count;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

@@ -7,11 +7,6 @@
 
 namespace engine {
 
-int64_t SpatialHash::CellRange::CellCount() const {
-    if (Empty()) return 0;
-    return int64_t{hi.x - lo.x + 1} * int64_t{hi.y - lo.y + 1} * int64_t{hi.z - lo.z + 1};
-}
-
 SpatialHash::SpatialHash(float cellSize)
     : _cellSize(cellSize > 0.0f ? cellSize : 1.0f), _inverseCellSize(1.0f / _cellSize), _keys(64, EMPTY_KEY),
       _slotOf(64, 0u), _shift(64 - 6) {}
@@ -42,6 +37,12 @@ void SpatialHash::Add(const Entry& entry, glm::ivec3 cell) {
         _slotOf[i] = static_cast<uint32_t>(_slots.size());
         _slots.emplace_back();
         _slots.back().key = key;
+        if (_indexValid) {
+            if (_indexRange.Contains(cell))
+                _index[IndexOf(cell)] = static_cast<int32_t>(_slotOf[i]);
+            else
+                _indexValid = false;
+        }
         if (!_occupiedStale) {
             if (_occupied.Empty()) {
                 _occupied = CellRange{cell, cell};
@@ -140,10 +141,12 @@ void SpatialHash::EraseSlot(uint32_t slot) {
         }
     }
     _keys[hole] = EMPTY_KEY;
+    if (_indexValid) _index[IndexOf(Decode(_slots[slot].key))] = -1;
     // Keep the cells packed: the last one takes the freed place.
     if (slot + 1 != _slots.size()) {
         _slots[slot] = _slots.back();
         _slotOf[TablePosition(_slots[slot].key)] = slot;
+        if (_indexValid) _index[IndexOf(Decode(_slots[slot].key))] = static_cast<int32_t>(slot);
     }
     _slots.pop_back();
 }
@@ -194,6 +197,24 @@ const SpatialHash::CellRange& SpatialHash::OccupiedRange() const {
         _occupiedStale = false;
     }
     return _occupied;
+}
+
+void SpatialHash::RefreshIndex() const {
+    if (_indexValid) return;
+    const CellRange& occupied = OccupiedRange();
+    if (occupied.Empty()) return;
+    // Room to grow by a few cells each way, so that items drifting over the edge do not
+    // rebuild it at once; no bigger than a few times the occupied cells.
+    constexpr int MARGIN = 2;
+    const CellRange block{glm::max(occupied.lo - MARGIN, glm::ivec3(-COORD_LIMIT)),
+                          glm::min(occupied.hi + MARGIN, glm::ivec3(COORD_LIMIT - 1))};
+    if (block.CellCount() > static_cast<int64_t>(8 * _slots.size() + 4096)) return;
+    _indexRange = block;
+    _indexSize = block.hi - block.lo + glm::ivec3(1);
+    _index.assign(static_cast<size_t>(block.CellCount()), -1);
+    for (size_t k = 0; k < _slots.size(); ++k)
+        _index[IndexOf(Decode(_slots[k].key))] = static_cast<int32_t>(k);
+    _indexValid = true;
 }
 
 SpatialHash::CellRange SpatialHash::Clip(const CellRange& range) const {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
-#include <limits>
 #include <vector>
 
 namespace engine {
@@ -20,7 +19,10 @@ class SpatialHash {
         glm::ivec3 lo{0};
         glm::ivec3 hi{-1};
         bool Empty() const { return hi.x < lo.x || hi.y < lo.y || hi.z < lo.z; }
-        int64_t CellCount() const;
+        int64_t CellCount() const {
+            if (Empty()) return 0;
+            return int64_t{hi.x - lo.x + 1} * int64_t{hi.y - lo.y + 1} * int64_t{hi.z - lo.z + 1};
+        }
         bool Contains(glm::ivec3 c) const {
             return c.x >= lo.x && c.y >= lo.y && c.z >= lo.z && c.x <= hi.x && c.y <= hi.y && c.z <= hi.z;
         }
@@ -35,7 +37,9 @@ class SpatialHash {
         glm::vec3 max{0.0f};
     };
     /// The tag bits left to the owner; the grid keeps the others for itself.
-    static constexpr uint32_t OWNER_TAG_BITS = (1u << 29) - 1;
+    static constexpr uint32_t OWNER_TAG_BITS = (1u << 28) - 1;
+    /// Set in the tag of an unused entry of a cell's slot.
+    static constexpr uint32_t VACANT = 1u << 28;
     /// Set in an entry's tag when the cell is not the item's first along x, y or z: a walk
     /// over a range reports an item in the first cell it has there, and these bits tell
     /// whether that is this one without working out the item's cells again.
@@ -59,49 +63,50 @@ class SpatialHash {
 
     /// Calls f(entry) for every entry listed in the cell.
     template <class F> void ForEachInCell(glm::ivec3 cell, F&& f) const {
-        const int64_t s = FindSlot(Key(cell));
+        const int64_t s = LookUp(cell);
         if (s >= 0) ForEachInSlot(_slots[static_cast<size_t>(s)], f);
     }
-    /// Calls f(begin, end, later) for every occupied cell of the range, with the cell's
-    /// entries as one or more runs [begin, end). An entry whose tag shares a bit with `later`
-    /// belongs to an item that the walk meets in an earlier cell of the range too, so that
-    /// skipping those reports every item once. A run may hold vacant entries, whose boxes
-    /// are NaN: a box test written as "min <= other's max" on every axis rejects them. Walks
-    /// the occupied cells instead when there are fewer.
+    /// Calls f(begin, end, skip) for every occupied cell of the range, with the cell's
+    /// entries as one or more runs [begin, end). An entry whose tag shares a bit with `skip`
+    /// is vacant, or belongs to an item that the walk meets in an earlier cell of the range
+    /// too; skipping those reports every item once. Walks the occupied cells instead when
+    /// there are fewer.
     template <class F> void ForEachRunInRange(const CellRange& range, F&& f) const {
         const CellRange r = Clip(range);
         if (r.Empty()) return;
-        auto laterOf = [&r](glm::ivec3 c) {
-            return (c.x > r.lo.x ? LATER_X : 0u) | (c.y > r.lo.y ? LATER_Y : 0u) | (c.z > r.lo.z ? LATER_Z : 0u);
+        auto skipOf = [&r](glm::ivec3 c) {
+            return VACANT | (c.x > r.lo.x ? LATER_X : 0u) | (c.y > r.lo.y ? LATER_Y : 0u) |
+                   (c.z > r.lo.z ? LATER_Z : 0u);
         };
         if (r.CellCount() > static_cast<int64_t>(_slots.size())) {
             for (const Slot& s : _slots) {
                 const glm::ivec3 c = Decode(s.key);
-                if (r.Contains(c)) RunsOfSlot(s, laterOf(c), f);
+                if (r.Contains(c)) RunsOfSlot(s, skipOf(c), f);
             }
             return;
         }
         // Find the cells first and ask for all of them at once, so that their memory loads
         // overlap instead of queueing up one after the other.
+        RefreshIndex();
         constexpr int BATCH = 32;
         uint32_t found[BATCH];
-        uint32_t later[BATCH];
+        uint32_t skip[BATCH];
         int n = 0;
         auto flush = [&] {
             for (int i = 0; i < n; ++i)
-                RunsOfSlot(_slots[found[i]], later[i], f);
+                RunsOfSlot(_slots[found[i]], skip[i], f);
             n = 0;
         };
         for (int x = r.lo.x; x <= r.hi.x; ++x)
             for (int y = r.lo.y; y <= r.hi.y; ++y)
                 for (int z = r.lo.z; z <= r.hi.z; ++z) {
-                    const int64_t s = FindSlot(Key({x, y, z}));
+                    const int64_t s = LookUp({x, y, z});
                     if (s < 0) continue;
                     __builtin_prefetch(&_slots[static_cast<size_t>(s)]);
                     __builtin_prefetch(reinterpret_cast<const char*>(&_slots[static_cast<size_t>(s)]) + 64);
                     __builtin_prefetch(reinterpret_cast<const char*>(&_slots[static_cast<size_t>(s)]) + 128);
                     found[n] = static_cast<uint32_t>(s);
-                    later[n] = laterOf({x, y, z});
+                    skip[n] = skipOf({x, y, z});
                     if (++n == BATCH) flush();
                 }
         flush();
@@ -110,9 +115,9 @@ class SpatialHash {
     /// [min, max].
     template <class F>
     void ForEachInRange(const CellRange& range, glm::vec3 min, glm::vec3 max, F&& f) const {
-        ForEachRunInRange(range, [&](const Entry* begin, const Entry* end, uint32_t later) {
+        ForEachRunInRange(range, [&](const Entry* begin, const Entry* end, uint32_t skip) {
             for (const Entry* e = begin; e != end; ++e) {
-                if (!(e->tag & later) && e->min.x <= max.x && min.x <= e->max.x && e->min.y <= max.y &&
+                if (!(e->tag & skip) && e->min.x <= max.x && min.x <= e->max.x && e->min.y <= max.y &&
                     min.y <= e->max.y && e->min.z <= max.z && min.z <= e->max.z)
                     f(*e);
             }
@@ -167,24 +172,21 @@ class SpatialHash {
         uint64_t key = EMPTY_KEY;
         uint32_t count = 0;
         uint32_t spill = NO_SPILL; // index into _spills of the entries past the inline ones
-        // The unused ones are vacant: a box of NaN, which no box test passes. A query can
-        // then test all of them in one run of fixed length instead of stopping at the count.
+        // The unused ones are marked vacant, so that a query can test all of them in one run
+        // of fixed length instead of stopping at the count.
         Entry entries[INLINE_ITEMS];
         Slot() {
             for (Entry& e : entries)
                 e = Vacant();
         }
     };
-    static Entry Vacant() {
-        const float nan = std::numeric_limits<float>::quiet_NaN();
-        return Entry{0u, 0u, glm::vec3(nan), glm::vec3(nan)};
-    }
+    static Entry Vacant() { return Entry{0u, VACANT, glm::vec3(0.0f), glm::vec3(0.0f)}; }
 
-    template <class F> void RunsOfSlot(const Slot& s, uint32_t later, F& f) const {
-        f(s.entries, s.entries + INLINE_ITEMS, later);
+    template <class F> void RunsOfSlot(const Slot& s, uint32_t skip, F& f) const {
+        f(s.entries, s.entries + INLINE_ITEMS, skip);
         if (s.spill != NO_SPILL) {
             const std::vector<Entry>& more = _spills[s.spill];
-            f(more.data(), more.data() + more.size(), later);
+            f(more.data(), more.data() + more.size(), skip);
         }
     }
     template <class F> void ForEachInSlot(const Slot& s, F&& f) const {
@@ -214,6 +216,21 @@ class SpatialHash {
             if (k == EMPTY_KEY) return -1;
         }
     }
+    /// The slot of a cell, or -1: from the dense index when it is current, else the table.
+    int64_t LookUp(glm::ivec3 c) const {
+        if (!_indexValid) return FindSlot(Key(c));
+        if (!_indexRange.Contains(c)) return -1; // the index covers every occupied cell
+        return _index[IndexOf(c)];
+    }
+    size_t IndexOf(glm::ivec3 c) const {
+        const glm::ivec3 d = c - _indexRange.lo;
+        return (static_cast<size_t>(d.x) * static_cast<size_t>(_indexSize.y) + static_cast<size_t>(d.y)) *
+                   static_cast<size_t>(_indexSize.z) +
+               static_cast<size_t>(d.z);
+    }
+    /// Rebuilds the dense index when it is out of date and the occupied cells are compact
+    /// enough for one.
+    void RefreshIndex() const;
     void Add(const Entry& entry, glm::ivec3 cell);
     void Erase(uint32_t item, glm::ivec3 cell);
     void EraseSlot(uint32_t slot);
@@ -246,6 +263,14 @@ class SpatialHash {
     int _shift;
     std::vector<std::vector<Entry>> _spills;
     std::vector<uint32_t> _freeSpills;
+    // A dense index from cell to slot over a block holding every occupied cell, so that
+    // queries find cells without hashing. Kept up to date as cells come and go inside its
+    // block; a cell outside it invalidates it, and the next query builds it again (unless
+    // the occupied cells lie too sparse for one, when the table answers).
+    mutable std::vector<int32_t> _index;
+    mutable CellRange _indexRange;
+    mutable glm::ivec3 _indexSize{0};
+    mutable bool _indexValid = false;
     mutable CellRange _occupied;
     mutable bool _occupiedStale = false;
 };

@@ -375,6 +375,37 @@ TEST_F(PhysicsTest, OverlapComesInRegistrationOrderWhereverTheCollidersStand) {
               (std::vector<std::string>{"a", "c", "d", "e", "b"}));
 }
 
+// The grid finds cells through a dense index while the colliders lie close together, and
+// through its hash table when they lie too far apart for one; a collider that moves out of
+// the indexed block, or away from its cell, must be found at its new place either way.
+class GridSpread : public PhysicsTest, public testing::WithParamInterface<float> {};
+
+TEST_P(GridSpread, QueriesFollowCollidersThatLeaveTheirCells) {
+    const float far = GetParam();
+    GameObject& a = Ball("a", {0, 0, 0});
+    GameObject& b = Ball("b", {far, 0, 0});
+    GameObject& c = Ball("c", {0, 0, 3});
+    EXPECT_EQ(Names(World().OverlapSphere({far, 0, 0}, 1.0f)), std::vector<std::string>{"b"});
+    // b moves beyond everything seen so far, then c leaves its cell for a's.
+    b.GetTransform().SetPosition({-2.0f * far, 0, far});
+    c.GetTransform().SetPosition({0.5f, 0, 0});
+    EXPECT_TRUE(World().OverlapSphere({far, 0, 0}, 1.0f).empty());
+    EXPECT_EQ(Names(World().OverlapSphere({-2.0f * far, 0, far}, 1.0f)), std::vector<std::string>{"b"});
+    EXPECT_EQ(Names(World().OverlapSphere({0, 0, 0}, 0.5f)), (std::vector<std::string>{"a", "c"}));
+    EXPECT_TRUE(World().OverlapSphere({0, 0, 3}, 1.0f).empty());
+    const auto hit = World().Raycast({-2.0f * far - 5.0f, 0, far}, {1, 0, 0}, 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(&hit->collider->Object(), &b);
+    // Gone from a shared cell: the one left is still found.
+    a.GetComponent<SphereCollider>()->SetEnabled(false);
+    EXPECT_EQ(Names(World().OverlapSphere({0, 0, 0}, 0.5f)), std::vector<std::string>{"c"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, GridSpread, testing::Values(20.0f, 1e5f),
+                         [](const testing::TestParamInfo<float>& info) {
+                             return info.param < 1000.0f ? std::string("Close") : std::string("FarApart");
+                         });
+
 TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     GameObject& block = Box("block", {0, 0, 50});
     EXPECT_FALSE(World().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f));
