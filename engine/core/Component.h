@@ -3,6 +3,8 @@
 // no-op by default. The frame order that drives them is documented in Engine.h.
 #include "engine/core/Routine.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class Collider;
@@ -10,6 +12,16 @@ class Engine;
 class GameObject;
 class GuiLayer;
 class Transform;
+
+/// The per-frame hooks a component class overrides; the frame loop calls each hook only on
+/// the components whose class has it, so the many that only react to events cost nothing.
+enum ComponentHooks : uint8_t {
+    HOOK_PHYSICS_STEP = 1 << 0,
+    HOOK_UPDATE = 1 << 1,
+    HOOK_LATE_UPDATE = 1 << 2,
+    HOOK_GUI = 1 << 3,
+    HOOK_ALL = 0x0F,
+};
 
 class Component {
   public:
@@ -60,6 +72,7 @@ class Component {
 
     GameObject* _object = nullptr;
     size_t _sceneIndex = 0; // position in the scene's component list
+    uint8_t _hooks = HOOK_ALL; // which per-frame hooks its class overrides (see ComponentHooks)
     bool _enabled = true;
     bool _created = false;    // OnCreate ran
     bool _enabledNow = false; // OnEnable ran without a matching OnDisable

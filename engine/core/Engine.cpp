@@ -29,7 +29,7 @@ void Engine::Frame(float realDeltaSeconds) {
 
     while (_time.BeginFixedStep()) {
         _scene->RunPendingStarts();
-        _scene->ForEachActive([](Component& c) { c.OnPhysicsStep(); });
+        _scene->ForEachActive(HOOK_PHYSICS_STEP, [](Component& c) { c.OnPhysicsStep(); });
         _physics->Step(Time::FIXED_DELTA);
         _physics->DispatchCallbacks();
         _time.EndFixedStep();
@@ -38,15 +38,15 @@ void Engine::Frame(float realDeltaSeconds) {
     _ui->ProcessPointer();
 
     _scene->RunPendingStarts();
-    _scene->ForEachActive([](Component& c) { c.OnUpdate(); });
+    _scene->ForEachActive(HOOK_UPDATE, [](Component& c) { c.OnUpdate(); });
     _routines.ResumeFrame();
     _tweens->Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
-    _scene->ForEachActive([](Component& c) { c.OnLateUpdate(); });
+    _scene->ForEachActive(HOOK_LATE_UPDATE, [](Component& c) { c.OnLateUpdate(); });
     _audio->Update();
 
     if (_render || _guiEnabled) {
         _gui.Clear();
-        _scene->ForEachActive([this](Component& c) { c.OnGui(_gui); });
+        _scene->ForEachActive(HOOK_GUI, [this](Component& c) { c.OnGui(_gui); });
         if (_render) _render(*this);
     }
 

@@ -50,6 +50,7 @@ class GameObject {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        component->_hooks = HooksOf<T>();
         Attach(std::move(component));
         return ref;
     }
@@ -95,6 +96,18 @@ class GameObject {
     friend class Scene;
     friend class Transform;
     friend class Component;
+
+    /// The hooks T overrides: naming a member through T finds the class that declares it, so
+    /// the pointer's type says whether some class between Component and T redefines it.
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) hooks |= HOOK_PHYSICS_STEP;
+        if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) hooks |= HOOK_UPDATE;
+        if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) hooks |= HOOK_LATE_UPDATE;
+        if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Component::*)(GuiLayer&)>) hooks |= HOOK_GUI;
+        return hooks;
+    }
 
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;

@@ -59,6 +59,8 @@ void Scene::FinishBuild() {
 void Scene::Register(Component& component) {
     component._sceneIndex = _components.size();
     _components.push_back(&component);
+    for (ComponentHooks hook : {HOOK_PHYSICS_STEP, HOOK_UPDATE, HOOK_LATE_UPDATE, HOOK_GUI})
+        if (component._hooks & hook) _hookLists[HookSlot(hook)].push_back(&component);
 }
 
 void Scene::QueueStart(Component& component) {
@@ -149,6 +151,7 @@ void Scene::Compact() {
     for (size_t i = 0; i < _objects.size(); ++i)
         _objects[i]->_sceneIndex = i;
     std::erase_if(_pendingStarts, [](Component* c) { return c->_destroyed; });
+    for (auto& list : _hookLists) std::erase_if(list, [](Component* c) { return c->_destroyed; });
     _graveyard.clear();
     _needsCompact = false;
 }

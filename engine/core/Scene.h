@@ -102,17 +102,9 @@ class Scene {
     // Engine-internal: the frame loop.
     void RunPendingStarts();
     /// Calls f on every started, active and enabled component, in creation order.
-    template <class F> void ForEachActive(F&& f) {
-        ++_iterating;
-        // Components added during the pass wait for the next frame (after their start).
-        const size_t count = _components.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = _components[i];
-            if (!c || c->_destroyed || !c->_started || !c->_enabledNow) continue;
-            f(*c);
-        }
-        --_iterating;
-    }
+    template <class F> void ForEachActive(F&& f) { ForEachIn(_components, f); }
+    /// The same, for only the components whose class overrides the hook (one ComponentHooks bit).
+    template <class F> void ForEachActive(ComponentHooks hook, F&& f) { ForEachIn(_hookLists[HookSlot(hook)], f); }
     void FlushDestroys();
     void FlushSceneLoad();
     const std::vector<Component*>& AllComponents() const { return _components; }
@@ -121,6 +113,26 @@ class Scene {
   private:
     friend class GameObject;
     friend class Component;
+
+    template <class F> void ForEachIn(const std::vector<Component*>& list, F& f) {
+        ++_iterating;
+        // Components added during the pass wait for the next frame (after their start).
+        const size_t count = list.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = list[i];
+            if (!c || c->_destroyed || !c->_started || !c->_enabledNow) continue;
+            f(*c);
+        }
+        --_iterating;
+    }
+    static constexpr size_t HookSlot(ComponentHooks hook) {
+        switch (hook) {
+        case HOOK_PHYSICS_STEP: return 0;
+        case HOOK_UPDATE: return 1;
+        case HOOK_LATE_UPDATE: return 2;
+        default: return 3;
+        }
+    }
 
     void FinishBuild();
     void Register(Component& component);
@@ -132,6 +144,7 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<GameObject>> _graveyard; // destroyed this flush, freed at Compact
     std::vector<Component*> _components;
+    std::vector<Component*> _hookLists[4]; // per ComponentHooks bit, in creation order
     std::vector<Component*> _pendingStarts;
     std::vector<GameObject*> _underConstruction;
     std::vector<GameObject*> _destroyQueue;

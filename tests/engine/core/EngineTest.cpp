@@ -273,3 +273,22 @@ TEST(ClockText, FormatsAndParsesTheDefaultDateTimeText) {
     EXPECT_FALSE(Clock::Parse("13/01/2026 00:00:00"));
     EXPECT_FALSE(Clock::Parse("garbage"));
 }
+
+TEST(Engine, HooksReachComponentsWhoseClassOrABaseOverridesThem) {
+    // The frame loop calls a hook only on classes that define it; an inherited override counts.
+    struct Updating : Component {
+        int updates = 0;
+        void OnUpdate() override { ++updates; }
+    };
+    struct Derived : Updating {
+        int lates = 0;
+        void OnLateUpdate() override { ++lates; }
+    };
+    Engine engine;
+    auto& derived = engine.GetScene().CreateObject("d").AddComponent<Derived>();
+    engine.GetScene().CreateObject("plain").AddComponent<RoutineHost>();
+    engine.Frame(STEP);
+    engine.Frame(STEP);
+    EXPECT_EQ(derived.updates, 2);
+    EXPECT_EQ(derived.lates, 2);
+}
