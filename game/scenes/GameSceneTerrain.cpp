@@ -10,6 +10,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/HealthBarTemplate.h"
 #include "game/terrain/BackgroundTexture.h"
 #include "game/terrain/ChunkGenerator.h"
 
@@ -48,6 +49,8 @@ engine::Prefab<Block> BlockTemplate(const content::TerrainConfig& terrain) {
                 auto& block = root.AddComponent<Block>();
                 block.destroyParticles = burst;
                 block.destroyTextures = cracks;
+                // Only walls enable it; other blocks keep it hidden.
+                block.healthBar = &BuildHealthBar(root, glm::vec3(0.0f, 0.75f, 0.0f));
                 // The battle's builder points runCoins at the run's coin counter.
                 return block;
             }};

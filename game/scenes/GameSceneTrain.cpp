@@ -16,6 +16,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/HealthBarTemplate.h"
 #include "game/terrain/ChunkGenerator.h"
 #include "game/train/DrillRotator.h"
 #include "game/train/PlayerDrill.h"
@@ -33,10 +34,6 @@ namespace {
 
 constexpr int TRAIN_LAYER = 8; // the wagons' own colliders, which their rays pass through
 const glm::vec4 WHEEL_COLOR(0.18f, 0.18f, 0.2f, 1.0f);
-const glm::vec2 HEALTH_BAR_SIZE(120.0f, 18.0f); // canvas units
-constexpr float HEALTH_BAR_SCALE = 0.01f;       // world units per canvas unit
-// Where the battle camera looks (see the battle's builder); world-space bars face that way.
-const glm::vec3 BATTLE_VIEW_DIRECTION = glm::normalize(glm::vec3(0.0f, -7.5f, 10.0f));
 
 /// The body: a textured box on four untextured wheels, about one block long.
 std::shared_ptr<const engine::Mesh> WagonMesh() {
@@ -100,35 +97,6 @@ engine::Prefab<engine::Transform> DrillTemplate(int level, const content::MergeD
             }};
 }
 
-/// A small bar above the wagon on a world-space canvas, facing the battle camera, which
-/// rides along with the train and never turns.
-ProgressBar& HealthBarOver(engine::GameObject& wagon) {
-    engine::Scene& scene = wagon.GetEngine().GetScene();
-    auto& canvas = engine::RectTransform::Create(scene, "HealthBar", &wagon.GetTransform());
-    canvas.Object().AddComponent<engine::Canvas>().SetRenderMode(engine::CanvasRenderMode::WorldSpace);
-    canvas.SetSizeDelta(HEALTH_BAR_SIZE);
-    canvas.GetTransform().SetLocalPosition(glm::vec3(0.0f, 0.95f, 0.0f));
-    canvas.GetTransform().SetLocalScale(glm::vec3(HEALTH_BAR_SCALE));
-    canvas.GetTransform().SetRotation(engine::Transform::LookRotation(BATTLE_VIEW_DIRECTION));
-
-    auto& frame = engine::RectTransform::Create(scene, "Bar", canvas);
-    frame.SetSizeDelta(HEALTH_BAR_SIZE);
-    auto& back = frame.Object().AddComponent<engine::Image>();
-    back.SetSprite("white");
-    back.SetColor(glm::vec4(0.1f, 0.1f, 0.1f, 0.8f));
-    auto& fillRect = engine::RectTransform::Create(scene, "Fill", frame);
-    fillRect.SetSizeDelta(HEALTH_BAR_SIZE - glm::vec2(4.0f));
-    auto& fill = fillRect.Object().AddComponent<engine::Image>();
-    fill.SetSprite("white");
-    fill.SetColor(glm::vec4(0.9f, 0.2f, 0.2f, 1.0f));
-    fill.SetType(engine::ImageType::Filled);
-    auto& progress = frame.Object().AddComponent<ProgressBar>();
-    progress.progressImage = &fill;
-
-    frame.Object().SetActive(false); // shown once the wagon is hurt
-    return progress;
-}
-
 engine::Prefab<Wagon> WagonTemplate(const content::TrainConfig& train, float trackWidth) {
     auto mesh = WagonMesh();
     auto material = std::make_shared<engine::Material>("Wagon");
@@ -167,7 +135,7 @@ engine::Prefab<Wagon> WagonTemplate(const content::TrainConfig& train, float tra
             wagon.drill = &drill;
             wagon.explosionEffect = explosion;
             wagon.blockRenderer = &body;
-            wagon.healthBar = &HealthBarOver(root);
+            wagon.healthBar = &BuildHealthBar(root, glm::vec3(0.0f, 0.95f, 0.0f));
             return wagon;
         }};
 }
