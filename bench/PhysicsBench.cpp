@@ -304,7 +304,8 @@ static void BM_PhysicsBruteForcePairs1000(benchmark::State& state) {
         for (size_t a = 0; a < n; ++a) {
             const glm::vec3 c(f.x[a], f.y[a], f.z[a]);
             for (size_t b = a + 1; b < n; ++b)
-                if (f.Overlaps(b, c, f.radius[a], engine::PhysicsWorld::CONTACT_SKIN)) pairs.emplace_back(a, b);
+                if (f.Overlaps(b, c, f.radius[a], engine::PhysicsWorld::CONTACT_SKIN))
+                    pairs.emplace_back(a, b);
         }
         benchmark::DoNotOptimize(pairs.data());
     }

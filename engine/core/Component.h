@@ -71,7 +71,7 @@ class Component {
     friend class Scene;
 
     GameObject* _object = nullptr;
-    size_t _sceneIndex = 0; // position in the scene's component list
+    size_t _sceneIndex = 0;    // position in the scene's component list
     uint8_t _hooks = HOOK_ALL; // which per-frame hooks its class overrides (see ComponentHooks)
     bool _enabled = true;
     bool _created = false;    // OnCreate ran

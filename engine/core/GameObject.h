@@ -99,12 +99,13 @@ class GameObject {
 
     /// The hooks T overrides: naming a member through T finds the class that declares it, so
     /// the pointer's type says whether some class between Component and T redefines it.
-    template <class T>
-    static constexpr uint8_t HooksOf() {
+    template <class T> static constexpr uint8_t HooksOf() {
         uint8_t hooks = 0;
-        if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) hooks |= HOOK_PHYSICS_STEP;
+        if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+            hooks |= HOOK_PHYSICS_STEP;
         if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) hooks |= HOOK_UPDATE;
-        if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) hooks |= HOOK_LATE_UPDATE;
+        if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>)
+            hooks |= HOOK_LATE_UPDATE;
         if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Component::*)(GuiLayer&)>) hooks |= HOOK_GUI;
         return hooks;
     }

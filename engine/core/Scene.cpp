@@ -151,7 +151,8 @@ void Scene::Compact() {
     for (size_t i = 0; i < _objects.size(); ++i)
         _objects[i]->_sceneIndex = i;
     std::erase_if(_pendingStarts, [](Component* c) { return c->_destroyed; });
-    for (auto& list : _hookLists) std::erase_if(list, [](Component* c) { return c->_destroyed; });
+    for (auto& list : _hookLists)
+        std::erase_if(list, [](Component* c) { return c->_destroyed; });
     _graveyard.clear();
     _needsCompact = false;
 }

@@ -104,7 +104,9 @@ class Scene {
     /// Calls f on every started, active and enabled component, in creation order.
     template <class F> void ForEachActive(F&& f) { ForEachIn(_components, f); }
     /// The same, for only the components whose class overrides the hook (one ComponentHooks bit).
-    template <class F> void ForEachActive(ComponentHooks hook, F&& f) { ForEachIn(_hookLists[HookSlot(hook)], f); }
+    template <class F> void ForEachActive(ComponentHooks hook, F&& f) {
+        ForEachIn(_hookLists[HookSlot(hook)], f);
+    }
     void FlushDestroys();
     void FlushSceneLoad();
     const std::vector<Component*>& AllComponents() const { return _components; }
@@ -127,10 +129,14 @@ class Scene {
     }
     static constexpr size_t HookSlot(ComponentHooks hook) {
         switch (hook) {
-        case HOOK_PHYSICS_STEP: return 0;
-        case HOOK_UPDATE: return 1;
-        case HOOK_LATE_UPDATE: return 2;
-        default: return 3;
+        case HOOK_PHYSICS_STEP:
+            return 0;
+        case HOOK_UPDATE:
+            return 1;
+        case HOOK_LATE_UPDATE:
+            return 2;
+        default:
+            return 3;
         }
     }
 

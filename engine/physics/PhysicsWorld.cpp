@@ -289,21 +289,21 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     // the test of their kind.
     const uint32_t skipTag = includeTriggers ? 0u : TRIGGER;
     size_t kept = 0;
-    _grid.ForEachRunInRange(_grid.RangeOf(queryMin, queryMax), [&](const SpatialHash::Entry* begin,
-                                                                      const SpatialHash::Entry* end,
-                                                                      uint32_t skipCell) {
-        const size_t most = kept + static_cast<size_t>(end - begin);
-        if (_candidates.size() < most) _candidates.resize(2 * most);
-        const SpatialHash::Entry** out = _candidates.data();
-        const uint32_t skip = skipCell | skipTag;
-        for (const SpatialHash::Entry* e = begin; e != end; ++e) {
-            out[kept] = e;
-            kept += static_cast<size_t>((e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) &
-                                        (e->min.y <= queryMax.y) & (queryMin.y <= e->max.y) &
-                                        (e->min.z <= queryMax.z) & (queryMin.z <= e->max.z) &
-                                        ((e->tag & skip) == 0));
-        }
-    });
+    _grid.ForEachRunInRange(
+        _grid.RangeOf(queryMin, queryMax),
+        [&](const SpatialHash::Entry* begin, const SpatialHash::Entry* end, uint32_t skipCell) {
+            const size_t most = kept + static_cast<size_t>(end - begin);
+            if (_candidates.size() < most) _candidates.resize(2 * most);
+            const SpatialHash::Entry** out = _candidates.data();
+            const uint32_t skip = skipCell | skipTag;
+            for (const SpatialHash::Entry* e = begin; e != end; ++e) {
+                out[kept] = e;
+                kept += static_cast<size_t>((e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) &
+                                            (e->min.y <= queryMax.y) & (queryMin.y <= e->max.y) &
+                                            (e->min.z <= queryMax.z) & (queryMin.z <= e->max.z) &
+                                            ((e->tag & skip) == 0));
+            }
+        });
     // Again without a branch on the outcome: the hits are packed to the front in place.
     const float radiusSq = radius * radius;
     size_t hits = 0;
@@ -330,7 +330,8 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     // Usually a handful: then insertion sort beats the general one.
     const size_t count = _found.size();
     if (count > 32) {
-        std::sort(_found.begin(), _found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(_found.begin(), _found.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
     } else {
         for (size_t k = 1; k < count; ++k) {
             const std::pair<uint64_t, Collider*> f = _found[k];
