@@ -13,6 +13,16 @@ void PauseMenu::OnStart() {
     if (exitBtn) exitBtn->onClick.AddListener([this] { Exit(); });
 }
 
+void PauseMenu::OnUpdate() {
+    if (!GetEngine().GetInput().GetKeyDown(engine::Key::Escape)) return;
+    const BattleManager* battle = G::I ? G::I->battleManager : nullptr;
+    if (!battle || !battle->IsRunning() || battle->HasEnded()) return;
+    if (menu && menu->ActiveSelf())
+        Continue();
+    else
+        Show();
+}
+
 void PauseMenu::Show() {
     GetEngine().GetTime().SetTimeScale(0.0f);
     if (menu) menu->SetActive(true);

@@ -23,6 +23,8 @@ class PauseMenu : public engine::Component {
     void Exit();
 
     void OnStart() override;
+    /// Escape pauses a running battle and resumes it again, like the buttons.
+    void OnUpdate() override;
 };
 
 } // namespace game

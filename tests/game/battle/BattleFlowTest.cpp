@@ -210,6 +210,27 @@ TEST_F(BattleFlowTest, PauseFreezesTheRunAndContinueResumesIt) {
     EXPECT_FALSE(pause.menu->ActiveSelf());
 }
 
+TEST_F(BattleFlowTest, EscapePausesARunningBattleAndResumesItButNotAnEndedOne) {
+    StartFirstRun();
+    PauseMenu& pause = *game.engine.GetScene().FindObjectOfType<PauseMenu>();
+    auto pressEscape = [this] {
+        game.engine.GetInput().PressKey(engine::Key::Escape);
+        game.Frame();
+        game.engine.GetInput().ReleaseKey(engine::Key::Escape);
+    };
+    pressEscape();
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
+    EXPECT_TRUE(pause.menu->ActiveSelf());
+    pressEscape();
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f);
+    EXPECT_FALSE(pause.menu->ActiveSelf());
+    Battle().Win();
+    Seconds(1.5f); // the end menu is up and the battle frozen
+    pressEscape();
+    EXPECT_FALSE(pause.menu->ActiveSelf());
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
+}
+
 TEST_F(BattleFlowTest, ContinueReloadsTheGameWithTimeRunningAndTheMenusOpen) {
     StartFirstRun();
     Battle().Win();
