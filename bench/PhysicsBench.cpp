@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpatialHash.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -294,6 +295,32 @@ static void BM_PhysicsBroadphasePairs1000(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsBroadphasePairs1000);
 
+// The broadphase alone, without the rest of a world step (bodies, contact bookkeeping,
+// callbacks): the grid's candidate pairs, each confirmed by the same sphere test the brute
+// force below uses.
+static void BM_PhysicsGridPairs1000(benchmark::State& state) {
+    ThousandSpheres scene(false);
+    const FlatSpheres& f = scene.flat;
+    engine::SpatialHash grid(engine::PhysicsWorld::DEFAULT_CELL_SIZE);
+    const float skin = engine::PhysicsWorld::CONTACT_SKIN;
+    for (uint32_t k = 0; k < f.Size(); ++k) {
+        const glm::vec3 c(f.x[k], f.y[k], f.z[k]);
+        const glm::vec3 reach(f.radius[k] + skin * 0.5f);
+        grid.Insert(k, grid.RangeOf(c - reach, c + reach), c - reach, c + reach, 1u);
+    }
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (auto _ : state) {
+        pairs.clear();
+        grid.ForEachPair(1u, [&](uint32_t a, uint32_t b) {
+            if (f.Overlaps(b, glm::vec3(f.x[a], f.y[a], f.z[a]), f.radius[a], skin)) pairs.emplace_back(a, b);
+        });
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    state.counters["pairs"] = static_cast<double>(pairs.size());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_PhysicsGridPairs1000);
+
 static void BM_PhysicsBruteForcePairs1000(benchmark::State& state) {
     ThousandSpheres scene(true);
     std::vector<std::pair<size_t, size_t>> pairs;
@@ -309,6 +336,7 @@ static void BM_PhysicsBruteForcePairs1000(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(pairs.data());
     }
+    state.counters["pairs"] = static_cast<double>(pairs.size());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_PhysicsBruteForcePairs1000);
