@@ -57,7 +57,6 @@ int RunDesktop(GameSession& session, const DesktopOptions& options, std::ostream
     engine::Engine& engine = session.GetEngine();
     render::FrameBuilder builder(frontend.Assets());
     builder.RegisterAssets(engine.Assets());
-    engine.Assets().SetLog(&engine.GetLog());
     if (options.sound)
         if (auto audio = render::SdlAudio::Open(engine.GetLog())) engine.Audio().SetBackend(std::move(audio));
 

@@ -39,7 +39,6 @@ int RunScreenshot(GameSession& session, const ScreenshotOptions& options, std::o
     engine::Engine& engine = session.GetEngine();
     render::FrameBuilder builder(frontend.Assets());
     builder.RegisterAssets(engine.Assets());
-    engine.Assets().SetLog(&engine.GetLog());
     engine.GetInput().SetScreenSize(glm::vec2(options.width, options.height));
 
     render::RenderList list;
