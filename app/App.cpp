@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/DataDirectory.h"
+#include "app/Demo.h"
 #include "app/DesktopHost.h"
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
@@ -41,6 +42,7 @@ struct CommandLine {
     bool fullscreen = false;
     std::string screenshot;
     std::string size;
+    std::vector<std::string> weapons;
 };
 
 const char* FOOTER = R"(
@@ -92,7 +94,7 @@ struct LoadedContent {
 /// line that names it.
 std::optional<LoadedContent> LoadContent(const CommandLine& line) {
     const std::string dir = line.contentDir.empty() ? content::DefaultContentDir() : line.contentDir;
-    content::ContentLoadResult loaded = content::LoadGameContent(dir);
+    content::ContentLoadResult loaded = content::LoadGameContent(dir, game::PlayableSoundTypeNames());
     if (!loaded.Ok()) {
         std::cerr << "ironbore: bad content: " << loaded.error->ToString() << '\n';
         return std::nullopt;
@@ -128,6 +130,7 @@ int RunHeadlessGame(const CommandLine& line) {
         HeadlessOptions options;
         options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
         options.demo = line.demo;
+        for (const std::string& name : line.weapons) options.weapons.push_back(*ParseTurretKind(name));
         // The demo plays its run to the end unless told how long to run.
         const bool wholeRun = line.demo && !line.frames && !line.seconds;
         options.frames = wholeRun ? -1 : FramesToRun(line, static_cast<double>(options.step));
@@ -170,6 +173,10 @@ int Main(int argc, char** argv) {
     frames->excludes(seconds);
     cli.add_option("--step", line.step, "Seconds each headless frame stands for (default 1/120, at most 1/3)")
         ->check(CLI::Range(0.0, MAX_STEP));
+    cli.add_option("--weapons", line.weapons,
+                   "With --demo: turret kinds to mount on free wagons when the run starts, e.g. crossbow,flamer "
+                   "(crossbow, flamer, plasma, minigun, missile)")
+        ->delimiter(',');
     cli.add_option("--seed", line.seed,
                    "Seed of the random generator (the same seed repeats a headless run)");
     cli.add_option("--data-dir", line.dataDir, "Directory of the save store and the event log");
@@ -223,6 +230,11 @@ int Main(int argc, char** argv) {
                 cli, "--frames, --seconds and --step need --headless (--frames also goes with --screenshot)");
         return RunWindowed(line);
     }
+    if (!line.weapons.empty() && !line.demo) return Usage(cli, "--weapons goes with --demo");
+    for (const std::string& name : line.weapons)
+        if (!ParseTurretKind(name))
+            return Usage(cli, "--weapons: unknown turret kind \"" + name +
+                                  "\" (crossbow, flamer, plasma, minigun, missile)");
     if (!line.screenshot.empty() || line.fullscreen)
         return Usage(cli, "--screenshot and --fullscreen open no window with --headless");
     return RunHeadlessGame(line);

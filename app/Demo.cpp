@@ -10,14 +10,19 @@
 #include "game/battle/BattleMenu.h"
 #include "game/battle/LevelCheckpoint.h"
 #include "game/battle/LevelManager.h"
+#include "game/battle/WorldManager.h"
+#include "game/core/ConfigsManager.h"
+#include "game/enemies/EnemiesSpawner.h"
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerMovement.h"
 #include "game/train/PlayerWagons.h"
+#include "game/train/Wagon.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -32,9 +37,20 @@ game::BigValue Balance() {
 
 } // namespace
 
+std::optional<game::WeaponType> ParseTurretKind(std::string_view name) {
+    auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    for (game::WeaponType type : content::AllWeaponTypes())
+        if (content::IsTurret(type) && lower(content::WeaponTypeName(type)) == lower(name)) return type;
+    return std::nullopt;
+}
+
 int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& progress) {
     engine::Engine& engine = session.GetEngine();
-    DemoPlayer player(engine);
+    DemoPlayer player(engine, options.weapons);
     session.Start();
     int64_t reported = 0;
     for (int64_t frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
@@ -71,6 +87,7 @@ bool DemoPlayer::AfterFrame() {
         _outcome = battle.HasWon() ? Outcome::Won : Outcome::Lost;
         _coinsPaid = Balance() - _balanceBefore;
         _endTime = _engine.GetTime().TimeSinceStartPrecise();
+        _kills = Kills();
         return false;
     }
     Play();
@@ -81,6 +98,16 @@ void DemoPlayer::Start() {
     _started = true;
     _balanceBefore = Balance();
     _startTime = _engine.GetTime().TimeSinceStartPrecise();
+    const game::G* g = game::G::I;
+    const auto* configs = _engine.GetScene().FindObjectOfType<game::ConfigsManager>();
+    if (!g || !g->playerWagons || !configs) return;
+    for (game::WeaponType type : _weapons)
+        if (const game::WeaponConfig* config = configs->GetWeaponConfig(type)) g->playerWagons->UpgradeTurret(*config, 0);
+}
+
+int DemoPlayer::Kills() const {
+    const game::EnemiesSpawner* spawner = game::EnemiesSpawner::Instance;
+    return spawner ? spawner->KilledCount() : 0;
 }
 
 void DemoPlayer::Play() {
@@ -114,18 +141,25 @@ std::string DemoPlayer::ProgressText() const {
     int passed = 0;
     for (const auto* checkpoint : _engine.GetScene().FindObjectsOfType<game::LevelCheckpoint>(true))
         passed += (!checkpoint->finish && checkpoint->Activated()) ? 1 : 0;
-    return fmt::format("{} m of {} m, checkpoints {}/{}, run coins {}", engine::FormatFixed(distance, 1),
-                       engine::FormatFixed(total, 1), passed, level.CheckpointDistances().size(),
-                       g->battleManager->Coins().GetFormattedString());
+    float hp = 0.0f, fullHp = 0.0f;
+    for (const game::Wagon* wagon : g->playerWagons->wagons) {
+        if (!wagon->Object().ActiveInHierarchy() && !wagon->IsDead()) continue; // never bought
+        hp += wagon->Hp();
+        fullHp += wagon->startHp;
+    }
+    return fmt::format("{} m of {} m, checkpoints {}/{}, run coins {}, kills {}, train hp {}/{}",
+                       engine::FormatFixed(distance, 1), engine::FormatFixed(total, 1), passed,
+                       level.CheckpointDistances().size(), g->battleManager->Coins().GetFormattedString(), Kills(),
+                       engine::FormatFixed(hp, 0), engine::FormatFixed(fullHp, 0));
 }
 
 std::string DemoPlayer::ResultText() const {
     const char* outcome = "still running";
     if (_outcome == Outcome::Won) outcome = "won";
     if (_outcome == Outcome::Lost) outcome = "lost";
-    return fmt::format("{} in {} s of game time, {} coins paid (balance {}), {} boosts", outcome,
+    return fmt::format("{} in {} s of game time, {} coins paid (balance {}), {} boosts, {} kills", outcome,
                        engine::FormatFixed(RunSeconds(), 1), _coinsPaid.GetFormattedString(),
-                       Balance().GetFormattedString(), _boostsUsed);
+                       Balance().GetFormattedString(), _boostsUsed, _kills);
 }
 
 } // namespace app

@@ -5,10 +5,14 @@
 // charge is ready. The headless demo, the run's end-to-end test and the run benchmark all
 // drive a game with it.
 #include "game/core/BigValue.h"
+#include "game/weapons/WeaponType.h"
 
 #include <cstdint>
 #include <ostream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -22,6 +26,10 @@ struct HeadlessOptions;
 /// Game seconds after which a demo without a frame limit gives up on a run that never ends.
 inline constexpr double DEMO_GIVE_UP_SECONDS = 1800.0;
 
+/// A turret kind by its name, in any case ("crossbow", "MiniGun"); none for other names and
+/// for the kinds that are not turrets.
+std::optional<game::WeaponType> ParseTurretKind(std::string_view name);
+
 /// The headless demo: plays one run, printing a progress line about once a second of game
 /// time and then the result to `progress`. A negative frame count means "until the run
 /// ends". Returns the exit code: 0 once the run ended, 1 when it did not end in time.
@@ -31,7 +39,9 @@ class DemoPlayer {
   public:
     enum class Outcome { Running, Won, Lost };
 
-    explicit DemoPlayer(engine::Engine& engine) : _engine(engine) {}
+    /// weapons: turret kinds mounted on free wagons at tier 0 when the run starts.
+    explicit DemoPlayer(engine::Engine& engine, std::vector<game::WeaponType> weapons = {})
+        : _engine(engine), _weapons(std::move(weapons)) {}
 
     /// Looks at the game after a frame and acts for the next one. Returns false once the run
     /// is over and its end menu shows.
@@ -44,10 +54,13 @@ class DemoPlayer {
     /// Game seconds from the start of the run to its end menu.
     double RunSeconds() const { return _endTime - _startTime; }
     int BoostsUsed() const { return _boostsUsed; }
+    /// Enemies killed in the run so far.
+    int Kills() const;
 
-    /// "12.3 m of 25.0 m, checkpoints 1/2, run coins 14"; empty before the run starts.
+    /// "12.3 m of 25.0 m, checkpoints 1/2, run coins 14, kills 3, train hp 180/200"; empty
+    /// before the run starts.
     std::string ProgressText() const;
-    /// "won in 63.4 s of game time, 57 coins paid (balance 57), 3 boosts".
+    /// "won in 63.4 s of game time, 57 coins paid (balance 57), 3 boosts, 12 kills".
     std::string ResultText() const;
 
   private:
@@ -55,6 +68,7 @@ class DemoPlayer {
     void Play();
 
     engine::Engine& _engine;
+    std::vector<game::WeaponType> _weapons;
     Outcome _outcome = Outcome::Running;
     bool _started = false;
     game::BigValue _balanceBefore;
@@ -62,6 +76,7 @@ class DemoPlayer {
     double _startTime = 0.0;
     double _endTime = 0.0;
     int _boostsUsed = 0;
+    int _kills = 0; // at the end of the run
 };
 
 } // namespace app

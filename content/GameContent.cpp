@@ -2,6 +2,7 @@
 
 #include "content/JsonReader.h"
 #include "content/TrainContent.h"
+#include "content/WeaponsContent.h"
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@ namespace {
 constexpr const char* WORLDS_FILE = "worlds.json";
 constexpr const char* TERRAIN_FILE = "terrain.json";
 constexpr const char* TRAIN_FILE = "train.json";
+constexpr const char* WEAPONS_FILE = "weapons.json";
 
 BlockType ReadBlockType(ObjectReader& reader, const std::string& key) {
     const std::string name = reader.String(key, BlockTypeName(BlockType::None));
@@ -183,13 +185,14 @@ std::string DefaultContentDir() {
     return IRONBORE_CONTENT_DIR;
 }
 
-ContentLoadResult LoadGameContent(const std::string& dir) {
+ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std::string>& soundTypes) {
     ContentLoadResult result;
     try {
         GameContent content;
         content.worlds = ReadWorlds(JoinPath(dir, WORLDS_FILE));
         content.terrain = ReadTerrain(JoinPath(dir, TERRAIN_FILE));
         content.train = ReadTrain(JoinPath(dir, TRAIN_FILE));
+        content.weapons = ReadWeapons(JoinPath(dir, WEAPONS_FILE), soundTypes);
         result.content = std::move(content);
     } catch (const ContentException& e) {
         result.error = e.Error();

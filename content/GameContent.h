@@ -3,6 +3,7 @@
 // file gives one ContentError and nothing half-loaded.
 #include "content/TerrainConfig.h"
 #include "content/TrainConfig.h"
+#include "content/WeaponsConfig.h"
 #include "content/WorldConfig.h"
 
 #include <optional>
@@ -25,6 +26,7 @@ struct GameContent {
     std::vector<WorldConfig> worlds; // in play order, never empty once loaded
     TerrainConfig terrain;
     TrainConfig train;
+    WeaponsConfig weapons;
 };
 
 struct ContentLoadResult {
@@ -37,7 +39,8 @@ struct ContentLoadResult {
 /// The content folder of the source tree, used when the host names none.
 std::string DefaultContentDir();
 
-/// Reads and checks worlds.json, terrain.json and train.json in dir.
-ContentLoadResult LoadGameContent(const std::string& dir);
+/// Reads and checks worlds.json, terrain.json, train.json and weapons.json in dir.
+/// soundTypes are the sound names the weapons may play; empty skips that check.
+ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std::string>& soundTypes = {});
 
 } // namespace content

@@ -1,5 +1,6 @@
 #include "game/battle/LevelManager.h"
 
+#include "game/enemies/EnemiesSpawner.h"
 #include "game/hud/LevelProgressBar.h"
 #include "game/terrain/BackgroundTexture.h"
 #include "game/terrain/ChunkGenerator.h"
@@ -15,8 +16,7 @@ void LevelManager::Setup(const content::LevelConfig& config, const content::Leve
 }
 
 void LevelManager::StartLevel() {
-    // TODO: enemySpawner->StartSpawner(_enemiesConfig, levelConfig.GetEnemyStages()) once the
-    // enemies exist.
+    if (enemySpawner) enemySpawner->StartSpawner(_enemiesConfig, levelConfig.GetEnemyStages());
     if (!chunkGenerator) return;
     if (levelProgressBar)
         chunkGenerator->onPlayerPositionUpdate.AddListener(
@@ -26,11 +26,11 @@ void LevelManager::StartLevel() {
 }
 
 void LevelManager::EndLevel() {
-    // TODO: stop every routine of enemySpawner once the enemies exist; that ends spawning.
+    if (enemySpawner) enemySpawner->StopAllRoutines();
 }
 
 void LevelManager::CallNextEnemyStage() {
-    // TODO: enemySpawner->NextStage() once the enemies exist.
+    if (enemySpawner) enemySpawner->NextStage();
 }
 
 } // namespace game

@@ -10,6 +10,7 @@
 namespace game {
 
 class BackgroundTexture;
+class EnemiesSpawner;
 class ChunkGenerator;
 class LevelProgressBar;
 
@@ -20,7 +21,7 @@ class LevelManager : public engine::Component {
     BackgroundTexture* bgTexture = nullptr;
     ChunkGenerator* chunkGenerator = nullptr;
     LevelProgressBar* levelProgressBar = nullptr;
-    // TODO: enemySpawner (EnemiesSpawner) once the enemies exist.
+    EnemiesSpawner* enemySpawner = nullptr;
 
     /// The selected level: its floor, its track and the enemies it will send.
     void Setup(const content::LevelConfig& config, const content::LevelBlocksConfig& blocks,

@@ -1,6 +1,8 @@
 #include "game/core/CheatManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/WorldManager.h"
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/scenes/GameScene.h"
@@ -17,13 +19,15 @@ void CheatManager::OnUpdate() {
     }
     if (input.GetKeyDown(engine::Key::W)) {
         engine.GetLog().Debug("cheat W: win");
-        // TODO: once the battle manager exists: if (G::I && G::I->battleManager) G::I->battleManager->Win();
+        // Only a running battle can be won; in the menus there is nothing to end.
+        if (G::I && G::I->battleManager && G::I->battleManager->IsRunning()) G::I->battleManager->Win();
     }
     if (input.GetKeyDown(engine::Key::G)) AddMoney();
     if (input.GetKeyDown(engine::Key::R)) {
         engine.GetLog().Debug("cheat R: reload");
         engine.GetScene().LoadScene(GAME_SCENE);
     }
+    if (input.GetKeyDown(engine::Key::N)) NextWorld();
 }
 
 void CheatManager::AddMoney() {
@@ -36,7 +40,7 @@ void CheatManager::AddMoney() {
 void CheatManager::NextWorld() {
     if (disable) return;
     GetEngine().GetLog().Debug("cheat: next level");
-    // TODO: G::I->worldManager->CompleteLevel() (advances and saves the level) once it exists.
+    if (G::I && G::I->worldManager) G::I->worldManager->CompleteLevel();
     GetEngine().GetScene().LoadScene(GAME_SCENE);
 }
 

@@ -4,6 +4,7 @@
 //   W  wins the running battle
 //   G  adds 500 coins (AddMoney)
 //   R  reloads "GameScene"
+//   N  completes the current level and reloads (NextWorld)
 // With `disable` set, AddMoney and NextWorld do nothing; T, W and R keep working.
 // Each action is written to the log at debug level.
 #include "engine/core/Component.h"

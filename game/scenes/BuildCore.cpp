@@ -15,7 +15,7 @@ void BuildCore(GameSceneContext& ctx) {
     ctx.g.saveSystem = &scene.CreateObject("SaveLoadSystem").AddComponent<SaveLoadSystem>();
     // Its coin label belongs to the menus, whose builder sets coinsCountText.
     ctx.g.resources = &scene.CreateObject("GameResourcesManager").AddComponent<GameResourcesManager>();
-    scene.CreateObject("ConfigsManager").AddComponent<ConfigsManager>();
+    ctx.configs = &scene.CreateObject("ConfigsManager").AddComponent<ConfigsManager>();
     scene.CreateObject("CheatManager").AddComponent<CheatManager>();
     scene.CreateObject("FPSCounter").AddComponent<FPSCounter>();
 }

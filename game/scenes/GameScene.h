@@ -30,6 +30,8 @@ void BuildCore(GameSceneContext& ctx);
 void BuildTerrain(GameSceneContext& ctx);
 /// The train with its mover and roster, the wagon template and the drill models.
 void BuildTrain(GameSceneContext& ctx);
+/// The weapon kinds with their turret and projectile templates, on the configuration holder.
+void BuildWeapons(GameSceneContext& ctx);
 /// The run: battle and level managers, menu, battle screen, end menu, floating messages,
 /// cameras. Needs the terrain and the train.
 void BuildBattle(GameSceneContext& ctx);

@@ -12,6 +12,7 @@ class G;
 struct GameServices;
 class ChunkGenerator;
 class BackgroundTexture;
+class ConfigsManager;
 
 struct GameSceneContext {
     engine::Engine& engine;
@@ -20,6 +21,8 @@ struct GameSceneContext {
     // The level's terrain, for the level manager (BuildTerrain).
     ChunkGenerator* chunkGenerator = nullptr;
     BackgroundTexture* background = nullptr;
+    // The weapon kinds and their templates (BuildCore makes it, BuildWeapons fills it).
+    ConfigsManager* configs = nullptr;
 };
 
 } // namespace game

@@ -17,6 +17,7 @@
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/HealthBarTemplate.h"
+#include "game/scenes/SceneLayers.h"
 #include "game/terrain/ChunkGenerator.h"
 #include "game/train/DrillRotator.h"
 #include "game/train/PlayerDrill.h"
@@ -32,7 +33,6 @@ namespace game {
 
 namespace {
 
-constexpr int TRAIN_LAYER = 8; // the wagons' own colliders, which their rays pass through
 const glm::vec4 WHEEL_COLOR(0.18f, 0.18f, 0.2f, 1.0f);
 
 /// The body: a textured box on four untextured wheels, about one block long.
@@ -128,9 +128,11 @@ engine::Prefab<Wagon> WagonTemplate(const content::TrainConfig& train, float tra
             auto& wagon = root.AddComponent<Wagon>();
             wagon.turretHolder = &turretHolder.GetTransform();
             wagon.circularSaw = &saw.GetTransform();
-            // Everything solid but the train itself.
-            wagon.rayLayer =
-                engine::LayerMask(engine::LayerMask::ALL & ~engine::LayerMask::Of(TRAIN_LAYER).bits);
+            // Everything solid but the train itself and the enemies: a zombie in front
+            // strikes the wagon, it does not hold the train up.
+            wagon.rayLayer = engine::LayerMask(engine::LayerMask::ALL & ~engine::LayerMask::Of(TRAIN_LAYER).bits &
+                                               ~engine::LayerMask::Of(ENEMY_LAYER).bits &
+                                               ~engine::LayerMask::Of(PROJECTILE_LAYER).bits);
             wagon.maxDistance = rayDistance;
             wagon.drill = &drill;
             wagon.explosionEffect = explosion;

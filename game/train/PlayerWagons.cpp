@@ -12,6 +12,23 @@
 
 namespace game {
 
+std::vector<WeaponType> PlayerWagons::GetCurrentTurrets() const {
+    std::vector<WeaponType> turrets;
+    for (const Wagon* wagon : wagons)
+        if (wagon->Available() && wagon->TurretType() != WeaponType::None) turrets.push_back(wagon->TurretType());
+    return turrets;
+}
+
+void PlayerWagons::UpgradeTurret(const WeaponConfig& weaponConfig, int tier) {
+    for (Wagon* wagon : wagons) {
+        if (!wagon->Available()) continue;
+        if (wagon->TurretType() == weaponConfig.type || (tier == 0 && wagon->TurretType() == WeaponType::None)) {
+            wagon->SetupTurret(weaponConfig, tier);
+            return;
+        }
+    }
+}
+
 bool PlayerWagons::HasFreeWagons() const {
     return std::any_of(wagons.begin(), wagons.end(), [](const Wagon* wagon) {
         return wagon->Available() && wagon->TurretType() == WeaponType::None;

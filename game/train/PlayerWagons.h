@@ -16,6 +16,7 @@ namespace game {
 class BoostDrillButton;
 class PlayerMovement;
 class Wagon;
+struct WeaponConfig;
 
 class PlayerWagons : public engine::Component {
   public:
@@ -71,6 +72,12 @@ class PlayerWagons : public engine::Component {
     void StopMovement();
     /// Raises onDeath and stops the train when no wagon is active and alive.
     void CheckDeath();
+    /// The turret kind of every available wagon that carries one, in wagon order.
+    std::vector<WeaponType> GetCurrentTurrets() const;
+    /// Tier 0 mounts the kind on the first free wagon (or raises the wagon that has it, if
+    /// that comes first); a higher tier replaces the kind's turret on its wagon. Nothing
+    /// happens when no available wagon qualifies.
+    void UpgradeTurret(const WeaponConfig& weaponConfig, int tier);
     /// Starts the drill boost.
     void ActivateBust();
 

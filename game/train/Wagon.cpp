@@ -9,6 +9,8 @@
 #include "game/hud/UiAnimationUtils.h"
 #include "game/terrain/Block.h"
 #include "game/train/PlayerDrill.h"
+#include "game/weapons/TurretAI.h"
+#include "game/weapons/WeaponConfig.h"
 
 namespace game {
 
@@ -41,6 +43,26 @@ void Wagon::SetWagonTier(const content::WagonParams& wagonParams, int tier) {
 void Wagon::SetDrill(const engine::Prefab<engine::Transform>& drillPrefab, float damage) {
     drillDamage = damage;
     if (drill) drill->SetDrill(drillPrefab);
+}
+
+void Wagon::SetupTurret(const WeaponConfig& weaponConfig, int tier) {
+    if (tier < 0 || tier >= static_cast<int>(weaponConfig.tiers.size()) || !turretHolder) return;
+    if (turret) {
+        turret->Object().Destroy();
+        turret = nullptr;
+    }
+    _turretTier = tier;
+    _turretType = weaponConfig.type;
+    WeaponAI& weapon = GetEngine().GetScene().Instantiate(weaponConfig.tiers[static_cast<size_t>(tier)], turretHolder);
+    turret = dynamic_cast<TurretAI*>(&weapon);
+    weapon.SetInitialDamage(weaponConfig.GetLevelDamage(weaponConfig.GetCurrentLevel()));
+    ApplyTurretUpgrades();
+}
+
+void Wagon::ApplyTurretUpgrades() {
+    // TODO: the run's factors of TurretType() from the upgrade cards once they exist; until
+    // then every weapon fights at its base values.
+    if (turret) turret->SetFactors(1.0f, 1.0f, 1.0f);
 }
 
 void Wagon::OnUpdate() {

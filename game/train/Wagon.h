@@ -17,6 +17,8 @@ namespace game {
 
 class Block;
 class PlayerDrill;
+class TurretAI;
+struct WeaponConfig;
 
 class Wagon : public DamageableObject {
   public:
@@ -25,8 +27,9 @@ class Wagon : public DamageableObject {
 
     // Designer values and references, set by the wagon template.
     engine::Transform* turretHolder = nullptr; // the turret is made under it
-    // TODO: `turret` (TurretAI) and `circularSaw` (CircularSaw) once the weapons exist; until
-    // then the saw's place is this object.
+    TurretAI* turret = nullptr; // the mounted turret, made by SetupTurret
+    // TODO: `circularSaw` becomes the CircularSaw weapon once saws exist; until then it is
+    // the saw's place.
     engine::Transform* circularSaw = nullptr;
     engine::LayerMask rayLayer; // what the look-ahead ray hits; must hold the blocks' layer
     float maxDistance = 1.8f;   // length of the look-ahead ray, world units
@@ -52,6 +55,11 @@ class Wagon : public DamageableObject {
     void SetWagonTier(const content::WagonParams& wagonParams, int tier);
     /// The drill's damage per second and model.
     void SetDrill(const engine::Prefab<engine::Transform>& drillPrefab, float damage);
+    /// Mounts the kind's model of that tier under turretHolder, replacing the turret there,
+    /// with the base damage of the kind's saved level and the run's factors.
+    void SetupTurret(const WeaponConfig& weaponConfig, int tier);
+    /// Gives the mounted turret the run's factors of its kind.
+    void ApplyTurretUpgrades();
     /// The block the drill hit last; none when the last look-ahead hit nothing.
     Block* CurrentBlock() const { return _currentBlock; }
 

@@ -97,6 +97,7 @@ TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
         << Worlds(R"({"blockType": "Gold"})", R"({}, {"fillRows": 4, "bossType": "None"})");
     std::ofstream(dir / "terrain.json") << VALID_TERRAIN;
     std::ofstream(dir / "train.json") << VALID_TRAIN;
+    std::filesystem::copy_file(std::filesystem::path(DefaultContentDir()) / "weapons.json", dir / "weapons.json");
     const ContentLoadResult result = LoadGameContent(dir.string());
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(result.Ok()) << result.error->ToString();

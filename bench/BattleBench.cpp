@@ -1,0 +1,164 @@
+// The cost of one battle frame of the whole game, headless: the shipped "GameScene" in a run
+// of the first level with five wagons, a turret of every kind (one per wagon), the terrain's
+// blocks around the train, and a crowd of enemies walking at the train through a cloud of
+// projectiles. Every system runs: terrain, train, turrets, enemies, projectiles, physics,
+// particles, tweens, the HUD's model and the floating damage numbers.
+//
+// The crowd is kept at its size between timed frames (outside the timing): enemies that died
+// are replaced, those that reached the train are walked back to the far end of their band,
+// and spent projectiles are fired again from the band's edge, so that every timed frame
+// holds the same load. Enemies stand at a fixed density (a band whose length grows with
+// their number), as a longer wave does, so the series shows how the frame grows with the
+// number of things in it.
+//   build/release/bench/ironbore_bench --benchmark_filter=Battle
+#include "content/GameContent.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/save/PrefsStore.h"
+#include "game/battle/BattleManager.h"
+#include "game/core/ConfigsManager.h"
+#include "game/core/G.h"
+#include "game/core/LineSink.h"
+#include "game/core/LocalPublisherSdk.h"
+#include "game/core/SafePublisherSdk.h"
+#include "game/core/SaveLoadSystem.h"
+#include "game/core/SaveRecordJson.h"
+#include "game/enemies/EnemiesSpawner.h"
+#include "game/enemies/Enemy.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameServices.h"
+#include "game/terrain/Block.h"
+#include "game/train/PlayerWagons.h"
+#include "game/weapons/Projectile.h"
+#include "game/weapons/TurretAI.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr float STEP = 1.0f / 120.0f;
+constexpr float ENEMIES_PER_METRE = 25.0f; // across the five lanes of the track
+constexpr float BAND_GAP = 3.0f;           // metres between the last wagon and the crowd
+
+struct NoEvents : game::LineSink {
+    void AppendLine(std::string_view) override {}
+};
+
+const content::GameContent& Content() {
+    static const content::GameContent loaded = [] {
+        content::ContentLoadResult result = content::LoadGameContent(content::DefaultContentDir());
+        if (!result.Ok()) throw std::runtime_error(result.error->ToString());
+        return std::move(*result.content);
+    }();
+    return loaded;
+}
+
+class HeavyBattle {
+  public:
+    HeavyBattle(int enemies, int projectiles) : _enemyCount(enemies), _projectileCount(projectiles) {
+        _engine.GetLog().SetStderrEnabled(false);
+        _services.sdk = &_sdk;
+        _services.content = &Content();
+        game::RegisterScenes(_engine, _services);
+        game::PlayerData save;
+        save.wagons.assign(game::PlayerWagons::MAX_WAGONS, game::WagonData(2));
+        _engine.Prefs().SetString(game::SaveLoadSystem::PLAYER_DATA_KEY, game::PlayerDataToJson(save));
+        _engine.GetScene().LoadScene(game::GAME_SCENE);
+        _engine.Frame(STEP);
+        game::G& g = *game::G::I;
+        if (!g.battleManager->IsRunning()) g.battleManager->StartBattle();
+        for (int i = 0; i < 30; ++i) _engine.Frame(STEP); // the level is laid out, the wagons grown in
+        const auto* configs = _engine.GetScene().FindObjectOfType<game::ConfigsManager>();
+        for (game::WeaponType type : {game::WeaponType::Crossbow, game::WeaponType::Flamer, game::WeaponType::Plasma,
+                                      game::WeaponType::MiniGun, game::WeaponType::Missile})
+            g.playerWagons->UpgradeTurret(*configs->GetWeaponConfig(type), 0);
+        _spawner = game::EnemiesSpawner::Instance;
+        _spawner->StopSpawn(); // the bench keeps the crowd itself
+        const content::EnemiesConfig& enemies = Content().worlds[0].enemies;
+        _zombie = *enemies.GetEnemyPreset(content::EnemyType::Zombie);
+        // The crossbow's bolt, taken from a model of the first tier.
+        game::WeaponAI& model = _engine.GetScene().Instantiate(
+            configs->GetWeaponConfig(game::WeaponType::Crossbow)->tiers.front(), glm::vec3(0.0f, -50.0f, 0.0f));
+        _bolt = model.projectilePrefab;
+        model.Object().Destroy();
+        TopUp();
+        for (int i = 0; i < 10; ++i) {
+            _engine.Frame(STEP);
+            TopUp();
+        }
+    }
+    ~HeavyBattle() { game::G::I = nullptr; }
+
+    void Frame() { _engine.Frame(STEP); }
+
+    /// Back to the full crowd: outside the timing.
+    void TopUp() {
+        const float trainZ = game::G::I->playerWagons->GetTransform().Position().z;
+        const float bandLength = static_cast<float>(_enemyCount) / ENEMIES_PER_METRE;
+        const float front = trainZ - 6.4f - BAND_GAP; // behind the last wagon
+        engine::Random& random = _engine.GetRandom();
+        for (game::Enemy* enemy : _spawner->Enemies()) {
+            const glm::vec3 p = enemy->GetTransform().Position();
+            if (p.z > front) enemy->GetTransform().SetPosition({p.x, p.y, front - bandLength});
+        }
+        while (static_cast<int>(_spawner->Enemies().size()) < _enemyCount) {
+            game::Enemy* enemy = _spawner->SpawnEnemy(_zombie);
+            if (!enemy) throw std::runtime_error("the zombie cannot be spawned");
+            enemy->GetTransform().SetPosition({random.Range(-1.5f, 1.5f), 0.0f, front - random.Range(0.0f, bandLength)});
+        }
+        int flying = 0;
+        for (const game::Projectile* p : _engine.GetScene().FindObjectsOfType<game::Projectile>())
+            flying += p->Exploded() ? 0 : 1;
+        const std::vector<game::Enemy*>& crowd = _spawner->Enemies();
+        for (; flying < _projectileCount; ++flying) {
+            // A bolt from beside the crowd at one of its enemies.
+            game::Enemy* target = crowd[static_cast<size_t>(random.Range(0, static_cast<int>(crowd.size())))];
+            const glm::vec3 from(random.Range(-2.0f, 2.0f), 1.0f, front - random.Range(0.0f, bandLength));
+            game::Projectile& p = _engine.GetScene().Instantiate(_bolt, from);
+            p.Launch(target, target->OriginPoint() - from, 1.0f, 0, 0);
+        }
+    }
+
+    int Enemies() const { return static_cast<int>(_spawner->Enemies().size()); }
+    int Blocks() const {
+        int live = 0;
+        for (const game::Block* b : _engine.GetScene().FindObjectsOfType<game::Block>()) live += b->IsDead() ? 0 : 1;
+        return live;
+    }
+    int Turrets() const { return static_cast<int>(_engine.GetScene().FindObjectsOfType<game::TurretAI>().size()); }
+    int Projectiles() const { return static_cast<int>(_engine.GetScene().FindObjectsOfType<game::Projectile>().size()); }
+
+  private:
+    engine::Engine _engine;
+    NoEvents _events;
+    game::LocalPublisherSdk _local{_events};
+    game::SafePublisherSdk _sdk{_local, _engine.GetLog()};
+    game::GameServices _services;
+    game::EnemiesSpawner* _spawner = nullptr;
+    content::EnemyPreset _zombie;
+    engine::Prefab<game::Projectile> _bolt;
+    int _enemyCount = 0;
+    int _projectileCount = 0;
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    HeavyBattle battle(enemies, enemies);
+    for (auto _ : state) {
+        battle.Frame();
+        state.PauseTiming();
+        battle.TopUp();
+        state.ResumeTiming();
+    }
+    state.counters["enemies"] = battle.Enemies();
+    state.counters["projectiles"] = battle.Projectiles();
+    state.counters["blocks"] = battle.Blocks();
+    state.counters["turrets"] = battle.Turrets();
+    state.SetComplexityN(enemies);
+}
+BENCHMARK(BM_BattleFrame)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace

@@ -1,0 +1,131 @@
+#pragma once
+// The weapon kinds of the train and what a designer sets for each: its tier models (turret,
+// drone or saw), the projectile each model fires, the look of both, and the damage that the
+// weapon's persistent level gives.
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+/// Weapon kinds. Kinds below 100 are turrets (one per wagon); kinds of 100 and above are the
+/// other weapons. Saves store the integer value, and a value outside this list is kept as it
+/// is so that it survives a load and a save.
+enum class WeaponType : int {
+    None = -1,
+    Crossbow = 0,
+    Flamer = 1,
+    Plasma = 2,
+    MiniGun = 3,
+    Missile = 4,
+    Drone = 100,
+    CircularSaw = 101,
+};
+
+/// The build of a turret, and the flight of the projectile it fires: straight ahead, homing
+/// on the nearest enemy, or lobbed in an arc.
+enum class TurretType : int {
+    Single = 0,
+    Dual = 1,
+    Catapult = 2,
+};
+
+inline bool IsTurret(WeaponType type) {
+    return static_cast<int>(type) >= 0 && static_cast<int>(type) < 100;
+}
+const char* WeaponTypeName(WeaponType type);
+std::optional<WeaponType> ParseWeaponType(std::string_view name);
+/// Every kind but None, in value order.
+std::vector<WeaponType> AllWeaponTypes();
+const char* TurretTypeName(TurretType type);
+std::optional<TurretType> ParseTurretType(std::string_view name);
+
+/// A particle burst: a muzzle flash, an explosion, a projectile's trail. count 0 is none.
+struct BurstConfig {
+    int count = 0;
+    float speed = 3.0f;    // world units per second
+    float lifetime = 0.4f; // seconds
+    float size = 0.3f;     // diameter at birth, world units
+    float spreadAngle = 180.0f;
+    float gravity = 0.0f; // multiple of the world's gravity
+    glm::vec4 color{1.0f};
+    glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    bool additive = true;
+};
+
+/// How a projectile looks: a body stretched along its flight, a glow trail behind it and
+/// particles left on the way.
+struct ProjectileLook {
+    std::string shape = "bolt"; // one of PROJECTILE_SHAPES
+    glm::vec4 color{1.0f};
+    glm::vec3 size{0.1f, 0.1f, 0.5f}; // width, height, length, world units
+    float trailLength = 0.0f;         // world units; 0 is no trail
+    glm::vec4 trailColor{1.0f, 1.0f, 1.0f, 0.5f};
+    BurstConfig trailParticles; // emitted a few at a time while it flies
+};
+
+inline constexpr std::string_view PROJECTILE_SHAPES[] = {"bolt", "flame", "plasma", "bullet", "missile",
+                                                         "shell"};
+
+struct ProjectileConfig {
+    TurretType type = TurretType::Single; // flight: straight, homing, lobbed
+    float speed = 1.0f;                   // world units per second (straight and homing)
+    float turnSpeed = 1.0f;               // radians per second (homing)
+    bool catapult = false;                // lobbed: launched once in an arc onto its target
+    float lifeTime = 1.0f;                // seconds until it explodes by itself
+    float explosionRadius = 0.0f;         // 0: direct hits; above: area damage instead
+    bool collisionExplode = true;
+    float colliderRadius = 0.2f; // world units
+    std::string launchSound = "None";
+    std::string explosionSound = "None";
+    BurstConfig explosion;
+    ProjectileLook look;
+};
+
+/// One in-run tier of a weapon kind: the model on the train and its shots.
+struct WeaponTierConfig {
+    // Attack
+    float attackRange = 15.0f; // world units
+    float fireRate = 1.0f;     // shots per second
+    // Projectiles
+    int projectileCount = 1; // per volley, 0..4
+    float spacing = 0.5f;    // sideways distance between neighbouring start points, world units
+    float spreadAngle = 3.0f; // degrees between neighbouring projectiles
+    int ricochetCount = 0;
+    int penetrationCount = 0;
+    ProjectileConfig projectile;
+    BurstConfig muzzle;
+    // Turret
+    TurretType turretType = TurretType::Single;
+    float lookSpeed = 100.0f;        // degrees per second
+    float idleRotationAngle = 10.0f; // degrees
+    float idleRotationSpeed = 1.0f;  // radians of the sweep's sine per second
+    // Look
+    glm::vec3 color{0.6f, 0.6f, 0.65f}; // the head's main colour
+    glm::vec3 accent{0.2f, 0.2f, 0.22f};
+    float scale = 1.0f;
+};
+
+struct WeaponConfig {
+    std::string title;
+    std::string icon; // sprite name
+    WeaponType type = WeaponType::None;
+    std::vector<WeaponTierConfig> tiers; // index = tier; never empty once loaded
+    int unlockWorldIndex = 0;
+    float initialDamage = 10.0f; // at weapon level 0
+    float damagePerLvl = 1.0f;
+
+    float GetLevelDamage(int level) const { return initialDamage + damagePerLvl * static_cast<float>(level); }
+};
+
+struct WeaponsConfig {
+    std::vector<WeaponConfig> weapons; // one per kind, in file order
+
+    /// The entry of that kind, or nullptr.
+    const WeaponConfig* Find(WeaponType type) const;
+};
+
+} // namespace content

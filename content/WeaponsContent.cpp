@@ -1,0 +1,197 @@
+// Reads weapons.json: the weapon kinds, their tier models, projectiles and looks.
+#include "content/WeaponsContent.h"
+
+#include "content/JsonReader.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace content {
+
+namespace {
+
+float Ranged(ObjectReader& reader, const std::string& key, float value, float minValue, float maxValue) {
+    value = reader.Float(key, value);
+    if (value < minValue || value > maxValue)
+        reader.Fail(reader.PathOf(key), fmt::format("{} is outside {} .. {}", value, minValue, maxValue));
+    return value;
+}
+
+int Ranged(ObjectReader& reader, const std::string& key, int value, int minValue, int maxValue) {
+    value = reader.Int(key, value);
+    if (value < minValue || value > maxValue)
+        reader.Fail(reader.PathOf(key), fmt::format("{} is outside {} .. {}", value, minValue, maxValue));
+    return value;
+}
+
+bool Bool(ObjectReader& reader, const std::string& key, bool value) {
+    const nlohmann::json* member = reader.Get(key);
+    if (!member) return value;
+    if (!member->is_boolean())
+        reader.Fail(reader.PathOf(key), "expected true or false, found " + JsonKindName(*member));
+    return member->get<bool>();
+}
+
+/// Colour channels 0..1 (r, g, b) or (r, g, b, a).
+template <int N> glm::vec<N, float> Color(ObjectReader& reader, const std::string& key, glm::vec<N, float> value) {
+    const nlohmann::json* member = reader.Get(key);
+    if (!member) return value;
+    const std::string path = reader.PathOf(key);
+    if (!member->is_array() || member->size() != N)
+        reader.Fail(path, fmt::format("expected an array of {} numbers from 0 to 1", N));
+    for (int i = 0; i < N; ++i) {
+        const nlohmann::json& c = (*member)[static_cast<size_t>(i)];
+        if (!c.is_number() || c.get<double>() < 0.0 || c.get<double>() > 1.0)
+            reader.Fail(fmt::format("{}[{}]", path, i), "expected a number from 0 to 1");
+        value[i] = c.get<float>();
+    }
+    return value;
+}
+
+BurstConfig ReadBurst(ObjectReader reader) {
+    BurstConfig burst;
+    burst.count = Ranged(reader, "count", burst.count, 0, 200);
+    burst.speed = Ranged(reader, "speed", burst.speed, 0.0f, 50.0f);
+    burst.lifetime = Ranged(reader, "lifetime", burst.lifetime, 0.01f, 5.0f);
+    burst.size = Ranged(reader, "size", burst.size, 0.01f, 10.0f);
+    burst.spreadAngle = Ranged(reader, "spreadAngle", burst.spreadAngle, 0.0f, 180.0f);
+    burst.gravity = Ranged(reader, "gravity", burst.gravity, -5.0f, 5.0f);
+    burst.color = Color<4>(reader, "color", burst.color);
+    burst.endColor = Color<4>(reader, "endColor", burst.endColor);
+    burst.additive = Bool(reader, "additive", burst.additive);
+    reader.Finish();
+    return burst;
+}
+
+std::string Sound(ObjectReader& reader, const std::string& key, const std::vector<std::string>& soundTypes) {
+    std::string name = reader.String(key, "None");
+    if (name != "None" && !soundTypes.empty() &&
+        std::find(soundTypes.begin(), soundTypes.end(), name) == soundTypes.end())
+        reader.Fail(reader.PathOf(key), fmt::format("unknown sound \"{}\"", name));
+    return name;
+}
+
+TurretType ReadTurretType(ObjectReader& reader, const std::string& key, TurretType value) {
+    const std::string name = reader.String(key, TurretTypeName(value));
+    const std::optional<TurretType> type = ParseTurretType(name);
+    if (!type)
+        reader.Fail(reader.PathOf(key),
+                    fmt::format("unknown turret type \"{}\" (known: Single, Dual, Catapult)", name));
+    return *type;
+}
+
+ProjectileLook ReadLook(ObjectReader reader) {
+    ProjectileLook look;
+    look.shape = reader.String("shape", look.shape);
+    if (std::find(std::begin(PROJECTILE_SHAPES), std::end(PROJECTILE_SHAPES), look.shape) ==
+        std::end(PROJECTILE_SHAPES))
+        reader.Fail(reader.PathOf("shape"),
+                    fmt::format("unknown shape \"{}\" (known: bolt, flame, plasma, bullet, missile, shell)",
+                                look.shape));
+    look.color = Color<4>(reader, "color", look.color);
+    if (const nlohmann::json* size = reader.Get("size")) {
+        const std::string path = reader.PathOf("size");
+        if (!size->is_array() || size->size() != 3) reader.Fail(path, "expected [width, height, length]");
+        for (int i = 0; i < 3; ++i) {
+            const nlohmann::json& v = (*size)[static_cast<size_t>(i)];
+            if (!v.is_number() || v.get<double>() < 0.01 || v.get<double>() > 5.0)
+                reader.Fail(fmt::format("{}[{}]", path, i), "expected a number from 0.01 to 5");
+            look.size[i] = v.get<float>();
+        }
+    }
+    look.trailLength = Ranged(reader, "trailLength", look.trailLength, 0.0f, 10.0f);
+    look.trailColor = Color<4>(reader, "trailColor", look.trailColor);
+    if (reader.Has("trailParticles")) look.trailParticles = ReadBurst(reader.Object("trailParticles"));
+    reader.Finish();
+    return look;
+}
+
+ProjectileConfig ReadProjectile(ObjectReader reader, const std::vector<std::string>& soundTypes) {
+    ProjectileConfig p;
+    p.type = ReadTurretType(reader, "type", p.type);
+    p.speed = Ranged(reader, "speed", p.speed, 0.1f, 200.0f);
+    p.turnSpeed = Ranged(reader, "turnSpeed", p.turnSpeed, 0.0f, 50.0f);
+    p.catapult = Bool(reader, "catapult", p.catapult);
+    if (p.catapult != (p.type == TurretType::Catapult))
+        reader.Fail(reader.PathOf("catapult"), "a lobbed projectile has type Catapult and catapult true, "
+                                               "and only such a projectile");
+    p.lifeTime = Ranged(reader, "lifeTime", p.lifeTime, 0.05f, 30.0f);
+    p.explosionRadius = Ranged(reader, "explosionRadius", p.explosionRadius, 0.0f, 20.0f);
+    p.collisionExplode = Bool(reader, "collisionExplode", p.collisionExplode);
+    p.colliderRadius = Ranged(reader, "colliderRadius", p.colliderRadius, 0.02f, 3.0f);
+    p.launchSound = Sound(reader, "launchSound", soundTypes);
+    p.explosionSound = Sound(reader, "explosionSound", soundTypes);
+    if (reader.Has("explosion")) p.explosion = ReadBurst(reader.Object("explosion"));
+    if (reader.Has("look")) p.look = ReadLook(reader.Object("look"));
+    reader.Finish();
+    return p;
+}
+
+WeaponTierConfig ReadTier(ObjectReader reader, const std::vector<std::string>& soundTypes) {
+    WeaponTierConfig t;
+    t.attackRange = Ranged(reader, "attackRange", t.attackRange, 0.5f, 100.0f);
+    t.fireRate = Ranged(reader, "fireRate", t.fireRate, 0.05f, 60.0f);
+    t.projectileCount = Ranged(reader, "projectileCount", t.projectileCount, 0, 4);
+    t.spacing = Ranged(reader, "spacing", t.spacing, 0.0f, 5.0f);
+    t.spreadAngle = Ranged(reader, "spreadAngle", t.spreadAngle, 0.0f, 90.0f);
+    t.ricochetCount = Ranged(reader, "ricochetCount", t.ricochetCount, 0, 20);
+    t.penetrationCount = Ranged(reader, "penetrationCount", t.penetrationCount, 0, 20);
+    if (reader.Has("projectile")) t.projectile = ReadProjectile(reader.Object("projectile"), soundTypes);
+    if (reader.Has("muzzle")) t.muzzle = ReadBurst(reader.Object("muzzle"));
+    t.turretType = ReadTurretType(reader, "turretType", t.turretType);
+    t.lookSpeed = Ranged(reader, "lookSpeed", t.lookSpeed, 1.0f, 3600.0f);
+    t.idleRotationAngle = Ranged(reader, "idleRotationAngle", t.idleRotationAngle, 0.0f, 180.0f);
+    t.idleRotationSpeed = Ranged(reader, "idleRotationSpeed", t.idleRotationSpeed, 0.0f, 20.0f);
+    t.color = Color<3>(reader, "color", t.color);
+    t.accent = Color<3>(reader, "accent", t.accent);
+    t.scale = Ranged(reader, "scale", t.scale, 0.2f, 3.0f);
+    reader.Finish();
+    return t;
+}
+
+WeaponConfig ReadWeapon(ObjectReader reader, const std::vector<std::string>& soundTypes) {
+    WeaponConfig w;
+    const std::string typeName = reader.String("type", "None");
+    const std::optional<WeaponType> type = ParseWeaponType(typeName);
+    if (!type || *type == WeaponType::None)
+        reader.Fail(reader.PathOf("type"), fmt::format("unknown weapon type \"{}\" (known: Crossbow, Flamer, "
+                                                       "Plasma, MiniGun, Missile, Drone, CircularSaw)",
+                                                       typeName));
+    w.type = *type;
+    w.title = reader.String("title", WeaponTypeName(w.type));
+    if (w.title.empty()) reader.Fail(reader.PathOf("title"), "a weapon needs a title");
+    w.icon = reader.String("icon", w.icon);
+    w.unlockWorldIndex = Ranged(reader, "unlockWorldIndex", w.unlockWorldIndex, 0, 99);
+    w.initialDamage = Ranged(reader, "initialDamage", w.initialDamage, 0.0f, 1e6f);
+    w.damagePerLvl = Ranged(reader, "damagePerLvl", w.damagePerLvl, 0.0f, 1e6f);
+    reader.Array("tiers", [&](const nlohmann::json& value, const std::string& path) {
+        w.tiers.push_back(ReadTier(ObjectReader(value, reader.File(), path), soundTypes));
+    });
+    if (w.tiers.size() < MIN_WEAPON_TIERS)
+        reader.Fail(reader.PathOf("tiers"), fmt::format("a weapon needs at least {} tiers, found {}",
+                                                        MIN_WEAPON_TIERS, w.tiers.size()));
+    reader.Finish();
+    return w;
+}
+
+} // namespace
+
+WeaponsConfig ReadWeapons(const std::string& file, const std::vector<std::string>& soundTypes) {
+    const nlohmann::json document = ReadJsonFile(file);
+    ObjectReader reader(document, file, "$");
+    WeaponsConfig config;
+    reader.Require("weapons");
+    reader.Array("weapons", [&](const nlohmann::json& value, const std::string& path) {
+        WeaponConfig weapon = ReadWeapon(ObjectReader(value, file, path), soundTypes);
+        if (config.Find(weapon.type))
+            reader.Fail(path + ".type", fmt::format("{} is defined twice", WeaponTypeName(weapon.type)));
+        config.weapons.push_back(std::move(weapon));
+    });
+    for (WeaponType type : AllWeaponTypes())
+        if (!config.Find(type))
+            reader.Fail(reader.PathOf("weapons"), fmt::format("the weapon {} is missing", WeaponTypeName(type)));
+    reader.Finish();
+    return config;
+}
+
+} // namespace content
