@@ -1,6 +1,7 @@
 #pragma once
 // Everything the designers set, loaded and checked as a whole before the game starts. A bad
 // file gives one ContentError and nothing half-loaded.
+#include "content/EnemyModelConfig.h"
 #include "content/TerrainConfig.h"
 #include "content/TrainConfig.h"
 #include "content/WorldConfig.h"
@@ -25,6 +26,7 @@ struct GameContent {
     std::vector<WorldConfig> worlds; // in play order, never empty once loaded
     TerrainConfig terrain;
     TrainConfig train;
+    EnemiesContent enemies; // the models every world's enemy kinds name
 };
 
 struct ContentLoadResult {
@@ -37,7 +39,7 @@ struct ContentLoadResult {
 /// The content folder of the source tree, used when the host names none.
 std::string DefaultContentDir();
 
-/// Reads and checks worlds.json, terrain.json and train.json in dir.
+/// Reads and checks worlds.json, terrain.json, train.json and enemies.json in dir.
 ContentLoadResult LoadGameContent(const std::string& dir);
 
 } // namespace content

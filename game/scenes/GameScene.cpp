@@ -29,6 +29,7 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     if (services.sounds) BuildAudioObjects(engine, *services.sounds);
     BuildTerrain(ctx);
     BuildTrain(ctx);
+    BuildEnemies(ctx);
     BuildBattle(ctx);
     // Each subsystem adds its builder here, in its own file: BuildTerrain(ctx), BuildTrain(ctx), ...
 }

@@ -30,6 +30,9 @@ void BuildCore(GameSceneContext& ctx);
 void BuildTerrain(GameSceneContext& ctx);
 /// The train with its mover and roster, the wagon template and the drill models.
 void BuildTrain(GameSceneContext& ctx);
+/// The enemy spawner, anchored on the train, with one enemy template per model of content.
+/// Needs the train.
+void BuildEnemies(GameSceneContext& ctx);
 /// The run: battle and level managers, menu, battle screen, end menu, floating messages,
 /// cameras. Needs the terrain and the train.
 void BuildBattle(GameSceneContext& ctx);

@@ -12,6 +12,7 @@ class G;
 struct GameServices;
 class ChunkGenerator;
 class BackgroundTexture;
+class EnemiesSpawner;
 
 struct GameSceneContext {
     engine::Engine& engine;
@@ -20,6 +21,8 @@ struct GameSceneContext {
     // The level's terrain, for the level manager (BuildTerrain).
     ChunkGenerator* chunkGenerator = nullptr;
     BackgroundTexture* background = nullptr;
+    // The run's enemies, for the level manager (BuildEnemies).
+    EnemiesSpawner* enemiesSpawner = nullptr;
 };
 
 } // namespace game
