@@ -64,9 +64,13 @@ class EnemiesSpawner : public engine::Component {
     void OnCreate() override;
     void OnDestroy() override;
 
+    /// A weighted pick among the current stage's entries: a draw in [0, total weight] takes
+    /// the first entry whose running sum reaches it; the first entry when none does; null
+    /// for an empty list.
+    const content::EnemySpawnPreset* GetRandomEnemyPreset() const;
+
   private:
     void SpawnBoss();
-    const content::EnemySpawnPreset* GetRandomEnemyPreset() const;
     void HandleEnemyDeath(DamageableObject& dead);
     void Forget(const Enemy& enemy);
     engine::Routine SpawnLoop();
