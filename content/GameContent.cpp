@@ -1,5 +1,6 @@
 #include "content/GameContent.h"
 
+#include "content/EnemyContent.h"
 #include "content/JsonReader.h"
 #include "content/TrainContent.h"
 #include "content/WeaponsContent.h"
@@ -14,6 +15,7 @@ constexpr const char* WORLDS_FILE = "worlds.json";
 constexpr const char* TERRAIN_FILE = "terrain.json";
 constexpr const char* TRAIN_FILE = "train.json";
 constexpr const char* WEAPONS_FILE = "weapons.json";
+constexpr const char* ENEMIES_FILE = "enemies.json";
 
 BlockType ReadBlockType(ObjectReader& reader, const std::string& key) {
     const std::string name = reader.String(key, BlockTypeName(BlockType::None));
@@ -72,7 +74,7 @@ EnemySpawnPreset ReadEnemySpawnPreset(ObjectReader reader) {
     EnemySpawnPreset preset;
     preset.enemyType = ReadEnemyType(reader, "enemyType", EnemyType::None);
     preset.enemyName = EnemyTypeName(preset.enemyType);
-    preset.spawnChance = reader.Float("spawnChance", preset.spawnChance, 0.0f);
+    preset.spawnChance = reader.Float("spawnChance", preset.spawnChance, 0.0f, 1000.0f); // relative weight
     reader.Finish();
     return preset;
 }
@@ -85,7 +87,8 @@ ChunkConfig ReadChunk(ObjectReader reader) {
         chunk.enemyPreset.push_back(ReadEnemySpawnPreset(ObjectReader(value, reader.File(), path)));
     });
     chunk.bossType = ReadEnemyType(reader, "bossType", chunk.bossType);
-    chunk.countPerSecond = reader.Float("countPerSecond", chunk.countPerSecond, 0.0f);
+    chunk.countPerSecond =
+        reader.Float("countPerSecond", chunk.countPerSecond, 0.0f, 100.0f); // spawns per second
     reader.Finish();
     return chunk;
 }
@@ -192,6 +195,8 @@ ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std:
         content.worlds = ReadWorlds(JoinPath(dir, WORLDS_FILE));
         content.terrain = ReadTerrain(JoinPath(dir, TERRAIN_FILE));
         content.train = ReadTrain(JoinPath(dir, TRAIN_FILE));
+        content.enemies = ReadEnemies(JoinPath(dir, ENEMIES_FILE));
+        CheckEnemyReferences(content.worlds, content.enemies, JoinPath(dir, WORLDS_FILE));
         content.weapons = ReadWeapons(JoinPath(dir, WEAPONS_FILE), soundTypes);
         result.content = std::move(content);
     } catch (const ContentException& e) {

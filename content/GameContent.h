@@ -1,6 +1,7 @@
 #pragma once
 // Everything the designers set, loaded and checked as a whole before the game starts. A bad
 // file gives one ContentError and nothing half-loaded.
+#include "content/EnemyModelConfig.h"
 #include "content/TerrainConfig.h"
 #include "content/TrainConfig.h"
 #include "content/WeaponsConfig.h"
@@ -27,6 +28,7 @@ struct GameContent {
     TerrainConfig terrain;
     TrainConfig train;
     WeaponsConfig weapons;
+    EnemiesContent enemies; // the models every world's enemy kinds name
 };
 
 struct ContentLoadResult {
@@ -39,8 +41,8 @@ struct ContentLoadResult {
 /// The content folder of the source tree, used when the host names none.
 std::string DefaultContentDir();
 
-/// Reads and checks worlds.json, terrain.json, train.json and weapons.json in dir.
-/// soundTypes are the sound names the weapons may play; empty skips that check.
+/// Reads and checks worlds.json, terrain.json, train.json, enemies.json and weapons.json in
+/// dir. soundTypes are the sound names the weapons may play; empty skips that check.
 ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std::string>& soundTypes = {});
 
 } // namespace content

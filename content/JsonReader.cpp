@@ -76,7 +76,7 @@ const nlohmann::json& ObjectReader::Require(const std::string& key) {
     return *value;
 }
 
-int ObjectReader::Int(const std::string& key, int defaultValue, int minValue) {
+int ObjectReader::Int(const std::string& key, int defaultValue, int minValue, int maxValue) {
     const nlohmann::json* value = Get(key);
     if (!value) return defaultValue;
     if (!value->is_number()) Fail(PathOf(key), "expected a whole number, found " + JsonKindName(*value));
@@ -90,10 +90,11 @@ int ObjectReader::Int(const std::string& key, int defaultValue, int minValue) {
         if (minValue == 0) Fail(PathOf(key), fmt::format("must not be negative, found {}", result));
         Fail(PathOf(key), fmt::format("must be at least {}, found {}", minValue, result));
     }
+    if (result > maxValue) Fail(PathOf(key), fmt::format("must be at most {}, found {}", maxValue, result));
     return result;
 }
 
-float ObjectReader::Float(const std::string& key, float defaultValue, float minValue) {
+float ObjectReader::Float(const std::string& key, float defaultValue, float minValue, float maxValue) {
     const nlohmann::json* value = Get(key);
     if (!value) return defaultValue;
     if (!value->is_number()) Fail(PathOf(key), "expected a number, found " + JsonKindName(*value));
@@ -105,6 +106,7 @@ float ObjectReader::Float(const std::string& key, float defaultValue, float minV
         if (minValue == 0.0f) Fail(PathOf(key), fmt::format("must not be negative, found {}", result));
         Fail(PathOf(key), fmt::format("must be at least {}, found {}", minValue, result));
     }
+    if (result > maxValue) Fail(PathOf(key), fmt::format("must be at most {}, found {}", maxValue, result));
     return result;
 }
 

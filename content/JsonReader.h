@@ -47,9 +47,12 @@ class ObjectReader {
     /// The member; throws when absent.
     const nlohmann::json& Require(const std::string& key);
 
-    int Int(const std::string& key, int defaultValue, int minValue = std::numeric_limits<int>::min());
+    /// The member within [minValue, maxValue]; a value outside the range throws.
+    int Int(const std::string& key, int defaultValue, int minValue = std::numeric_limits<int>::min(),
+            int maxValue = std::numeric_limits<int>::max());
     float Float(const std::string& key, float defaultValue,
-                float minValue = -std::numeric_limits<float>::max());
+                float minValue = -std::numeric_limits<float>::max(),
+                float maxValue = std::numeric_limits<float>::max());
     std::string String(const std::string& key, const std::string& defaultValue);
     /// Calls read(element, path) for each element of an array member; an absent member is an
     /// empty array. emptyMessage, when given, is the error for an empty or absent array.

@@ -30,6 +30,7 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     BuildTerrain(ctx);
     BuildTrain(ctx);
     BuildWeapons(ctx);
+    BuildEnemies(ctx);
     BuildBattle(ctx);
     // Each subsystem adds its builder here, in its own file: BuildTerrain(ctx), BuildTrain(ctx), ...
 }

@@ -32,6 +32,9 @@ void BuildTerrain(GameSceneContext& ctx);
 void BuildTrain(GameSceneContext& ctx);
 /// The weapon kinds with their turret and projectile templates, on the configuration holder.
 void BuildWeapons(GameSceneContext& ctx);
+/// The enemy spawner, anchored on the train, with one enemy template per model of content.
+/// Needs the train.
+void BuildEnemies(GameSceneContext& ctx);
 /// The run: battle and level managers, menu, battle screen, end menu, floating messages,
 /// cameras. Needs the terrain and the train.
 void BuildBattle(GameSceneContext& ctx);

@@ -300,6 +300,7 @@ void BuildBattle(GameSceneContext& ctx) {
     levelManager.chunkGenerator = ctx.chunkGenerator;
     levelManager.bgTexture = ctx.background;
     levelManager.levelProgressBar = &progressBar;
+    levelManager.enemySpawner = ctx.enemiesSpawner;
     ctx.g.levelManager = &levelManager;
 
     auto& battleManager = scene.CreateObject("BattleManager").AddComponent<BattleManager>();

@@ -13,6 +13,7 @@ struct GameServices;
 class ChunkGenerator;
 class BackgroundTexture;
 class ConfigsManager;
+class EnemiesSpawner;
 
 struct GameSceneContext {
     engine::Engine& engine;
@@ -23,6 +24,8 @@ struct GameSceneContext {
     BackgroundTexture* background = nullptr;
     // The weapon kinds and their templates (BuildCore makes it, BuildWeapons fills it).
     ConfigsManager* configs = nullptr;
+    // The run's enemies, for the level manager (BuildEnemies).
+    EnemiesSpawner* enemiesSpawner = nullptr;
 };
 
 } // namespace game

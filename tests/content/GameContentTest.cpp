@@ -13,15 +13,24 @@ using namespace content;
 namespace {
 
 // The smallest content that loads: one world with one block, one level of one chunk.
+// A chunk left unset has a Zombie boss, so the world defines that kind.
 constexpr const char* VALID_WORLDS =
     R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]},
+                     "enemies": [{"type": "Zombie", "model": "Zombie"}],
                      "levels": [{"chunks": [{}]}]}]})";
 constexpr const char* VALID_TERRAIN = "{}";
 constexpr const char* VALID_TRAIN = R"({"wagonParams": [{}], "drillersPresets": [{}]})";
+constexpr const char* VALID_ENEMIES = R"({"models": [{"name": "Zombie"}]})";
+constexpr const char* ZOMBIE_ONLY = R"([{"type": "Zombie", "model": "Zombie"}])";
 
-std::string Worlds(const std::string& block, const std::string& chunk = "{}") {
-    return R"({"worlds": [{"levelBlocksConfig": {"blockChances": [)" + block +
-           R"(]}, "levels": [{"chunks": [)" + chunk + "]}]}]}";
+std::string Worlds(const std::string& block, const std::string& chunk = "{}",
+                   const std::string& enemies = ZOMBIE_ONLY) {
+    return R"({"worlds": [{"levelBlocksConfig": {"blockChances": [)" + block + R"(]}, "enemies": )" +
+           enemies + R"(, "levels": [{"chunks": [)" + chunk + "]}]}]}";
+}
+
+std::string Enemies(const std::string& model) {
+    return R"({"models": [{"name": "Zombie", )" + model + "}]}";
 }
 
 struct BrokenCase {
@@ -39,6 +48,7 @@ class BrokenContent : public testing::TestWithParam<BrokenCase> {
                ("ironbore_content_" + std::to_string(getpid()) + "_" + GetParam().name);
         std::filesystem::create_directories(_dir);
         Write("train.json", VALID_TRAIN);
+        Write("enemies.json", VALID_ENEMIES);
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }
     void Write(const std::string& file, const std::string& text) const { std::ofstream(_dir / file) << text; }
@@ -98,6 +108,7 @@ TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
     std::ofstream(dir / "terrain.json") << VALID_TERRAIN;
     std::ofstream(dir / "train.json") << VALID_TRAIN;
     std::filesystem::copy_file(std::filesystem::path(DefaultContentDir()) / "weapons.json", dir / "weapons.json");
+    std::ofstream(dir / "enemies.json") << VALID_ENEMIES;
     const ContentLoadResult result = LoadGameContent(dir.string());
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(result.Ok()) << result.error->ToString();
@@ -200,7 +211,47 @@ INSTANTIATE_TEST_SUITE_P(
                    "must be greater than 0"},
         BrokenCase{"TooFewWagonSlots", "train.json",
                    R"({"wagonParams": [{}], "drillersPresets": [{}], "wagonPositions": [[0, 0, 0]]})",
-                   "$.wagonPositions", "needs a position for each of the 5 wagon slots, found 1"}),
+                   "$.wagonPositions", "needs a position for each of the 5 wagon slots, found 1"},
+        BrokenCase{"MissingEnemies", "enemies.json", std::nullopt, "$", "cannot open the file"},
+        BrokenCase{"NoEnemyModels", "enemies.json", R"({"models": []})", "$.models",
+                   "there are no enemy models"},
+        BrokenCase{"TwoModelsOfOneName", "enemies.json",
+                   R"({"models": [{"name": "Zombie"}, {"name": "Zombie"}]})", "$.models[1].name",
+                   "a second model named \"Zombie\""},
+        BrokenCase{"NamelessModel", "enemies.json", R"({"models": [{"speed": 2}]})", "$.models[0].name",
+                   "a model needs a name"},
+        BrokenCase{"NegativeAttackRadius", "enemies.json", Enemies(R"("attackRadius": -1)"),
+                   "$.models[0].attackRadius", "must not be negative, found -1"},
+        BrokenCase{"RunawaySpeed", "enemies.json", Enemies(R"("speed": 500)"), "$.models[0].speed",
+                   "must be at most 50, found 500"},
+        BrokenCase{"ZeroAttackRate", "enemies.json", Enemies(R"("attackRate": 0)"), "$.models[0].attackRate",
+                   "must be at least 0.01"},
+        BrokenCase{"BlowAfterTheClip", "enemies.json",
+                   Enemies(R"("attackLength": 0.5, "attackHitTime": 0.8)"), "$.models[0].attackHitTime",
+                   "the blow must land within the attack clip"},
+        BrokenCase{"ColourAboveOne", "enemies.json", Enemies(R"("body": {"skinColor": [1, 1, 2, 1]})"),
+                   "$.models[0].body.skinColor[2]", "must be within 0 and 1, found 2"},
+        BrokenCase{"ColourOfThreeChannels", "enemies.json", Enemies(R"("deathEffect": {"color": [1, 1, 1]})"),
+                   "$.models[0].deathEffect.color", "expected an array of 4 numbers"},
+        BrokenCase{"HealthBarAsNumber", "enemies.json", Enemies(R"("healthBar": 1)"), "$.models[0].healthBar",
+                   "expected a boolean"},
+        BrokenCase{"UnknownModel", "worlds.json",
+                   Worlds("{}", "{}", R"([{"type": "Zombie", "model": "Ghoul"}])"),
+                   "$.worlds[0].enemies[0].model", "no enemy model named \"Ghoul\""},
+        BrokenCase{
+            "KindDefinedTwice", "worlds.json",
+            Worlds("{}", "{}",
+                   R"([{"type": "Zombie", "model": "Zombie"}, {"type": "Zombie", "model": "Zombie"}])"),
+            "$.worlds[0].enemies[1].type", "the world defines \"Zombie\" twice"},
+        BrokenCase{"SpawnOfAnUndefinedKind", "worlds.json",
+                   Worlds("{}", R"({"bossType": "None", "enemyPreset": [{"enemyType": "ZombieElite"}]})"),
+                   "$.worlds[0].levels[0].chunks[0].enemyPreset[0].enemyType",
+                   "\"ZombieElite\" is not one of the world's enemies"},
+        BrokenCase{"BossOfAnUndefinedKind", "worlds.json", Worlds("{}", R"({"bossType": "Boss"})"),
+                   "$.worlds[0].levels[0].chunks[0].bossType", "\"Boss\" is not one of the world's enemies"},
+        BrokenCase{"HugeSpawnChance", "worlds.json",
+                   Worlds("{}", R"({"enemyPreset": [{"enemyType": "Zombie", "spawnChance": 5000}]})"),
+                   "$.worlds[0].levels[0].chunks[0].enemyPreset[0].spawnChance", "must be at most 1000"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(TrainContent, ShippedTrainHasRisingTiersAndTheDrillDamageTable) {
@@ -215,4 +266,51 @@ TEST(TrainContent, ShippedTrainHasRisingTiersAndTheDrillDamageTable) {
     for (int level = 0; level <= 20; ++level)
         EXPECT_EQ(MergeDrillerPreset::GetDamage(level), static_cast<float>(expected[level]))
             << "level " << level;
+}
+
+TEST(EnemyContent, ShippedModelsGrowByKindAndOnlyTheBigOnesShowTheirHealth) {
+    const ContentLoadResult result = LoadGameContent(DefaultContentDir());
+    ASSERT_TRUE(result.Ok()) << result.error->ToString();
+    const EnemiesContent& enemies = result.content->enemies;
+    const char* const byKind[] = {"Zombie", "ZombieElite", "MiniBoss", "Boss"};
+    const EnemyModelConfig* previous = nullptr;
+    for (const char* name : byKind) {
+        SCOPED_TRACE(name);
+        const EnemyModelConfig* model = enemies.FindModel(name);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->healthBar, std::string(name).ends_with("Boss"));
+        EXPECT_LE(model->attackHitTime, model->attackLength);
+        if (previous) {
+            EXPECT_GT(model->scale, previous->scale);
+            EXPECT_GT(model->hp, previous->hp);
+            EXPECT_GT(model->damage, previous->damage);
+            EXPECT_GT(model->attackRadius, previous->attackRadius) << "a bigger body strikes from further";
+        }
+        previous = model;
+    }
+    // Enemies come from behind: every kind must outrun the train to reach it.
+    for (const EnemyModelConfig& model : enemies.models)
+        EXPECT_GT(model.speed, result.content->train.playerMovementSpeed) << model.name;
+}
+
+TEST(EnemyContent, ShippedLevelsSpawnFasterLevelByLevelAndEndOnABossOnceTheFirstTwoArePast) {
+    const ContentLoadResult result = LoadGameContent(DefaultContentDir());
+    ASSERT_TRUE(result.Ok()) << result.error->ToString();
+    const auto meanRate = [](const LevelConfig& level) {
+        float sum = 0.0f;
+        for (const ChunkConfig& chunk : level.chunks)
+            sum += chunk.countPerSecond;
+        return sum / static_cast<float>(level.chunks.size());
+    };
+    int levelNumber = 0;
+    for (const WorldConfig& world : result.content->worlds)
+        for (size_t l = 0; l < world.levels.size(); ++l, ++levelNumber) {
+            SCOPED_TRACE(world.worldName + " level " + std::to_string(l));
+            if (l > 0) {
+                EXPECT_GT(meanRate(world.levels[l]), meanRate(world.levels[l - 1]));
+            }
+            if (levelNumber >= 2) {
+                EXPECT_NE(world.levels[l].chunks.back().bossType, EnemyType::None);
+            }
+        }
 }

@@ -1,0 +1,58 @@
+#include "game/enemies/EnemyWalkCycle.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Animator.h"
+#include "game/enemies/Enemy.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <numbers>
+
+namespace game {
+
+namespace {
+constexpr float MOVED = 1e-5f;     // world units per frame below which it stands
+constexpr float MIN_SCALE = 1e-4f; // a model still growing in from nothing is not placed
+} // namespace
+
+void EnemyWalkCycle::OnStart() {
+    _lastPosition = GetTransform().Position();
+}
+
+void EnemyWalkCycle::Turn(engine::Transform* limb, float degrees) {
+    if (limb) limb->SetLocalRotation(engine::Transform::Euler(glm::vec3(degrees, 0.0f, 0.0f)));
+}
+
+void EnemyWalkCycle::OnUpdate() {
+    const float dt = GetEngine().GetTime().DeltaTime();
+    const glm::vec3 position = GetTransform().Position();
+    const bool moved = glm::distance(position, _lastPosition) > MOVED;
+    _lastPosition = position;
+    const bool walking = moved && animator && animator->GetBool(Enemy::RUNNING);
+    if (walking)
+        _phase = std::fmod(_phase + dt * cyclesPerSecond * 2.0f * std::numbers::pi_v<float>,
+                           2.0f * std::numbers::pi_v<float>);
+    else
+        _phase = 0.0f;
+
+    _legAngle = std::sin(_phase) * swingDegrees;
+    _armAngle = -_legAngle * ARM_SWAY;
+    const bool attacking = animator && animator->IsInState(Enemy::ATTACK);
+    if (attacking)
+        _armAngle = -std::cos(animator->NormalizedTime() * std::numbers::pi_v<float>) * lungeDegrees;
+    Turn(leftLeg, _legAngle);
+    Turn(rightLeg, -_legAngle);
+    Turn(leftArm, _armAngle);
+    Turn(rightArm, attacking ? _armAngle : -_armAngle);
+
+    if (model) {
+        const float scale = GetTransform().LossyScale().y;
+        if (scale > MIN_SCALE) {
+            glm::vec3 local = model->LocalPosition();
+            local.y = (floorHeight - position.y) / scale;
+            model->SetLocalPosition(local);
+        }
+    }
+}
+
+} // namespace game

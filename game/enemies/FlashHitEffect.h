@@ -1,0 +1,34 @@
+#pragma once
+// The glow of a hit: Enable() makes the renderer's material (1 + blinkIntensity) times as
+// bright, fading linearly back to flashColor over blinkDuration seconds. At rest the colour
+// is flashColor itself; a colour above 1 brightens every part the material covers.
+#include "engine/core/Component.h"
+
+#include <glm/vec4.hpp>
+
+namespace engine {
+class MeshRenderer;
+}
+
+namespace game {
+
+class FlashHitEffect : public engine::Component {
+  public:
+    // Designer values, set by the enemy model.
+    engine::MeshRenderer* renderer = nullptr; // whose material colour is driven
+    float blinkIntensity = 5.0f;              // extra brightness at the start of a flash
+    float blinkDuration = 0.25f;              // seconds for the flash to fade out
+    glm::vec4 flashColor{1.0f};               // the material's colour at rest
+
+    /// Restarts the flash at full brightness.
+    void Enable() { _blinkTimer = blinkDuration; }
+    /// Seconds of flash left; below zero while idle.
+    float BlinkTimer() const { return _blinkTimer; }
+
+    void OnUpdate() override;
+
+  private:
+    float _blinkTimer = 0.0f;
+};
+
+} // namespace game
