@@ -130,7 +130,8 @@ int RunHeadlessGame(const CommandLine& line) {
         HeadlessOptions options;
         options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
         options.demo = line.demo;
-        for (const std::string& name : line.weapons) options.weapons.push_back(*ParseTurretKind(name));
+        for (const std::string& name : line.weapons)
+            options.weapons.push_back(*ParseTurretKind(name));
         // The demo plays its run to the end unless told how long to run.
         const bool wholeRun = line.demo && !line.frames && !line.seconds;
         options.frames = wholeRun ? -1 : FramesToRun(line, static_cast<double>(options.step));
@@ -173,9 +174,10 @@ int Main(int argc, char** argv) {
     frames->excludes(seconds);
     cli.add_option("--step", line.step, "Seconds each headless frame stands for (default 1/120, at most 1/3)")
         ->check(CLI::Range(0.0, MAX_STEP));
-    cli.add_option("--weapons", line.weapons,
-                   "With --demo: turret kinds to mount on free wagons when the run starts, e.g. crossbow,flamer "
-                   "(crossbow, flamer, plasma, minigun, missile)")
+    cli.add_option(
+           "--weapons", line.weapons,
+           "With --demo: turret kinds to mount on free wagons when the run starts, e.g. crossbow,flamer "
+           "(crossbow, flamer, plasma, minigun, missile)")
         ->delimiter(',');
     cli.add_option("--seed", line.seed,
                    "Seed of the random generator (the same seed repeats a headless run)");

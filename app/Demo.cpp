@@ -40,7 +40,8 @@ game::BigValue Balance() {
 std::optional<game::WeaponType> ParseTurretKind(std::string_view name) {
     auto lower = [](std::string_view text) {
         std::string out(text);
-        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : out)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return out;
     };
     for (game::WeaponType type : content::AllWeaponTypes())
@@ -102,7 +103,8 @@ void DemoPlayer::Start() {
     const auto* configs = _engine.GetScene().FindObjectOfType<game::ConfigsManager>();
     if (!g || !g->playerWagons || !configs) return;
     for (game::WeaponType type : _weapons)
-        if (const game::WeaponConfig* config = configs->GetWeaponConfig(type)) g->playerWagons->UpgradeTurret(*config, 0);
+        if (const game::WeaponConfig* config = configs->GetWeaponConfig(type))
+            g->playerWagons->UpgradeTurret(*config, 0);
 }
 
 int DemoPlayer::Kills() const {
@@ -149,8 +151,8 @@ std::string DemoPlayer::ProgressText() const {
     }
     return fmt::format("{} m of {} m, checkpoints {}/{}, run coins {}, kills {}, train hp {}/{}",
                        engine::FormatFixed(distance, 1), engine::FormatFixed(total, 1), passed,
-                       level.CheckpointDistances().size(), g->battleManager->Coins().GetFormattedString(), Kills(),
-                       engine::FormatFixed(hp, 0), engine::FormatFixed(fullHp, 0));
+                       level.CheckpointDistances().size(), g->battleManager->Coins().GetFormattedString(),
+                       Kills(), engine::FormatFixed(hp, 0), engine::FormatFixed(fullHp, 0));
 }
 
 std::string DemoPlayer::ResultText() const {

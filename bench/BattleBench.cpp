@@ -70,18 +70,20 @@ class HeavyBattle {
         _engine.Frame(STEP);
         game::G& g = *game::G::I;
         if (!g.battleManager->IsRunning()) g.battleManager->StartBattle();
-        for (int i = 0; i < 30; ++i) _engine.Frame(STEP); // the level is laid out, the wagons grown in
+        for (int i = 0; i < 30; ++i)
+            _engine.Frame(STEP); // the level is laid out, the wagons grown in
         const auto* configs = _engine.GetScene().FindObjectOfType<game::ConfigsManager>();
-        for (game::WeaponType type : {game::WeaponType::Crossbow, game::WeaponType::Flamer, game::WeaponType::Plasma,
-                                      game::WeaponType::MiniGun, game::WeaponType::Missile})
+        for (game::WeaponType type :
+             {game::WeaponType::Crossbow, game::WeaponType::Flamer, game::WeaponType::Plasma,
+              game::WeaponType::MiniGun, game::WeaponType::Missile})
             g.playerWagons->UpgradeTurret(*configs->GetWeaponConfig(type), 0);
         _spawner = game::EnemiesSpawner::Instance;
         _spawner->StopSpawn(); // the bench keeps the crowd itself
-        const content::EnemiesConfig& enemies = Content().worlds[0].enemies;
-        _zombie = *enemies.GetEnemyPreset(content::EnemyType::Zombie);
+        _zombie = *Content().worlds[0].enemies.GetEnemyPreset(content::EnemyType::Zombie);
         // The crossbow's bolt, taken from a model of the first tier.
         game::WeaponAI& model = _engine.GetScene().Instantiate(
-            configs->GetWeaponConfig(game::WeaponType::Crossbow)->tiers.front(), glm::vec3(0.0f, -50.0f, 0.0f));
+            configs->GetWeaponConfig(game::WeaponType::Crossbow)->tiers.front(),
+            glm::vec3(0.0f, -50.0f, 0.0f));
         _bolt = model.projectilePrefab;
         model.Object().Destroy();
         TopUp();
@@ -107,7 +109,8 @@ class HeavyBattle {
         while (static_cast<int>(_spawner->Enemies().size()) < _enemyCount) {
             game::Enemy* enemy = _spawner->SpawnEnemy(_zombie);
             if (!enemy) throw std::runtime_error("the zombie cannot be spawned");
-            enemy->GetTransform().SetPosition({random.Range(-1.5f, 1.5f), 0.0f, front - random.Range(0.0f, bandLength)});
+            enemy->GetTransform().SetPosition(
+                {random.Range(-1.5f, 1.5f), 0.0f, front - random.Range(0.0f, bandLength)});
         }
         int flying = 0;
         for (const game::Projectile* p : _engine.GetScene().FindObjectsOfType<game::Projectile>())
@@ -123,13 +126,16 @@ class HeavyBattle {
     }
 
     int Enemies() const { return static_cast<int>(_spawner->Enemies().size()); }
-    int Blocks() const {
+    int Blocks() {
         int live = 0;
-        for (const game::Block* b : _engine.GetScene().FindObjectsOfType<game::Block>()) live += b->IsDead() ? 0 : 1;
+        for (const game::Block* b : _engine.GetScene().FindObjectsOfType<game::Block>())
+            live += b->IsDead() ? 0 : 1;
         return live;
     }
-    int Turrets() const { return static_cast<int>(_engine.GetScene().FindObjectsOfType<game::TurretAI>().size()); }
-    int Projectiles() const { return static_cast<int>(_engine.GetScene().FindObjectsOfType<game::Projectile>().size()); }
+    int Turrets() { return static_cast<int>(_engine.GetScene().FindObjectsOfType<game::TurretAI>().size()); }
+    int Projectiles() {
+        return static_cast<int>(_engine.GetScene().FindObjectsOfType<game::Projectile>().size());
+    }
 
   private:
     engine::Engine _engine;
@@ -159,6 +165,12 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["turrets"] = battle.Turrets();
     state.SetComplexityN(enemies);
 }
-BENCHMARK(BM_BattleFrame)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_BattleFrame)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 } // namespace

@@ -67,8 +67,8 @@ struct ProjectileLook {
     BurstConfig trailParticles; // emitted a few at a time while it flies
 };
 
-inline constexpr std::string_view PROJECTILE_SHAPES[] = {"bolt", "flame", "plasma", "bullet", "missile",
-                                                         "shell"};
+inline constexpr std::string_view PROJECTILE_SHAPES[] = {"bolt",   "flame",   "plasma",
+                                                         "bullet", "missile", "shell"};
 
 struct ProjectileConfig {
     TurretType type = TurretType::Single; // flight: straight, homing, lobbed
@@ -91,8 +91,8 @@ struct WeaponTierConfig {
     float attackRange = 15.0f; // world units
     float fireRate = 1.0f;     // shots per second
     // Projectiles
-    int projectileCount = 1; // per volley, 0..4
-    float spacing = 0.5f;    // sideways distance between neighbouring start points, world units
+    int projectileCount = 1;  // per volley, 0..4
+    float spacing = 0.5f;     // sideways distance between neighbouring start points, world units
     float spreadAngle = 3.0f; // degrees between neighbouring projectiles
     int ricochetCount = 0;
     int penetrationCount = 0;

@@ -33,7 +33,8 @@ bool Bool(ObjectReader& reader, const std::string& key, bool value) {
 }
 
 /// Colour channels 0..1 (r, g, b) or (r, g, b, a).
-template <int N> glm::vec<N, float> Color(ObjectReader& reader, const std::string& key, glm::vec<N, float> value) {
+template <int N>
+glm::vec<N, float> Color(ObjectReader& reader, const std::string& key, glm::vec<N, float> value) {
     const nlohmann::json* member = reader.Get(key);
     if (!member) return value;
     const std::string path = reader.PathOf(key);
@@ -189,7 +190,8 @@ WeaponsConfig ReadWeapons(const std::string& file, const std::vector<std::string
     });
     for (WeaponType type : AllWeaponTypes())
         if (!config.Find(type))
-            reader.Fail(reader.PathOf("weapons"), fmt::format("the weapon {} is missing", WeaponTypeName(type)));
+            reader.Fail(reader.PathOf("weapons"),
+                        fmt::format("the weapon {} is missing", WeaponTypeName(type)));
     reader.Finish();
     return config;
 }

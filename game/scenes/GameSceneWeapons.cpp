@@ -59,33 +59,38 @@ std::shared_ptr<engine::Mesh> HeadMesh(content::WeaponType kind, const content::
     switch (kind) {
     case content::WeaponType::Crossbow:
         parts.push_back(Part(PrimitiveShape::Cube, {0, h, 0.1f}, {0.22f, 0.18f, 0.9f}, c)); // stock
-        for (float side : {-1.0f, 1.0f})                                                        // limbs
+        for (float side : {-1.0f, 1.0f})                                                    // limbs
             parts.push_back(Part(PrimitiveShape::Cube, {side * 0.32f, h, 0.42f}, {0.6f, 0.07f, 0.08f}, a,
                                  engine::Transform::Euler(glm::vec3(0.0f, side * 25.0f, 0.0f))));
-        parts.push_back(Part(PrimitiveShape::Cube, {0, h + 0.1f, 0.2f}, {0.05f, 0.04f, 0.7f}, {0.9f, 0.85f, 0.7f}));
+        parts.push_back(
+            Part(PrimitiveShape::Cube, {0, h + 0.1f, 0.2f}, {0.05f, 0.04f, 0.7f}, {0.9f, 0.85f, 0.7f}));
         muzzles.push_back({0, h + 0.1f, 0.6f});
         break;
     case content::WeaponType::Flamer:
-        parts.push_back(Part(PrimitiveShape::Cylinder, {0, h, -0.15f}, {0.42f, 0.22f, 0.42f}, c, ALONG_Z)); // tank
-        parts.push_back(Part(PrimitiveShape::Cylinder, {0, h, 0.35f}, {0.12f, 0.3f, 0.12f}, a, ALONG_Z));   // nozzle
-        parts.push_back(Part(PrimitiveShape::Cylinder, {0, h, 0.66f}, {0.2f, 0.03f, 0.2f}, {0.95f, 0.55f, 0.1f},
-                             ALONG_Z));
+        parts.push_back(
+            Part(PrimitiveShape::Cylinder, {0, h, -0.15f}, {0.42f, 0.22f, 0.42f}, c, ALONG_Z)); // tank
+        parts.push_back(
+            Part(PrimitiveShape::Cylinder, {0, h, 0.35f}, {0.12f, 0.3f, 0.12f}, a, ALONG_Z)); // nozzle
+        parts.push_back(Part(PrimitiveShape::Cylinder, {0, h, 0.66f}, {0.2f, 0.03f, 0.2f},
+                             {0.95f, 0.55f, 0.1f}, ALONG_Z));
         muzzles.push_back({0, h, 0.72f});
         break;
     case content::WeaponType::Plasma:
         parts.push_back(Part(PrimitiveShape::Sphere, {0, h, 0}, {0.5f, 0.42f, 0.5f}, c));
         for (float side : {-1.0f, 1.0f}) {
-            parts.push_back(Part(PrimitiveShape::Cylinder, {side * 0.17f, h, 0.35f}, {0.1f, 0.25f, 0.1f}, a, ALONG_Z));
+            parts.push_back(
+                Part(PrimitiveShape::Cylinder, {side * 0.17f, h, 0.35f}, {0.1f, 0.25f, 0.1f}, a, ALONG_Z));
             muzzles.push_back({side * 0.17f, h, 0.62f});
         }
-        parts.push_back(Part(PrimitiveShape::Sphere, {0, h + 0.16f, 0}, {0.18f, 0.18f, 0.18f}, {0.5f, 1.0f, 0.95f}));
+        parts.push_back(
+            Part(PrimitiveShape::Sphere, {0, h + 0.16f, 0}, {0.18f, 0.18f, 0.18f}, {0.5f, 1.0f, 0.95f}));
         break;
     case content::WeaponType::MiniGun:
         parts.push_back(Part(PrimitiveShape::Cube, {0, h, -0.05f}, {0.45f, 0.3f, 0.45f}, c));
         for (float side : {-1.0f, 1.0f}) {
             for (float dy : {-0.05f, 0.05f})
-                parts.push_back(
-                    Part(PrimitiveShape::Cylinder, {side * 0.14f, h + dy, 0.45f}, {0.05f, 0.3f, 0.05f}, a, ALONG_Z));
+                parts.push_back(Part(PrimitiveShape::Cylinder, {side * 0.14f, h + dy, 0.45f},
+                                     {0.05f, 0.3f, 0.05f}, a, ALONG_Z));
             muzzles.push_back({side * 0.14f, h, 0.76f});
         }
         break;
@@ -93,8 +98,8 @@ std::shared_ptr<engine::Mesh> HeadMesh(content::WeaponType kind, const content::
         const glm::quat raised = engine::Transform::Euler(glm::vec3(-20.0f, 0.0f, 0.0f));
         parts.push_back(Part(PrimitiveShape::Cube, {0, h, 0}, {0.55f, 0.3f, 0.6f}, c, raised));
         for (float side : {-1.0f, 1.0f})
-            parts.push_back(Part(PrimitiveShape::Cylinder, {side * 0.14f, h + 0.05f, 0.1f}, {0.16f, 0.35f, 0.16f}, a,
-                                 raised * ALONG_Z));
+            parts.push_back(Part(PrimitiveShape::Cylinder, {side * 0.14f, h + 0.05f, 0.1f},
+                                 {0.16f, 0.35f, 0.16f}, a, raised * ALONG_Z));
         muzzles.push_back({0, h + 0.2f, 0.45f});
         break;
     }
@@ -103,7 +108,8 @@ std::shared_ptr<engine::Mesh> HeadMesh(content::WeaponType kind, const content::
         muzzles.push_back({0, h, 0.4f});
         break;
     }
-    if (tier.turretType == content::TurretType::Dual && muzzles.size() < 2) muzzles.push_back(muzzles.front());
+    if (tier.turretType == content::TurretType::Dual && muzzles.size() < 2)
+        muzzles.push_back(muzzles.front());
     if (tier.turretType != content::TurretType::Dual) muzzles.resize(1);
     return mesh;
 }
@@ -121,7 +127,8 @@ void ApplyBurst(engine::ParticleEmitter& emitter, const content::BurstConfig& bu
     emitter.additive = burst.additive;
 }
 
-engine::Prefab<engine::Transform> ExplosionTemplate(const std::string& name, const content::BurstConfig& burst) {
+engine::Prefab<engine::Transform> ExplosionTemplate(const std::string& name,
+                                                    const content::BurstConfig& burst) {
     if (burst.count <= 0) return {};
     return {name, [burst](engine::GameObject& root) -> engine::Transform& {
                 auto& emitter = root.AddComponent<engine::ParticleEmitter>();
@@ -142,23 +149,27 @@ std::shared_ptr<engine::Mesh> ProjectileMesh(const content::ProjectileLook& look
         parts.push_back(Part(PrimitiveShape::Capsule, {0, 0, 0}, {s.x, s.z * 0.5f, s.y}, color, ALONG_Z));
     } else if (look.shape == "missile" || look.shape == "shell") {
         parts.push_back(Part(PrimitiveShape::Cylinder, {0, 0, 0}, {s.x, s.z * 0.5f, s.y}, color, ALONG_Z));
-        parts.push_back(Part(PrimitiveShape::Sphere, {0, 0, s.z * 0.5f}, {s.x, s.x * 1.4f, s.y}, {0.8f, 0.2f, 0.15f}));
+        parts.push_back(
+            Part(PrimitiveShape::Sphere, {0, 0, s.z * 0.5f}, {s.x, s.x * 1.4f, s.y}, {0.8f, 0.2f, 0.15f}));
         for (float side : {-1.0f, 1.0f})
-            parts.push_back(Part(PrimitiveShape::Cube, {side * s.x * 0.6f, 0, -s.z * 0.4f}, {s.x * 0.8f, 0.02f, s.z * 0.2f},
-                                 {0.3f, 0.3f, 0.3f}));
+            parts.push_back(Part(PrimitiveShape::Cube, {side * s.x * 0.6f, 0, -s.z * 0.4f},
+                                 {s.x * 0.8f, 0.02f, s.z * 0.2f}, {0.3f, 0.3f, 0.3f}));
     } else {
         // flame and plasma: a glowing ball with a brighter core
         parts.push_back(Part(PrimitiveShape::Sphere, {0, 0, 0}, s, color));
-        parts.push_back(Part(PrimitiveShape::Sphere, {0, 0, 0}, s * 0.55f, glm::min(color + glm::vec3(0.4f), glm::vec3(1.0f))));
+        parts.push_back(Part(PrimitiveShape::Sphere, {0, 0, 0}, s * 0.55f,
+                             glm::min(color + glm::vec3(0.4f), glm::vec3(1.0f))));
     }
     if (look.trailLength > 0.0f) {
-        engine::MeshPart trail = Part(PrimitiveShape::Cylinder, {0, 0, -look.trailLength * 0.5f - s.z * 0.3f},
-                                      {s.x * 0.7f, look.trailLength * 0.5f, s.y * 0.7f}, glm::vec3(look.trailColor), ALONG_Z);
+        engine::MeshPart trail =
+            Part(PrimitiveShape::Cylinder, {0, 0, -look.trailLength * 0.5f - s.z * 0.3f},
+                 {s.x * 0.7f, look.trailLength * 0.5f, s.y * 0.7f}, glm::vec3(look.trailColor), ALONG_Z);
         trail.color.w = look.trailColor.w;
         trail.name = "Trail";
         parts.push_back(trail);
     }
-    for (engine::MeshPart& part : parts) part.color.w = part.name == "Trail" ? part.color.w : look.color.w;
+    for (engine::MeshPart& part : parts)
+        part.color.w = part.name == "Trail" ? part.color.w : look.color.w;
     return mesh;
 }
 
@@ -166,11 +177,13 @@ SoundType Sound(const std::string& name) {
     return ParseSoundType(name).value_or(SoundType::None);
 }
 
-engine::Prefab<Projectile> ProjectileTemplate(const std::string& name, const content::ProjectileConfig& config) {
+engine::Prefab<Projectile> ProjectileTemplate(const std::string& name,
+                                              const content::ProjectileConfig& config) {
     auto material = std::make_shared<engine::Material>(name);
     material->transparent = config.look.color.w < 1.0f || config.look.trailLength > 0.0f;
     const std::shared_ptr<const engine::Mesh> mesh = ProjectileMesh(config.look);
-    const engine::Prefab<engine::Transform> explosion = ExplosionTemplate(name + "_Explosion", config.explosion);
+    const engine::Prefab<engine::Transform> explosion =
+        ExplosionTemplate(name + "_Explosion", config.explosion);
     return {name, [config, material, mesh, explosion](engine::GameObject& root) -> Projectile& {
                 root.SetTag(PROJECTILE_TAG);
                 root.SetLayer(PROJECTILE_LAYER);
@@ -180,7 +193,8 @@ engine::Prefab<Projectile> ProjectileTemplate(const std::string& name, const con
                 body.SetUseGravity(config.catapult);
                 // Kinematic until its first frame, so that it does not fall before it is launched.
                 body.SetKinematic(true);
-                auto& renderer = root.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Sphere, material);
+                auto& renderer =
+                    root.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Sphere, material);
                 renderer.SetMesh(mesh);
                 renderer.castShadows = false;
                 if (config.look.trailParticles.count > 0) {
@@ -215,7 +229,8 @@ engine::Prefab<WeaponAI> TurretTemplate(const content::WeaponConfig& weapon, int
     auto base = std::make_shared<engine::Mesh>();
     base->name = "TurretBase";
     base->parts.push_back(Part(PrimitiveShape::Cylinder, {0, 0.06f, 0}, {0.5f, 0.06f, 0.5f}, tier.accent));
-    base->parts.push_back(Part(PrimitiveShape::Cylinder, {0, 0.16f, 0}, {0.2f, 0.06f, 0.2f}, tier.color * 0.8f));
+    base->parts.push_back(
+        Part(PrimitiveShape::Cylinder, {0, 0.16f, 0}, {0.2f, 0.06f, 0.2f}, tier.color * 0.8f));
     auto material = std::make_shared<engine::Material>(name);
     const engine::Prefab<Projectile> projectile = ProjectileTemplate(name + "_Projectile", tier.projectile);
     return {name, [tier, muzzles, head, base, material, projectile](engine::GameObject& root) -> WeaponAI& {

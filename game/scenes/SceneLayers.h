@@ -2,8 +2,8 @@
 // The physics layers of "GameScene". Blocks and markers stay on the default layer 0.
 namespace game {
 
-inline constexpr int TRAIN_LAYER = 8;      // the wagons' triggers, which their own rays pass through
-inline constexpr int ENEMY_LAYER = 9;      // enemy bodies: what turrets and explosions look for
+inline constexpr int TRAIN_LAYER = 8;       // the wagons' triggers, which their own rays pass through
+inline constexpr int ENEMY_LAYER = 9;       // enemy bodies: what turrets and explosions look for
 inline constexpr int PROJECTILE_LAYER = 10; // shots in flight
 
 } // namespace game

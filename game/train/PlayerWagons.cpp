@@ -5,6 +5,7 @@
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerMovement.h"
 #include "game/train/Wagon.h"
+#include "game/weapons/WeaponConfig.h"
 
 #include <fmt/format.h>
 
@@ -15,14 +16,16 @@ namespace game {
 std::vector<WeaponType> PlayerWagons::GetCurrentTurrets() const {
     std::vector<WeaponType> turrets;
     for (const Wagon* wagon : wagons)
-        if (wagon->Available() && wagon->TurretType() != WeaponType::None) turrets.push_back(wagon->TurretType());
+        if (wagon->Available() && wagon->TurretType() != WeaponType::None)
+            turrets.push_back(wagon->TurretType());
     return turrets;
 }
 
 void PlayerWagons::UpgradeTurret(const WeaponConfig& weaponConfig, int tier) {
     for (Wagon* wagon : wagons) {
         if (!wagon->Available()) continue;
-        if (wagon->TurretType() == weaponConfig.type || (tier == 0 && wagon->TurretType() == WeaponType::None)) {
+        if (wagon->TurretType() == weaponConfig.type ||
+            (tier == 0 && wagon->TurretType() == WeaponType::None)) {
             wagon->SetupTurret(weaponConfig, tier);
             return;
         }

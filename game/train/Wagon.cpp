@@ -53,7 +53,8 @@ void Wagon::SetupTurret(const WeaponConfig& weaponConfig, int tier) {
     }
     _turretTier = tier;
     _turretType = weaponConfig.type;
-    WeaponAI& weapon = GetEngine().GetScene().Instantiate(weaponConfig.tiers[static_cast<size_t>(tier)], turretHolder);
+    WeaponAI& weapon =
+        GetEngine().GetScene().Instantiate(weaponConfig.tiers[static_cast<size_t>(tier)], turretHolder);
     turret = dynamic_cast<TurretAI*>(&weapon);
     weapon.SetInitialDamage(weaponConfig.GetLevelDamage(weaponConfig.GetCurrentLevel()));
     ApplyTurretUpgrades();

@@ -27,7 +27,7 @@ class Wagon : public DamageableObject {
 
     // Designer values and references, set by the wagon template.
     engine::Transform* turretHolder = nullptr; // the turret is made under it
-    TurretAI* turret = nullptr; // the mounted turret, made by SetupTurret
+    TurretAI* turret = nullptr;                // the mounted turret, made by SetupTurret
     // TODO: `circularSaw` becomes the CircularSaw weapon once saws exist; until then it is
     // the saw's place.
     engine::Transform* circularSaw = nullptr;

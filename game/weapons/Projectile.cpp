@@ -92,8 +92,8 @@ void Projectile::OnPhysicsStep() {
         break;
     case TurretType::Catapult:
         if (_lockOn && _target) {
-            _rb->SetVelocity(CalculateCatapult(_target->OriginPoint(), GetTransform().Position(),
-                                               CATAPULT_FLIGHT_TIME));
+            _rb->SetVelocity(
+                CalculateCatapult(_target->OriginPoint(), GetTransform().Position(), CATAPULT_FLIGHT_TIME));
             _lockOn = false;
         }
         break;
@@ -104,7 +104,8 @@ void Projectile::Home() {
     if (!_target || _target->IsDead()) _target = NearEnemy(GetTransform().Position(), nullptr);
     const glm::vec3 forward = GetTransform().Forward();
     const glm::vec3 wanted = _target ? _target->OriginPoint() - GetTransform().Position() : forward;
-    const glm::vec3 turned = RotateTowards(forward, wanted, turnSpeed * GetEngine().GetTime().FixedDeltaTime());
+    const glm::vec3 turned =
+        RotateTowards(forward, wanted, turnSpeed * GetEngine().GetTime().FixedDeltaTime());
     if (glm::length(turned) > 1e-5f)
         GetTransform().SetRotation(engine::Transform::LookRotation(glm::normalize(turned)));
     _rb->SetVelocity(GetTransform().Forward() * speed);

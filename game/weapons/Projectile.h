@@ -31,7 +31,7 @@ class Projectile : public engine::Component {
   public:
     static constexpr float RETARGET_DISTANCE = 10.0f; // how far homing and ricochets look for the next enemy
     static constexpr float GROUND_EXPLODE_HEIGHT = -0.2f;
-    static constexpr float LEVEL_FLIGHT_HEIGHT = 0.5f; // below it a projectile flies level
+    static constexpr float LEVEL_FLIGHT_HEIGHT = 0.5f;  // below it a projectile flies level
     static constexpr float CATAPULT_FLIGHT_TIME = 1.0f; // seconds from launch to landing
 
     TurretType type = TurretType::Single;

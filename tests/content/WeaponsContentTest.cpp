@@ -13,7 +13,8 @@ using namespace content;
 
 namespace {
 
-const std::vector<std::string> SOUNDS = {"BowShot", "Explosion"};
+const std::vector<std::string> SOUNDS = {"BowShot",      "Fire",      "PlasmaSound", "MachineGunSound",
+                                         "RocketLaunch", "Explosion", "ShotSound"};
 
 /// The shipped weapons.json with one edit: text replaced in the first weapon's entry.
 struct BrokenWeapon {
@@ -23,6 +24,10 @@ struct BrokenWeapon {
     const char* path;
     const char* message;
 };
+
+void PrintTo(const BrokenWeapon& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenWeapons : public testing::TestWithParam<BrokenWeapon> {
   protected:
@@ -96,16 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenWeapon{"ColourAboveOne", R"("color": [0.85, 0.7, 0.45, 1])", R"("color": [0.85, 7, 0.45, 1])",
                      "$.weapons[0].tiers[0].projectile.look.color[1]", "from 0 to 1"},
         BrokenWeapon{"LobbedButStraight", R"("type": "Single", "speed": 26)",
-                     R"("type": "Single", "catapult": true, "speed": 26)", "$.weapons[0].tiers[0].projectile.catapult",
-                     "a lobbed projectile has type Catapult"},
+                     R"("type": "Single", "catapult": true, "speed": 26)",
+                     "$.weapons[0].tiers[0].projectile.catapult", "a lobbed projectile has type Catapult"},
         BrokenWeapon{"UnknownBuild", R"("lookSpeed": 240)", R"("lookSpeed": 240, "turretType": "Triple")",
                      "$.weapons[0].tiers[0].turretType", "unknown turret type \"Triple\""},
-        BrokenWeapon{"MisspeltMember", R"("attackRange": 12,)", R"("atackRange": 12,)", "$.weapons[0].tiers[0]",
-                     "unknown member \"atackRange\""}),
+        BrokenWeapon{"MisspeltMember", R"("attackRange": 12,)", R"("atackRange": 12,)",
+                     "$.weapons[0].tiers[0]", "unknown member \"atackRange\""}),
     [](const testing::TestParamInfo<BrokenWeapon>& info) { return std::string(info.param.name); });
 
 TEST(WeaponsContent, TooFewTiersAndAMissingKindAreErrors) {
-    const auto file = std::filesystem::temp_directory_path() / ("ironbore_weapons_few_" + std::to_string(getpid()));
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ironbore_weapons_few_" + std::to_string(getpid()));
     std::ofstream(file) << R"({"weapons": [{"type": "Crossbow", "tiers": [{}, {}]}]})";
     try {
         ReadWeapons(file.string(), {});

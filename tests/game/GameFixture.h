@@ -62,7 +62,7 @@ class GameFixture {
     void Press(engine::Key key) { engine.GetInput().PressKey(key); }
     void Frame() {
         engine.Frame(STEP);
-        for (engine::Key key : {engine::Key::T, engine::Key::W, engine::Key::G, engine::Key::R})
+        for (engine::Key key : {engine::Key::T, engine::Key::W, engine::Key::G, engine::Key::R, engine::Key::N})
             engine.GetInput().ReleaseKey(key);
     }
 

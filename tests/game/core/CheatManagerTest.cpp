@@ -1,5 +1,7 @@
 #include "game/core/CheatManager.h"
 
+#include "game/battle/BattleManager.h"
+#include "game/core/SaveLoadSystem.h"
 #include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +61,47 @@ TEST(CheatManager, DisableStopsMoneyAndNextWorldButNotTheOtherKeys) {
     game.Press(Key::R);
     game.Frame();
     EXPECT_NE(G::I, before);
+}
+
+TEST(CheatManager, WWinsTheRunningBattleAndTheLevelIsStoredAsDone) {
+    GameFixture game;
+    game.StartGame();
+    game::BattleManager& battle = *G::I->battleManager;
+    if (!battle.IsRunning()) battle.StartBattle();
+    game.Frame();
+    ASSERT_FALSE(battle.HasEnded());
+    game.Press(Key::W);
+    game.Frame();
+    EXPECT_TRUE(battle.HasWon());
+    EXPECT_EQ(G::I->saveSystem->playerData.levelIndex, 1);
+    for (int i = 0; i < 200 && game.engine.GetTime().TimeScale() != 0.0f; ++i)
+        game.Frame();
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f) << "the end menu shows";
+}
+
+TEST(CheatManager, WInTheMenusEndsNothing) {
+    GameFixture game;
+    game.StartGame(); // the first start goes straight into a run; the next one opens the menus
+    game.Press(Key::R);
+    game.Frame();
+    game.Frame();
+    ASSERT_FALSE(G::I->battleManager->IsRunning());
+    game.Press(Key::W);
+    game.Frame();
+    EXPECT_FALSE(G::I->battleManager->HasEnded());
+    EXPECT_EQ(G::I->saveSystem->playerData.levelIndex, 0);
+}
+
+TEST(CheatManager, NextWorldCompletesTheLevelAndReloads) {
+    GameFixture game;
+    game.StartGame();
+    G* before = G::I;
+    game.engine.GetScene().FindObjectOfType<CheatManager>()->NextWorld();
+    game.Frame();
+    ASSERT_NE(G::I, before);
+    EXPECT_EQ(G::I->saveSystem->playerData.levelIndex, 1) << "restored from the store after the reload";
+    game.Press(Key::N);
+    game.Frame();
+    game.Frame();
+    EXPECT_EQ(G::I->saveSystem->playerData.levelIndex, 2);
 }

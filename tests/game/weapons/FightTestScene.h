@@ -34,7 +34,8 @@ class FightTestScene {
         spawner->enemyModels["Dummy"] = {"Dummy", [this](engine::GameObject& root) -> game::Enemy& {
                                              root.SetTag(game::Enemy::ENEMY_TAG);
                                              root.SetLayer(ENEMY_LAYER);
-                                             root.AddComponent<engine::SphereCollider>(0.5f, glm::vec3(0.0f, 0.5f, 0.0f));
+                                             root.AddComponent<engine::SphereCollider>(
+                                                 0.5f, glm::vec3(0.0f, 0.5f, 0.0f));
                                              root.AddComponent<engine::RigidBody>().SetKinematic(true);
                                              auto& enemy = root.AddComponent<game::Enemy>();
                                              enemy.speed = 0.0f;
@@ -86,7 +87,8 @@ class FightTestScene {
 
     /// A projectile at position flying towards target (or along direction).
     game::Projectile& Shoot(ProjectileSettings s, glm::vec3 position, glm::vec3 direction,
-                            game::DamageableObject* target, float damage, int ricochets = 0, int penetrations = 0) {
+                            game::DamageableObject* target, float damage, int ricochets = 0,
+                            int penetrations = 0) {
         game::Projectile& p = engine.GetScene().Instantiate(ProjectilePrefab(s), position);
         p.Launch(target, direction, damage, ricochets, penetrations);
         return p;

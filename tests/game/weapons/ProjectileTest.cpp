@@ -17,6 +17,10 @@ struct Ricochet {
     bool bounces;
 };
 
+void PrintTo(const Ricochet& c, std::ostream* os) {
+    *os << c.distanceToB << " units";
+}
+
 class ProjectileRicochet : public ::testing::TestWithParam<Ricochet> {};
 
 } // namespace
@@ -43,12 +47,15 @@ TEST_P(ProjectileRicochet, BouncesOnlyToAnEnemyWithinTen) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, ProjectileRicochet,
                          ::testing::Values(Ricochet{8.0f, true}, Ricochet{12.0f, false}),
-                         [](const auto& info) { return info.param.bounces ? "EightUnitsAway" : "TwelveUnitsAway"; });
+                         [](const auto& info) {
+                             return info.param.bounces ? "EightUnitsAway" : "TwelveUnitsAway";
+                         });
 
 TEST(Projectile, PenetrationTwoPassesTwoEnemiesAndExplodesOnTheThird) {
     FightTestScene scene;
     std::vector<Enemy*> row;
-    for (float z : {4.0f, 7.0f, 10.0f, 13.0f}) row.push_back(&scene.PlaceEnemy({0.0f, 0.0f, z}, HP));
+    for (float z : {4.0f, 7.0f, 10.0f, 13.0f})
+        row.push_back(&scene.PlaceEnemy({0.0f, 0.0f, z}, HP));
     scene.Seconds(0.3f);
     FightTestScene::ProjectileSettings settings;
     settings.lifeTime = 0.3f; // only a penetration's restart carries it from one enemy to the next
@@ -95,10 +102,12 @@ TEST(Projectile, ExplodesWhereItIsWhenItsLifetimeEnds) {
 
 TEST(Projectile, BelowTheGroundItExplodesAndLowItFliesLevel) {
     FightTestScene scene;
-    Projectile& low = scene.Shoot({}, {0.0f, 0.3f, 0.0f}, glm::normalize(glm::vec3(0.0f, -0.1f, 1.0f)), nullptr, 1.0f);
-    Projectile& under = scene.Shoot({}, {5.0f, -0.3f, 0.0f}, {0.0f, 0.0f, 1.0f}, nullptr, 1.0f);
+    Projectile& low =
+        scene.Shoot({}, {0.0f, 0.3f, 0.0f}, glm::normalize(glm::vec3(0.0f, -0.1f, 1.0f)), nullptr, 1.0f);
+    engine::WeakRef<Projectile> under =
+        &scene.Shoot({}, {5.0f, -0.3f, 0.0f}, {0.0f, 0.0f, 1.0f}, nullptr, 1.0f);
     scene.Frames(1);
-    EXPECT_TRUE(under.Exploded());
+    EXPECT_FALSE(under) << "exploded and gone";
     EXPECT_FALSE(low.Exploded());
     EXPECT_NEAR(low.GetTransform().Forward().y, 0.0f, 1e-4f);
     scene.Seconds(0.5f);

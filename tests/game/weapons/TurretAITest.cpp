@@ -16,7 +16,8 @@ constexpr float RANGE = 15.0f;
 float AimError(const TurretAI& turret, glm::vec3 point) {
     glm::vec3 d = point - turret.turretHead->Position();
     d.y = 0.0f;
-    return glm::degrees(std::acos(glm::clamp(glm::dot(glm::normalize(d), turret.turretHead->Forward()), -1.0f, 1.0f)));
+    return glm::degrees(
+        std::acos(glm::clamp(glm::dot(glm::normalize(d), turret.turretHead->Forward()), -1.0f, 1.0f)));
 }
 
 } // namespace
@@ -63,7 +64,8 @@ TEST(TurretAI, DualFiresItsMuzzlesInTurnStartingWithThePrimary) {
         const engine::Transform* muzzle = i % 2 == 0 ? turret.primaryMuzzle : turret.secondaryMuzzle;
         // The head turns between shots, so compare with the muzzle's side rather than its position now.
         const float side = glm::dot(starts[i] - turret.turretHead->Position(), turret.turretHead->Right());
-        const float expected = glm::dot(muzzle->Position() - turret.turretHead->Position(), turret.turretHead->Right());
+        const float expected =
+            glm::dot(muzzle->Position() - turret.turretHead->Position(), turret.turretHead->Right());
         EXPECT_NEAR(side, expected, 0.05f) << "shot " << i;
     }
 }
@@ -129,7 +131,8 @@ TEST(TurretAI, WithoutATargetTheHeadSweepsAroundItsRestPoseAndTriggersIdle) {
         scene.Frames(1);
         EXPECT_TRUE(animator.GetTrigger(TurretAI::IDLE_TRIGGER));
         const float expected = 10.0f * std::sin(scene.engine.GetTime().TimeSinceStart() * 2.0f);
-        const float yaw = glm::degrees(std::atan2(turret.turretHead->Forward().x, turret.turretHead->Forward().z));
+        const float yaw =
+            glm::degrees(std::atan2(turret.turretHead->Forward().x, turret.turretHead->Forward().z));
         EXPECT_NEAR(yaw, expected, 0.5f);
         widest = std::max(widest, std::abs(yaw));
     }

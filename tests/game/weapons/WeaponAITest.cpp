@@ -84,8 +84,8 @@ TEST(WeaponAI, AVolleyOfThreeStandsAcrossTheFirePointAndFansOut) {
         const glm::vec3 start = point.Position() + point.Right() * (0.5f * e);
         EXPECT_LT(glm::distance(shots[static_cast<size_t>(i)]->GetTransform().Position(), start), 1e-4f) << i;
         const glm::vec3 aim = glm::normalize(volley.target->OriginPoint() - start);
-        const float angle = glm::degrees(std::acos(glm::clamp(
-            glm::dot(shots[static_cast<size_t>(i)]->GetTransform().Forward(), aim), -1.0f, 1.0f)));
+        const float angle = glm::degrees(std::acos(
+            glm::clamp(glm::dot(shots[static_cast<size_t>(i)]->GetTransform().Forward(), aim), -1.0f, 1.0f)));
         EXPECT_NEAR(angle, 10.0f * std::abs(e), 0.05f) << i;
     }
 }
