@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Crossbow is defined twice"},
         BrokenWeapon{"FiveProjectiles", R"("projectileCount": 1)", R"("projectileCount": 5)",
                      "$.weapons[0].tiers[0].projectileCount", "outside 0 .. 4"},
-        BrokenWeapon{"NoFireRate", R"("fireRate": 1.2)", R"("fireRate": 0)", "$.weapons[0].tiers[0].fireRate",
+        BrokenWeapon{"NoFireRate", R"("fireRate": 1.5)", R"("fireRate": 0)", "$.weapons[0].tiers[0].fireRate",
                      "outside 0.05 .. 60"},
         BrokenWeapon{"UnknownSound", R"("launchSound": "BowShot")", R"("launchSound": "Twang")",
                      "$.weapons[0].tiers[0].projectile.launchSound", "unknown sound \"Twang\""},
