@@ -146,6 +146,8 @@ int RunWindowed(const CommandLine& line) {
             options.path = line.screenshot;
             if (line.frames) options.frames = static_cast<int>(std::min<int64_t>(*line.frames, 1000000));
             if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
+            for (const std::string& name : line.weapons)
+                options.weapons.push_back(*ParseTurretKind(name));
             return RunScreenshot(session, options, std::cerr);
         }
         DesktopOptions options;
@@ -176,7 +178,8 @@ int Main(int argc, char** argv) {
         ->check(CLI::Range(0.0, MAX_STEP));
     cli.add_option(
            "--weapons", line.weapons,
-           "With --demo: turret kinds to mount on free wagons when the run starts, e.g. crossbow,flamer "
+           "With --demo or --screenshot: turret kinds mounted on free wagons when the run starts, e.g. "
+           "crossbow,flamer "
            "(crossbow, flamer, plasma, minigun, missile)")
         ->delimiter(',');
     cli.add_option("--seed", line.seed,
@@ -220,6 +223,12 @@ int Main(int argc, char** argv) {
     if (!line.size.empty() && !ParseSize(line.size, width, height))
         return Usage(cli, "--size takes WIDTHxHEIGHT, each 16 to 8192 (for example 540x960)");
 
+    if (!line.weapons.empty() && !line.demo && line.screenshot.empty())
+        return Usage(cli, "--weapons goes with --demo or --screenshot");
+    for (const std::string& name : line.weapons)
+        if (!ParseTurretKind(name))
+            return Usage(cli, "--weapons: unknown turret kind \"" + name +
+                                  "\" (crossbow, flamer, plasma, minigun, missile)");
     const bool runOptions = line.headless || line.demo || line.frames || line.seconds || line.step;
     if (line.prefs) {
         if (runOptions)
@@ -232,11 +241,6 @@ int Main(int argc, char** argv) {
                 cli, "--frames, --seconds and --step need --headless (--frames also goes with --screenshot)");
         return RunWindowed(line);
     }
-    if (!line.weapons.empty() && !line.demo) return Usage(cli, "--weapons goes with --demo");
-    for (const std::string& name : line.weapons)
-        if (!ParseTurretKind(name))
-            return Usage(cli, "--weapons: unknown turret kind \"" + name +
-                                  "\" (crossbow, flamer, plasma, minigun, missile)");
     if (!line.screenshot.empty() || line.fullscreen)
         return Usage(cli, "--screenshot and --fullscreen open no window with --headless");
     return RunHeadlessGame(line);

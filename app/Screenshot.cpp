@@ -1,6 +1,7 @@
 #include "app/Screenshot.h"
 
 #include "app/App.h"
+#include "app/Demo.h"
 #include "app/GameSession.h"
 #include "engine/render/AssetRegistry.h"
 #include "render/FrameBuilder.h"
@@ -8,6 +9,7 @@
 #include "render/PngFile.h"
 
 #include <charconv>
+#include <optional>
 #include <cstdlib>
 
 namespace app {
@@ -49,9 +51,13 @@ int RunScreenshot(GameSession& session, const ScreenshotOptions& options, std::o
         builder.Build(e, glm::vec2(options.width, options.height), list);
         frontend.Present(list);
     });
+    std::optional<DemoPlayer> player;
+    if (!options.weapons.empty()) player.emplace(engine, options.weapons);
     session.Start();
-    for (frame = 0; frame < std::max(options.frames, 1); ++frame)
+    for (frame = 0; frame < std::max(options.frames, 1); ++frame) {
         session.Frame(options.step);
+        if (player) player->AfterFrame();
+    }
     engine.SetRenderCallback(nullptr);
 
     if (const std::string e = render::PngFile::Write(options.path, frontend.Capture()); !e.empty()) {

@@ -4,6 +4,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "game/weapons/WeaponType.h"
 
 namespace app {
 
@@ -15,6 +18,8 @@ struct ScreenshotOptions {
     float step = 1.0f / 60.0f; ///< seconds each frame stands for, so 120 frames are 2 s of play
     int width = 540;
     int height = 960;
+    /// When given, the demo player plays the frames with these turrets mounted (a fight).
+    std::vector<game::WeaponType> weapons;
 };
 
 /// Reads "WIDTHxHEIGHT" (each 16..8192); false for anything else.

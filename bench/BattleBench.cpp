@@ -6,8 +6,8 @@
 //
 // The crowd is kept at its size between timed frames (outside the timing): enemies that died
 // are replaced, those that reached the train are walked back to the far end of their band,
-// and spent projectiles are fired again from the band's edge, so that every timed frame
-// holds the same load. Enemies stand at a fixed density (a band whose length grows with
+// and spent projectiles are fired again from the wagons, so that every timed frame holds the
+// same load. Enemies stand at a fixed density (a band whose length grows with
 // their number), as a longer wave does, so the series shows how the frame grows with the
 // number of things in it.
 //   build/release/bench/ironbore_bench --benchmark_filter=Battle
@@ -40,8 +40,8 @@
 namespace {
 
 constexpr float STEP = 1.0f / 120.0f;
-constexpr float ENEMIES_PER_METRE = 25.0f; // across the five lanes of the track
-constexpr float BAND_GAP = 3.0f;           // metres between the last wagon and the crowd
+constexpr float ENEMIES_PER_METRE = 8.0f; // across the three lanes of the track
+constexpr float BAND_GAP = 3.0f;          // metres between the last wagon and the crowd
 
 struct NoEvents : game::LineSink {
     void AppendLine(std::string_view) override {}
@@ -107,23 +107,28 @@ class HeavyBattle {
             if (p.z > front) enemy->GetTransform().SetPosition({p.x, p.y, front - bandLength});
         }
         while (static_cast<int>(_spawner->Enemies().size()) < _enemyCount) {
+            ++spawned;
             game::Enemy* enemy = _spawner->SpawnEnemy(_zombie);
             if (!enemy) throw std::runtime_error("the zombie cannot be spawned");
             enemy->GetTransform().SetPosition(
                 {random.Range(-1.5f, 1.5f), 0.0f, front - random.Range(0.0f, bandLength)});
         }
-        int flying = 0;
-        for (const game::Projectile* p : _engine.GetScene().FindObjectsOfType<game::Projectile>())
-            flying += p->Exploded() ? 0 : 1;
+        std::erase_if(_shots, [](const engine::WeakRef<game::Projectile>& p) { return !p || p->Exploded(); });
+        int flying = static_cast<int>(_shots.size());
         const std::vector<game::Enemy*>& crowd = _spawner->Enemies();
         for (; flying < _projectileCount; ++flying) {
-            // A bolt from beside the crowd at one of its enemies.
+            ++fired;
+            // A bolt from the train at one of the crowd, as the turrets fire.
             game::Enemy* target = crowd[static_cast<size_t>(random.Range(0, static_cast<int>(crowd.size())))];
-            const glm::vec3 from(random.Range(-2.0f, 2.0f), 1.0f, front - random.Range(0.0f, bandLength));
+            const glm::vec3 from(random.Range(-1.0f, 1.0f), 1.2f, trainZ - random.Range(0.0f, 6.4f));
             game::Projectile& p = _engine.GetScene().Instantiate(_bolt, from);
             p.Launch(target, target->OriginPoint() - from, 1.0f, 0, 0);
+            _shots.emplace_back(&p);
         }
     }
+
+    int64_t spawned = 0; // enemies made again by TopUp
+    int64_t fired = 0;   // projectiles fired again by TopUp
 
     int Enemies() const { return static_cast<int>(_spawner->Enemies().size()); }
     int Blocks() {
@@ -146,6 +151,7 @@ class HeavyBattle {
     game::EnemiesSpawner* _spawner = nullptr;
     content::EnemyPreset _zombie;
     engine::Prefab<game::Projectile> _bolt;
+    std::vector<engine::WeakRef<game::Projectile>> _shots; // the bench's own, in flight
     int _enemyCount = 0;
     int _projectileCount = 0;
 };
@@ -153,12 +159,17 @@ class HeavyBattle {
 void BM_BattleFrame(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     HeavyBattle battle(enemies, enemies);
+    const int64_t spawnedBefore = battle.spawned, firedBefore = battle.fired;
     for (auto _ : state) {
         battle.Frame();
         state.PauseTiming();
         battle.TopUp();
         state.ResumeTiming();
     }
+    const auto frames = static_cast<double>(state.iterations());
+    // What each frame went through: kills and spent shots, replaced before the next one.
+    state.counters["kills_per_frame"] = static_cast<double>(battle.spawned - spawnedBefore) / frames;
+    state.counters["shots_per_frame"] = static_cast<double>(battle.fired - firedBefore) / frames;
     state.counters["enemies"] = battle.Enemies();
     state.counters["projectiles"] = battle.Projectiles();
     state.counters["blocks"] = battle.Blocks();

@@ -32,6 +32,7 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
     detail::RoutineTask& ref = *task;
     const RoutineId id = ref.id;
     _tasks.push_back(std::move(task));
+    ++_liveByOwner[owner];
     Resume(ref);
     const bool ended = ref.stopped;
     Compact();
@@ -65,7 +66,11 @@ void RoutineScheduler::Resume(detail::RoutineTask& task) {
 }
 
 void RoutineScheduler::Finish(detail::RoutineTask& task) {
-    if (task.top) task.top.destroy();
+    if (task.top) {
+        task.top.destroy();
+        const auto live = _liveByOwner.find(task.owner);
+        if (live != _liveByOwner.end() && --live->second <= 0) _liveByOwner.erase(live);
+    }
     task.top = {};
     task.stopped = true;
     task.predicate = nullptr;
@@ -83,6 +88,7 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    if (!_liveByOwner.contains(owner)) return;
     for (size_t i = 0; i < _tasks.size(); ++i) {
         auto& task = *_tasks[i];
         if (task.owner != owner || task.stopped) continue;

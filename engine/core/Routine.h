@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -183,6 +184,9 @@ class RoutineScheduler {
     const Time& _time;
     Log& _log;
     std::vector<std::unique_ptr<detail::RoutineTask>> _tasks;
+    // Live routines per owner, so that the many components that never start one (every
+    // projectile, every particle burst) are stopped without a walk over all routines.
+    std::unordered_map<const Component*, int> _liveByOwner;
     RoutineId _lastId = 0;
     int _iterating = 0;
     bool _needsCompact = false;

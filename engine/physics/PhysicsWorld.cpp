@@ -71,7 +71,36 @@ bool IsDoomed(const GameObject& object) {
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
+    for (uint32_t& row : _layerCollisions)
+        row = LayerMask::ALL;
+}
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    const auto bitA = 1u << static_cast<uint32_t>(a), bitB = 1u << static_cast<uint32_t>(b);
+    if (collide) {
+        _layerCollisions[a] |= bitB;
+        _layerCollisions[b] |= bitA;
+    } else {
+        _layerCollisions[a] &= ~bitB;
+        _layerCollisions[b] &= ~bitA;
+    }
+    _someLayersApart = false;
+    for (uint32_t row : _layerCollisions)
+        _someLayersApart = _someLayersApart || row != LayerMask::ALL;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+    return (_layerCollisions[a] >> static_cast<uint32_t>(b)) & 1u;
+}
+
+bool PhysicsWorld::Meet(uint32_t a, uint32_t b) const {
+    // The layer is read from the object itself, so that a change of layer counts at once.
+    if (!_someLayersApart) return true;
+    return LayersCollide(_proxies[a].collider->Object().Layer(), _proxies[b].collider->Object().Layer());
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // The scene goes first, so normally nothing is left; never leave a dangling back-pointer.
@@ -493,7 +522,7 @@ glm::vec3 PhysicsWorld::SweepBody(RigidBody& body, glm::vec3 delta) {
                _gathered);
         for (uint32_t other : _gathered) {
             const Proxy& o = _proxies[other];
-            if (o.body == &body) continue;
+            if (o.body == &body || !Meet(slot, other)) continue;
             float t = 0.0f;
             const SweepResult r = shapes::Sweep(shape, delta, o.shape, CONTACT_SKIN, t);
             if (r == SweepResult::Miss) continue;
@@ -535,7 +564,7 @@ void PhysicsWorld::Depenetrate(RigidBody& body) {
         Gather(_proxies[slot].shape.min, _proxies[slot].shape.max, _gathered);
         std::erase_if(_gathered, [&](uint32_t other) {
             const Proxy& o = _proxies[other];
-            return o.trigger || o.body == &body;
+            return o.trigger || o.body == &body || !Meet(slot, other);
         });
         // Oldest first, so that the result does not depend on where things sit in the grid.
         std::sort(_gathered.begin(), _gathered.end(),
@@ -561,7 +590,7 @@ void PhysicsWorld::TryPair(uint32_t a, uint32_t b) {
     const Proxy& pa = _proxies[a];
     const Proxy& pb = _proxies[b];
     if (pa.body == pb.body) return; // a body's own colliders, or two static ones
-    if (!pa.shape.finite || !pb.shape.finite) return;
+    if (!pa.shape.finite || !pb.shape.finite || !Meet(a, b)) return;
     if (!shapes::Overlaps(pa.shape, pb.shape, CONTACT_SKIN)) return;
     (pa.trigger || pb.trigger ? _triggers : _contacts).push_back(MakePair(a, b));
 }

@@ -54,6 +54,14 @@ class PhysicsWorld {
     glm::vec3 Gravity() const { return _gravity; }
     void SetGravity(glm::vec3 gravity) { _gravity = gravity; }
 
+    /// Whether colliders on layers a and b meet: pairs of layers that do not meet raise no
+    /// trigger or contact callbacks, do not stop or push each other and are left out before
+    /// any exact test (a crowd of enemies that need not touch each other costs nothing).
+    /// Every pair of layers meets unless told otherwise. Queries are not affected: they
+    /// take their own layer mask.
+    void SetLayersCollide(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
+
     /// Broadphase cell edge in metres; changing it rebuilds the broadphase.
     float CellSize() const { return _grid.CellSize(); }
     void SetCellSize(float metres);
@@ -149,7 +157,12 @@ class PhysicsWorld {
                    uint64_t receiverOrder, uint32_t otherSlot, uint64_t otherOrder);
 
     [[maybe_unused]] Engine& _engine;
+    /// False when the colliders of two slots are on layers that do not meet.
+    bool Meet(uint32_t a, uint32_t b) const;
+
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
+    uint32_t _layerCollisions[32]; // bit b of entry a: layers a and b meet
+    bool _someLayersApart = false;
     SpatialHash _grid{DEFAULT_CELL_SIZE};
     std::vector<Proxy> _proxies;
     std::vector<Found> _ids;

@@ -1,11 +1,13 @@
 #include "game/scenes/GameScene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/G.h"
 #include "game/core/LoadingManager.h"
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/SceneLayers.h"
 
 namespace game {
 
@@ -20,7 +22,20 @@ void BuildLoadingScene(engine::Engine& engine, const GameServices& services) {
     engine.GetScene().CreateObject("LoadingManager").AddComponent<LoadingManager>().sdk = services.sdk;
 }
 
+namespace {
+
+/// Enemies need not touch each other, and a shot is for enemies only: a crowd and a volley
+/// then cost the physics nothing among themselves.
+void SeparateLayers(engine::PhysicsWorld& physics) {
+    physics.SetLayersCollide(ENEMY_LAYER, ENEMY_LAYER, false);
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != ENEMY_LAYER) physics.SetLayersCollide(PROJECTILE_LAYER, layer, false);
+}
+
+} // namespace
+
 void BuildGameScene(engine::Engine& engine, const GameServices& services) {
+    SeparateLayers(engine.Physics());
     // G's object comes first: its creation restores the save, and every other component
     // finds G::I set when it is created (see G.h).
     G& g = engine.GetScene().CreateObject("G").AddComponent<G>();

@@ -650,3 +650,44 @@ TEST_F(PhysicsTest, StepFindsEveryTouchingPairOnceThroughRandomChanges) {
                 bodies[i]->SetEnabled(false);
     }
 }
+
+TEST_F(PhysicsTest, LayersKeptApartNeitherMeetNorPushButQueriesStillSeeThem) {
+    constexpr int CROWD = 9, SHOTS = 10;
+    engine.Physics().SetLayersCollide(CROWD, CROWD, false);
+    engine.Physics().SetLayersCollide(SHOTS, 0, false);
+    EXPECT_FALSE(engine.Physics().LayersCollide(CROWD, CROWD));
+    EXPECT_TRUE(engine.Physics().LayersCollide(CROWD, SHOTS));
+    EXPECT_FALSE(engine.Physics().LayersCollide(0, SHOTS)) << "both ways";
+
+    // Two crowd members on top of each other, and one that leans on a wall of layer 0.
+    GameObject& a = Ball("a", {0.0f, 0.0f, 0.0f});
+    GameObject& b = Ball("b", {0.2f, 0.0f, 0.0f});
+    GameObject& wall = Box("wall", {3.0f, 0.0f, 0.0f});
+    GameObject& c = Ball("c", {2.3f, 0.0f, 0.0f});
+    for (GameObject* o : {&a, &b, &c}) {
+        o->SetLayer(CROWD);
+        o->AddComponent<RigidBody>().SetUseGravity(false);
+    }
+    Listener& la = Listen(a);
+    Listener& lc = Listen(c);
+    // A shot flying through the crowd and through the wall.
+    GameObject& shot = Ball("shot", {0.0f, 3.0f, 0.0f}, 0.2f, true);
+    shot.SetLayer(SHOTS);
+    auto& body = shot.AddComponent<RigidBody>();
+    body.SetUseGravity(false);
+    body.SetContinuous(true);
+    body.SetVelocity({0.0f, -150.0f, 0.0f});
+    Listen(shot);
+    Frames(3);
+
+    EXPECT_EQ(la.contacts, 0) << "the crowd does not touch itself";
+    EXPECT_EQ(a.GetTransform().Position(), glm::vec3(0.0f)) << "nor push itself apart";
+    EXPECT_GT(lc.contacts, 0) << "but leans on the wall";
+    EXPECT_EQ(Count("shot<a"), 1u);
+    EXPECT_EQ(Count("shot<wall"), 0u);
+    EXPECT_EQ(engine.Physics().OverlapSphere({0.0f, 0.0f, 0.0f}, 0.1f).size(), 2u);
+    engine.Physics().SetLayersCollide(CROWD, CROWD, true);
+    Frames(1);
+    EXPECT_GT(la.contacts, 0);
+    (void)wall;
+}
