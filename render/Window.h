@@ -16,6 +16,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool hidden = false; ///< for offscreen screenshots
     bool vsync = true;
+    /// Refuse the video drivers that show the window nowhere (offscreen, dummy): a player's
+    /// window that nobody can see would run on for ever.
+    bool requireOnScreen = false;
     std::string title = "Ironbore";
 };
 

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
 #include <sys/wait.h>
 
 namespace {
@@ -15,15 +17,31 @@ struct RunResult {
     std::string out, err;
 };
 
-RunResult RunBinary(const TempDir& dir, const std::string& arguments) {
+// What a player on a text console or over ssh has: no display of any kind. The time limit
+// only turns a game that would play on unseen for ever into a failure instead of a hang.
+const std::string NO_DISPLAY = "timeout -k 10 120 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+
+RunResult RunCommand(const TempDir& dir, const std::string& commandLine) {
     const std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
-    const std::string command = std::string(IRONBORE_BINARY) + " " + arguments + " >" + out + " 2>" + err;
+    const std::string command = commandLine + " >" + out + " 2>" + err;
     const int status = std::system(command.c_str());
     RunResult result;
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = TempDir::Read(out);
     result.err = TempDir::Read(err);
     return result;
+}
+
+RunResult RunBinary(const TempDir& dir, const std::string& arguments, const std::string& prefix = "") {
+    return RunCommand(dir, prefix + IRONBORE_BINARY + " " + arguments);
+}
+
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& start) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0) lines.push_back(line);
+    return lines;
 }
 
 } // namespace
@@ -80,6 +98,33 @@ TEST(IronboreBinary, BadContentStopsTheStartWithExitThreeAndNamesTheProblem) {
               std::string::npos)
         << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "the save store was touched";
+}
+
+TEST(IronboreBinary, AWindowedStartWithoutADisplayStopsAndSaysWhatToDoInstead) {
+    // No driver chosen (SDL falls back to one that draws nowhere), and X asked for by name.
+    for (const char* driver : {"", "SDL_VIDEODRIVER=x11 "}) {
+        SCOPED_TRACE(driver);
+        TempDir dir;
+        const RunResult run = RunBinary(dir, "--data-dir " + dir.File("data"), NO_DISPLAY + driver);
+        EXPECT_EQ(run.code, 1) << run.err;
+        const std::vector<std::string> lines = LinesStartingWith(run.err, "ironbore:");
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        for (const char* option : {"--headless", "--demo", "--screenshot"})
+            EXPECT_NE(lines[0].find(option), std::string::npos) << lines[0];
+        EXPECT_EQ(run.err.find("AddressSanitizer"), std::string::npos) << run.err;
+    }
+}
+
+TEST(IronboreBinary, PlayWithoutADisplaySaysItPlaysTheHeadlessDemoFirst) {
+    TempDir dir;
+    const RunResult run =
+        RunCommand(dir, NO_DISPLAY + "IRONBORE_BINARY=" + IRONBORE_BINARY + " " + IRONBORE_SOURCE_DIR +
+                            "/play --seconds 1 --data-dir " + dir.File("data"));
+    // One second does not finish the run; the demo's lines show it played.
+    EXPECT_NE(run.err.find("\ndemo: "), std::string::npos) << run.err;
+    const std::string first = run.err.substr(0, run.err.find('\n'));
+    EXPECT_NE(first.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(first.find("headless demo"), std::string::npos) << run.err;
 }
 
 class IronboreBadCommandLine : public ::testing::TestWithParam<const char*> {};
