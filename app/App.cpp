@@ -41,6 +41,7 @@ struct CommandLine {
     bool fullscreen = false;
     std::string screenshot;
     std::string size;
+    bool showFps = false;
 };
 
 const char* FOOTER = R"(
@@ -137,6 +138,7 @@ int RunHeadlessGame(const CommandLine& line) {
 
 int RunWindowed(const CommandLine& line) {
     return WithSession(line, [&line](GameSession& session) {
+        session.SetShowFrameTime(line.showFps);
         if (!line.screenshot.empty()) {
             ScreenshotOptions options;
             options.path = line.screenshot;
@@ -179,6 +181,8 @@ int Main(int argc, char** argv) {
     cli.add_option("--screenshot", line.screenshot,
                    "Run --frames frames (default 120, 1/60 s each) offscreen and write the last as a PNG");
     cli.add_option("--size", line.size, "Window or screenshot size WIDTHxHEIGHT (default 540x960)");
+    cli.add_flag("--show-fps", line.showFps,
+                 "Show the frame-time label from the start (F3 shows and hides it)");
 
     CLI::App* prefs =
         cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");

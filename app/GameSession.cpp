@@ -15,6 +15,7 @@ GameSession::GameSession(const std::filesystem::path& dataDirectory, uint64_t se
     _services.sdk = &_sdk;
     _services.content = &content;
     _services.sounds = sounds;
+    _services.frameTimeShown = &_frameTimeShown;
 }
 
 GameSession::~GameSession() {

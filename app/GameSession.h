@@ -34,6 +34,8 @@ class GameSession {
     /// Loads the loading scene (built at the end of the first frame).
     void Start();
     void Frame(float realDeltaSeconds) { _engine.Frame(realDeltaSeconds); }
+    /// Shows the frame-time label from the first scene on (F3 toggles it in any case).
+    void SetShowFrameTime(bool show) { _frameTimeShown = show; }
 
   private:
     engine::Engine _engine;
@@ -41,6 +43,7 @@ class GameSession {
     game::LocalPublisherSdk _localSdk{_events};
     game::SafePublisherSdk _sdk{_localSdk, _engine.GetLog()};
     game::GameServices _services;
+    bool _frameTimeShown = false;
 };
 
 } // namespace app

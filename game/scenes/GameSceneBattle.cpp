@@ -200,7 +200,8 @@ EndMenu& BuildEndMenu(engine::Scene& scene) {
     engine::RectTransform& panel =
         Element(scene, "Panel", canvas, {{0.5f, 0.5f}, {0.0f, 60.0f}, {820.0f, 640.0f}});
     AddImage(panel, "panel").SetType(engine::ImageType::Sliced);
-    AddText(Element(scene, "Title", panel, {{0.5f, 1.0f}, {0.0f, -50.0f}, {700.0f, 110.0f}}), "Run over", 72);
+    menu.titleText =
+        &AddText(Element(scene, "Title", panel, {{0.5f, 1.0f}, {0.0f, -50.0f}, {700.0f, 110.0f}}), "", 72);
     AddImage(Element(scene, "CoinIcon", panel, {{0.5f, 0.5f}, {-150.0f, 30.0f}, {110.0f, 110.0f}}), "coin");
     menu.coinsRewardText =
         &AddText(Element(scene, "Reward", panel, {{0.5f, 0.5f}, {70.0f, 30.0f}, {320.0f, 110.0f}}), "0", 80,
@@ -315,6 +316,8 @@ void BuildBattle(GameSceneContext& ctx) {
     battleManager.levelManager = &levelManager;
     battleManager.playerWagons = playerWagons;
     battleManager.endMenu = &endMenu;
+    endMenu.battleManager = &battleManager;
+    endMenu.playerWagons = playerWagons;
     battleManager.coinsText = &coinsText;
     ctx.g.battleManager = &battleManager;
     if (ctx.chunkGenerator) HookTerrain(*ctx.chunkGenerator, battleManager, gameContent->terrain);

@@ -28,6 +28,7 @@ TEST(FPSCounter, AveragesRealFrameTimeIntoItsLabel) {
     game.engine.SetGuiEnabled(true);
     game.StartGame();
     auto& counter = *game.engine.GetScene().FindObjectOfType<FPSCounter>();
+    counter.disable = false;                  // the label starts hidden
     game.engine.GetTime().SetTimeScale(0.0f); // paused: the label still measures real time
     for (int i = 0; i < 200; ++i)
         game.engine.Frame(0.02f);
@@ -44,4 +45,26 @@ TEST(FPSCounter, AveragesRealFrameTimeIntoItsLabel) {
     counter.disable = true;
     game.engine.Frame(0.02f);
     EXPECT_TRUE(game.engine.Gui().Labels().empty());
+}
+
+TEST(FPSCounter, StartsHiddenAndF3ShowsItAcrossSceneLoads) {
+    GameFixture game;
+    bool shown = false;
+    game.services.frameTimeShown = &shown;
+    game.engine.SetGuiEnabled(true);
+    game.StartGame();
+    game.engine.Frame(0.02f);
+    EXPECT_TRUE(game.engine.Gui().Labels().empty()) << "a developer's aid, off by default";
+    game.engine.GetInput().PressKey(engine::Key::F3);
+    game.engine.Frame(0.02f);
+    game.engine.GetInput().ReleaseKey(engine::Key::F3);
+    EXPECT_EQ(game.engine.Gui().Labels().size(), 1u);
+    EXPECT_TRUE(shown);
+    game.StartGame(); // a reload keeps the choice
+    game.engine.Frame(0.02f);
+    EXPECT_EQ(game.engine.Gui().Labels().size(), 1u);
+    game.engine.GetInput().PressKey(engine::Key::F3);
+    game.engine.Frame(0.02f);
+    EXPECT_TRUE(game.engine.Gui().Labels().empty());
+    EXPECT_FALSE(shown);
 }
