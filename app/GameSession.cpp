@@ -26,6 +26,8 @@ GameSession::~GameSession() {
 void GameSession::Start() {
     game::RegisterScenes(_engine, _services);
     _engine.GetScene().LoadScene(game::LOADING_SCENE);
+    // Built now rather than at the end of the first frame, so the first picture shows it.
+    _engine.GetScene().FlushSceneLoad();
 }
 
 } // namespace app

@@ -31,7 +31,7 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     engine::Engine& GetEngine() { return _engine; }
-    /// Loads the loading scene (built at the end of the first frame).
+    /// Builds the loading scene, so that the first frame already shows it.
     void Start();
     void Frame(float realDeltaSeconds) { _engine.Frame(realDeltaSeconds); }
     /// Shows the frame-time label from the first scene on (F3 toggles it in any case).
