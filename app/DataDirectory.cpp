@@ -1,6 +1,7 @@
 #include "app/DataDirectory.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -32,6 +33,14 @@ bool CreateDataDirectory(const std::filesystem::path& directory, std::string& er
     }
     if (!std::filesystem::is_directory(directory, ec)) {
         error = fmt::format("the data directory \"{}\" is not a directory", directory.string());
+        return false;
+    }
+    // The store writes next to itself (its journal) even to read, so a folder it cannot write
+    // would otherwise fail later with a message about the store file.
+    if (access(directory.c_str(), W_OK) != 0) {
+        error = fmt::format("the data directory \"{}\" is read-only; the game keeps its save there, "
+                            "so give a writable one with --data-dir DIR",
+                            directory.string());
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <vector>
 #include <sys/wait.h>
@@ -127,17 +128,73 @@ TEST(IronboreBinary, PlayWithoutADisplaySaysItPlaysTheHeadlessDemoFirst) {
     EXPECT_NE(first.find("headless demo"), std::string::npos) << run.err;
 }
 
-class IronboreBadCommandLine : public ::testing::TestWithParam<const char*> {};
+struct BadCommandLine {
+    const char* name;
+    const char* arguments;
+    const char* says; ///< the part of the one problem line that tells the user what is wrong
+};
 
-TEST_P(IronboreBadCommandLine, PrintsUsageAndExitsWithTwo) {
-    TempDir dir;
-    const RunResult run = RunBinary(dir, std::string(GetParam()) + " --data-dir " + dir.File("data"));
-    EXPECT_EQ(run.code, 2) << run.err;
-    EXPECT_NE(run.err.find("Usage: ironbore"), std::string::npos) << run.err;
+void PrintTo(const BadCommandLine& c, std::ostream* out) {
+    *out << c.arguments;
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, IronboreBadCommandLine,
-                         ::testing::Values("frobnicate", "prefs", "prefs get", "prefs wipe",
-                                           "--headless --frames -1", "--headless --frames 1 --seconds 1",
-                                           "--frames 10", "--headless --step 0", "--headless --step 1",
-                                           "prefs dump --headless", "--headless --seed banana"));
+class IronboreBadCommandLine : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(IronboreBadCommandLine, NamesTheProblemPointsToHelpAndExitsWithTwo) {
+    TempDir dir;
+    const RunResult run = RunBinary(dir, GetParam().arguments, "IRONBORE_DATA_DIR=" + dir.File("data") + " ");
+    EXPECT_EQ(run.code, 2) << run.err;
+    // The problem and a pointer to --help, not the whole help in front of it.
+    EXPECT_EQ(run.err.find("Usage: ironbore"), std::string::npos) << run.err;
+    const std::vector<std::string> lines = LinesStartingWith(run.err, "");
+    ASSERT_EQ(lines.size(), 2u) << run.err;
+    EXPECT_NE(lines[0].find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_NE(lines[1].find("--help"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data"))
+        << "a bad command line touched the data directory";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, IronboreBadCommandLine,
+    ::testing::Values(
+        BadCommandLine{"UnknownArgument", "frobnicate", "\"frobnicate\""},
+        BadCommandLine{"PrefsWithoutCommand", "prefs", "prefs needs a command"},
+        BadCommandLine{"PrefsGetWithoutKey", "prefs get", "KEY is required"},
+        BadCommandLine{"UnknownPrefsCommand", "prefs wipe", "prefs has no command \"wipe\""},
+        BadCommandLine{"NegativeFrames", "--headless --frames -1", "a whole number of frames, 1 or more"},
+        BadCommandLine{"FramesNotANumber", "--headless --frames abc", "a whole number of frames, 1 or more"},
+        BadCommandLine{"NoFrames", "--headless --frames 0", "a whole number of frames, 1 or more"},
+        BadCommandLine{"FramesAndSeconds", "--headless --frames 1 --seconds 1", "--frames and --seconds"},
+        BadCommandLine{"FramesWithoutHeadless", "--frames 10", "--frames needs --headless"},
+        BadCommandLine{"SecondsWithoutHeadless", "--seconds 10", "--seconds needs --headless"},
+        BadCommandLine{"StepZero", "--headless --step 0", "more than 0 and at most 1/3"},
+        BadCommandLine{"StepTooLong", "--headless --step 1", "more than 0 and at most 1/3"},
+        BadCommandLine{"PrefsWithRunOption", "prefs dump --headless", "leave out --headless"},
+        BadCommandLine{"SeedNotANumber", "--headless --seed banana", "--seed: expected a whole number"},
+        BadCommandLine{"EmptyDataDir", "--headless --data-dir ''", "--data-dir needs a path"},
+        BadCommandLine{"HeadlessWithSize", "--headless --size 540x960", "--size does not go with --headless"},
+        BadCommandLine{"HeadlessWithFullscreen", "--headless --fullscreen",
+                       "--fullscreen does not go with --headless"},
+        BadCommandLine{"DemoWithScreenshotAndSize", "--demo --screenshot a.png --size 540x960",
+                       "--screenshot and --size do not go with --demo"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IronboreBinary, HelpStatesWhatIsAcceptedInOneColumn) {
+    TempDir dir;
+    const RunResult run = RunBinary(dir, "--help");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream in(run.out);
+    std::set<size_t> columns;
+    std::string step;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("  -", 0) != 0) continue;
+        const size_t gap = line.find("  ", 2); // the name and its operand end at the first double space
+        ASSERT_NE(gap, std::string::npos) << line;
+        columns.insert(line.find_first_not_of(' ', gap));
+        if (line.find("--step") != std::string::npos) step = line;
+    }
+    EXPECT_EQ(columns.size(), 1u) << run.out;
+    EXPECT_NE(step.find("more than 0"), std::string::npos) << step; // 0 itself is refused
+    EXPECT_NE(run.out.find("default 6926"), std::string::npos) << "the default seed";
+    EXPECT_NE(run.out.find("4 the demo's run did not end"), std::string::npos);
+}
