@@ -65,8 +65,11 @@ TEST(IronboreBinary, HeadlessFirstStartLeavesTheFreshPlayerRecord) {
 TEST(IronboreBinary, DamagedPlayerRecordStartsNormallyAndIsKeptAside) {
     TempDir dir;
     const std::string data = " --data-dir " + dir.File("data");
+    // Written behind the save tool's back: its import refuses a record the game cannot read.
     TempDir::Write(dir.File("damaged.json"), R"({"player_data": "{\"wagons\":[{\"tier\":"})");
-    ASSERT_EQ(RunBinary(dir, "prefs import " + dir.File("damaged.json") + data).code, 0);
+    EXPECT_EQ(RunBinary(dir, "prefs import " + dir.File("damaged.json") + data).code, 1);
+    std::filesystem::create_directory(dir.Path() / "data");
+    engine::SqlitePrefsStore(dir.File("data/prefs.db")).SetString("player_data", "{\"wagons\":[{\"tier\":");
     const RunResult run = RunBinary(dir, "--headless --frames 240" + data);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("[warning] save: \"player_data\" cannot be read"), std::string::npos) << run.err;
