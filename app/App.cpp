@@ -106,6 +106,16 @@ const char* Verb(const std::string& given) {
     return given.find(' ') == std::string::npos ? "needs" : "need";
 }
 
+int RunPrefsOn(const std::filesystem::path& storeFile, const CommandLine& line) {
+    try {
+        engine::SqlitePrefsStore store(storeFile.string());
+        return RunPrefsCommand(store, *line.prefs, std::cout, std::cerr);
+    } catch (const engine::PrefsStoreError& e) {
+        std::cerr << "ironbore: " << e.what() << '\n';
+        return EXIT_STARTUP;
+    }
+}
+
 std::optional<std::filesystem::path> DataDirectory(const CommandLine& line) {
     std::string error;
     auto directory = ResolveDataDirectory(
@@ -116,15 +126,25 @@ std::optional<std::filesystem::path> DataDirectory(const CommandLine& line) {
 }
 
 int RunPrefs(const CommandLine& line) {
+    // Reading needs no write access: a store in a folder the tool cannot write (a backup, a
+    // read-only mount) is read from a private copy, since the store writes beside itself
+    // even to open.
+    if (line.prefs->kind != PrefsCommand::Kind::Import) {
+        std::string error;
+        const auto found = ResolveDataDirectory(
+            line.dataDir, [](const char* name) { return std::getenv(name); }, error);
+        if (found && IsReadOnlyDirectory(*found)) {
+            std::optional<ReadOnlyStoreCopy> copy = ReadOnlyStoreCopy::Make(PrefsFile(*found), error);
+            if (!copy) {
+                std::cerr << "ironbore: " << error << '\n';
+                return EXIT_STARTUP;
+            }
+            return RunPrefsOn(copy->File(), line);
+        }
+    }
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
-    try {
-        engine::SqlitePrefsStore store(PrefsFile(*directory).string());
-        return RunPrefsCommand(store, *line.prefs, std::cout, std::cerr);
-    } catch (const engine::PrefsStoreError& e) {
-        std::cerr << "ironbore: " << e.what() << '\n';
-        return EXIT_STARTUP;
-    }
+    return RunPrefsOn(PrefsFile(*directory), line);
 }
 
 int64_t FramesToRun(const CommandLine& line, double step) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -200,4 +201,44 @@ TEST(IronboreBinary, HelpStatesWhatIsAcceptedInOneColumn) {
     EXPECT_NE(step.find("more than 0"), std::string::npos) << step; // 0 itself is refused
     EXPECT_NE(run.out.find("default 6926"), std::string::npos) << "the default seed";
     EXPECT_NE(run.out.find("4 the demo's run did not end"), std::string::npos);
+}
+
+TEST(IronboreBinary, TheDemoNamesItsLevelAndExitsWithFourWhenTheRunOutlastsItsTime) {
+    TempDir dir;
+    const RunResult run = RunBinary(dir, "--demo --seconds 2 --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.code, 4) << run.err;
+    EXPECT_NE(run.err.find("demo: playing world 1 ("), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("), level 1 of "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the run did not end in time"), std::string::npos) << run.err;
+}
+
+TEST(IronboreBinary, AReadOnlyDataDirectoryIsCalledThatAndItsStoreCanStillBeRead) {
+    TempDir dir;
+    const std::filesystem::path data = dir.Path() / "data";
+    std::filesystem::create_directory(data);
+    engine::SqlitePrefsStore(dir.File("data/prefs.db")).SetString("lastSavedDate", "yesterday");
+    // Root writes anywhere; the game then runs as an ordinary user would.
+    std::string asUser;
+    using std::filesystem::perms;
+    if (geteuid() == 0) {
+        asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        std::filesystem::permissions(dir.Path(), perms::all);
+    }
+    std::filesystem::permissions(data, perms::owner_read | perms::owner_exec | perms::group_read |
+                                           perms::group_exec | perms::others_read | perms::others_exec);
+    const auto run = [&](const std::string& arguments) {
+        return RunCommand(dir, asUser + IRONBORE_BINARY + " " + arguments + " --data-dir " + data.string());
+    };
+    const RunResult game = run("--headless --frames 10");
+    EXPECT_EQ(game.code, 1) << game.err;
+    EXPECT_NE(game.err.find("\"" + data.string() + "\" is read-only"), std::string::npos) << game.err;
+    const RunResult get = run("prefs get lastSavedDate");
+    EXPECT_EQ(get.code, 0) << get.err;
+    EXPECT_EQ(get.out, "yesterday\n");
+    const RunResult exported = run("prefs export " + dir.File("save.json"));
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    EXPECT_NE(TempDir::Read(dir.File("save.json")).find("\"yesterday\""), std::string::npos);
+    const RunResult imported = run("prefs import " + dir.File("save.json"));
+    EXPECT_EQ(imported.code, 1) << imported.err;
+    EXPECT_NE(imported.err.find("is read-only"), std::string::npos) << imported.err;
 }
