@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include "tests/CaseName.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseSize,
                                          SizeCase{"540x960x2", false, 1, 1},
                                          SizeCase{"-540x960", false, 1, 1}, SizeCase{"8x8", false, 1, 1},
                                          SizeCase{"540X960", false, 1, 1},
-                                         SizeCase{"99999x960", false, 1, 1}));
+                                         SizeCase{"99999x960", false, 1, 1}),
+                         [](const auto& info) { return casename::Text(info.param.text); });
 
 TEST_F(ScreenshotRun, WritesAPictureOfTheRequestedSizeWithSomethingOnIt) {
     const std::string png = Path("shot.png");

@@ -2,6 +2,7 @@
 
 #include "tests/game/GameFixture.h"
 
+#include "tests/CaseName.h"
 #include <gtest/gtest.h>
 
 using namespace game;
@@ -21,7 +22,8 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, FPSCounterText,
     ::testing::Values(TextCase{0.0f, "0 ms (10000 fps)"}, TextCase{0.0169f, "17 ms (59 fps)"},
                       TextCase{0.0161f, "16 ms (62 fps)"}, TextCase{0.1f, "100 ms (10 fps)"},
-                      TextCase{0.0004f, "0 ms (2500 fps)"}, TextCase{1.5f, "1500 ms (1 fps)"}));
+                      TextCase{0.0004f, "0 ms (2500 fps)"}, TextCase{1.5f, "1500 ms (1 fps)"}),
+    [](const auto& info) { return casename::Number(info.param.deltaTime) + "Seconds"; });
 
 TEST(FPSCounter, AveragesRealFrameTimeIntoItsLabel) {
     GameFixture game;

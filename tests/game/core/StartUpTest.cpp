@@ -2,6 +2,7 @@
 #include "game/core/SaveRecordJson.h"
 #include "tests/game/GameFixture.h"
 
+#include "tests/CaseName.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,4 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Records, StartUpWithDamagedRecord,
                                                        "\"worldIndex\" is a string"},
                                            DamagedCase{"player_data", 12, "a number instead of a record"},
                                            DamagedCase{"tutorial_data", std::string("{\"drillMenu\":"),
-                                                       "unexpected end of input"}));
+                                                       "unexpected end of input"}),
+                         [](const auto& info) {
+                             return casename::Text(info.param.key) + "_" + casename::Text(info.param.reason);
+                         });
