@@ -111,6 +111,10 @@ struct AspectCase {
     glm::vec2 canvasSize; ///< the spare side grows; the reference always fits
 };
 
+void PrintTo(const AspectCase& c, std::ostream* out) {
+    *out << c.screen.x << "x" << c.screen.y;
+}
+
 class CanvasMatchByAspect : public ::testing::TestWithParam<AspectCase> {};
 
 TEST_P(CanvasMatchByAspect, KeepsTheWholeReferenceOnScreen) {

@@ -78,6 +78,10 @@ struct EndCase {
     const char* title; // what the end menu says of the run
 };
 
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BattleFlowEnd : public BattleFlowTest, public testing::WithParamInterface<EndCase> {};
 
 } // namespace

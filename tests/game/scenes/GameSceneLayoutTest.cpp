@@ -49,6 +49,10 @@ struct ScreenCase {
     glm::vec2 size;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.size.x << "x" << c.size.y;
+}
+
 class GameSceneLayout : public ::testing::TestWithParam<ScreenCase> {
   protected:
     void SetUp() override {
