@@ -1,7 +1,7 @@
 #include "render/UiDrawList.h"
+#include "tests/CaseName.h"
 
 #include <cmath>
-#include "tests/CaseName.h"
 #include <gtest/gtest.h>
 
 using namespace render;

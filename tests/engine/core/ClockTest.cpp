@@ -1,6 +1,6 @@
 #include "engine/core/Clock.h"
-
 #include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 #include <string>
 

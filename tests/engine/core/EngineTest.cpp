@@ -1,6 +1,6 @@
 #include "engine/core/Engine.h"
-
 #include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

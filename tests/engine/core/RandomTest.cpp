@@ -1,6 +1,6 @@
 #include "engine/core/Random.h"
-
 #include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
+#include "tests/CaseName.h"
 
 #include <cmath>
-#include "tests/CaseName.h"
 #include <gtest/gtest.h>
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "engine/text/NumberFormat.h"
-
 #include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>

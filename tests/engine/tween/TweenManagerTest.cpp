@@ -1,8 +1,8 @@
 #include "engine/tween/TweenManager.h"
 
 #include "engine/core/Engine.h"
-
 #include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>

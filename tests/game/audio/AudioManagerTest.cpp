@@ -4,8 +4,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/save/PrefsStore.h"
-
 #include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>

@@ -1,8 +1,8 @@
 #include "game/audio/SoundSynth.h"
 
 #include "game/audio/SoundType.h"
-
 #include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/core/BigValue.h"
-
 #include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
 #include "game/core/FPSCounter.h"
 
 #include "tests/game/GameFixture.h"
-
 #include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace game;

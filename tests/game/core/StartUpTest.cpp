@@ -1,8 +1,8 @@
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SaveRecordJson.h"
 #include "tests/game/GameFixture.h"
-
 #include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "game/hud/RotatingCollectableItem.h"
-
 #include "tests/CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace game;
