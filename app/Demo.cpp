@@ -31,7 +31,7 @@ game::BigValue Balance() {
     return g && g->resources ? g->resources->Coins() : game::BigValue();
 }
 
-/// "world 1 (Stone quarry), level 1 of 5": what the run plays, named as the menus name it.
+/// "playing world 1 (Quarry), level 1 of 5": what the run plays, named as the menus name it.
 std::string PlayedLevelText() {
     const game::G* g = game::G::I;
     if (!g || !g->worldManager || g->worldManager->worlds.empty()) return "playing the current level";
