@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
-#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -31,6 +30,7 @@ constexpr double DEFAULT_STEP = 1.0 / 120.0;
 constexpr double DEFAULT_SECONDS = 20.0; // a headless run without --frames/--seconds
 constexpr double MAX_STEP = 1.0 / 3.0;   // the engine never advances a frame further
 constexpr uint64_t DEFAULT_SEED = 0x1B0Eu;
+constexpr double MAX_SECONDS = 1e9; // keeps the frame count of any step well inside int64
 
 struct CommandLine {
     bool headless = false;
@@ -241,7 +241,7 @@ int Main(int argc, char** argv) {
         cli.add_option("--seconds", line.seconds,
                        "Seconds of game time to run headless, then exit (more than 0; default 20)")
             ->type_name("S")
-            ->check(Seconds("a number of seconds more than 0", std::numeric_limits<double>::max()));
+            ->check(Seconds("a number of seconds more than 0 (at most 1e9)", MAX_SECONDS));
     auto* step =
         cli.add_option("--step", line.step,
                        "Seconds each headless frame stands for (more than 0, at most 1/3; default 1/120)")

@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"FramesAndSeconds", "--headless --frames 1 --seconds 1", "--frames and --seconds"},
         BadCommandLine{"FramesWithoutHeadless", "--frames 10", "--frames needs --headless"},
         BadCommandLine{"SecondsWithoutHeadless", "--seconds 10", "--seconds needs --headless"},
+        BadCommandLine{"SecondsBeyondAnyRun", "--headless --seconds 1e300", "more than 0 (at most 1e9)"},
         BadCommandLine{"StepZero", "--headless --step 0", "more than 0 and at most 1/3"},
         BadCommandLine{"StepTooLong", "--headless --step 1", "more than 0 and at most 1/3"},
         BadCommandLine{"PrefsWithRunOption", "prefs dump --headless", "leave out --headless"},
