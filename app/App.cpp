@@ -15,6 +15,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
+#include <fmt/format.h>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -28,6 +30,8 @@ namespace {
 constexpr double DEFAULT_STEP = 1.0 / 120.0;
 constexpr double DEFAULT_SECONDS = 20.0; // a headless run without --frames/--seconds
 constexpr double MAX_STEP = 1.0 / 3.0;   // the engine never advances a frame further
+constexpr uint64_t DEFAULT_SEED = 0x1B0Eu;
+constexpr double MAX_SECONDS = 1e9; // keeps the frame count of any step well inside int64
 
 struct CommandLine {
     bool headless = false;
@@ -35,7 +39,7 @@ struct CommandLine {
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     std::optional<double> step;
-    uint64_t seed = 0x1B0Eu;
+    uint64_t seed = DEFAULT_SEED;
     std::string dataDir;
     std::string contentDir;
     std::optional<PrefsCommand> prefs;
@@ -43,6 +47,7 @@ struct CommandLine {
     std::string screenshot;
     std::string size;
     std::vector<std::string> weapons;
+    bool showFps = false;
 };
 
 const char* FOOTER = R"(
@@ -51,11 +56,66 @@ else ~/.local/share/ironbore; it is created when missing and holds the save stor
 and the event log (events.jsonl).
 
 Exit codes: 0 done, 1 start-up failure (save store, data directory, display) or a failed
-prefs command, 2 bad command line, 3 bad content.)";
+prefs command, 2 bad command line, 3 bad content, 4 the demo's run did not end within
+--frames or --seconds.)";
 
-int Usage(const CLI::App& cli, const std::string& problem) {
-    std::cerr << cli.help() << "\nironbore: " << problem << '\n';
+constexpr size_t COLUMN_WIDTH = 26; // option names and their operands, before the help text
+constexpr const char* PREFS_COMMANDS = "dump, get KEY, export FILE or import FILE";
+
+// The problem and where to read more; the whole help would bury the line that matters.
+int Usage(const std::string& problem) {
+    std::cerr << "ironbore: " << problem << "\nironbore: see ironbore --help for the options\n";
     return EXIT_USAGE;
+}
+
+/// A check on a number operand that says what is expected, instead of a type or a range.
+CLI::Validator WholeNumber(const std::string& expected, uint64_t minimum) {
+    return CLI::Validator(
+        [expected, minimum](std::string& text) -> std::string {
+            uint64_t value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || value < minimum)
+                return fmt::format("expected {}, not \"{}\"", expected, text);
+            return {};
+        },
+        "");
+}
+
+CLI::Validator Seconds(const std::string& expected, double maximum) {
+    return CLI::Validator(
+        [expected, maximum](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !(value > 0.0) || !(value <= maximum))
+                return fmt::format("expected {}, not \"{}\"", expected, text);
+            return {};
+        },
+        "");
+}
+
+/// The names of the options among these that were given, as "--a", "--a and --b" or "--a, --b and --c".
+std::string Given(std::initializer_list<const CLI::Option*> options) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : options)
+        if (option && option->count() > 0) names.push_back(option->get_name());
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : (i + 1 == names.size() ? " and " : ", ")) + names[i];
+    return text;
+}
+
+const char* Verb(const std::string& given) {
+    return given.find(' ') == std::string::npos ? "needs" : "need";
+}
+
+int RunPrefsOn(const std::filesystem::path& storeFile, const CommandLine& line) {
+    try {
+        engine::SqlitePrefsStore store(storeFile.string());
+        return RunPrefsCommand(store, *line.prefs, std::cout, std::cerr);
+    } catch (const engine::PrefsStoreError& e) {
+        std::cerr << "ironbore: " << e.what() << '\n';
+        return EXIT_STARTUP;
+    }
 }
 
 std::optional<std::filesystem::path> DataDirectory(const CommandLine& line) {
@@ -68,15 +128,25 @@ std::optional<std::filesystem::path> DataDirectory(const CommandLine& line) {
 }
 
 int RunPrefs(const CommandLine& line) {
+    // Reading needs no write access: a store in a folder the tool cannot write (a backup, a
+    // read-only mount) is read from a private copy, since the store writes beside itself
+    // even to open.
+    if (line.prefs->kind != PrefsCommand::Kind::Import) {
+        std::string error;
+        const auto found = ResolveDataDirectory(
+            line.dataDir, [](const char* name) { return std::getenv(name); }, error);
+        if (found && IsReadOnlyDirectory(*found)) {
+            std::optional<ReadOnlyStoreCopy> copy = ReadOnlyStoreCopy::Make(PrefsFile(*found), error);
+            if (!copy) {
+                std::cerr << "ironbore: " << error << '\n';
+                return EXIT_STARTUP;
+            }
+            return RunPrefsOn(copy->File(), line);
+        }
+    }
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
-    try {
-        engine::SqlitePrefsStore store(PrefsFile(*directory).string());
-        return RunPrefsCommand(store, *line.prefs, std::cout, std::cerr);
-    } catch (const engine::PrefsStoreError& e) {
-        std::cerr << "ironbore: " << e.what() << '\n';
-        return EXIT_STARTUP;
-    }
+    return RunPrefsOn(PrefsFile(*directory), line);
 }
 
 int64_t FramesToRun(const CommandLine& line, double step) {
@@ -141,6 +211,7 @@ int RunHeadlessGame(const CommandLine& line) {
 
 int RunWindowed(const CommandLine& line) {
     return WithSession(line, [&line](GameSession& session) {
+        session.SetShowFrameTime(line.showFps);
         if (!line.screenshot.empty()) {
             ScreenshotOptions options;
             options.path = line.screenshot;
@@ -163,38 +234,62 @@ int Main(int argc, char** argv) {
     CommandLine line;
     CLI::App cli{"Ironbore: a drill train against the zombie hordes.", "ironbore"};
     cli.footer(FOOTER);
+    cli.get_formatter()->column_width(COLUMN_WIDTH);
     cli.add_flag("--headless", line.headless,
                  "Run without a window or sound, a fixed step per frame, as fast as possible");
     cli.add_flag("--demo", line.demo,
                  "Run headless and play one run of the current level, reporting each second of game time "
                  "on stderr (to the run's end unless told)");
-    auto* frames = cli.add_option("--frames", line.frames, "Frames to run headless, then exit")
-                       ->check(CLI::NonNegativeNumber);
-    auto* seconds = cli.add_option("--seconds", line.seconds,
-                                   "Seconds of game time to run headless, then exit (default 20)")
-                        ->check(CLI::PositiveNumber);
-    frames->excludes(seconds);
-    cli.add_option("--step", line.step, "Seconds each headless frame stands for (default 1/120, at most 1/3)")
-        ->check(CLI::Range(0.0, MAX_STEP));
-    cli.add_option(
-           "--weapons", line.weapons,
-           "With --demo or --screenshot: turret kinds mounted on free wagons when the run starts, e.g. "
-           "crossbow,flamer "
-           "(crossbow, flamer, plasma, minigun, missile)")
-        ->delimiter(',');
-    cli.add_option("--seed", line.seed,
-                   "Seed of the random generator (the same seed repeats a headless run)");
-    cli.add_option("--data-dir", line.dataDir, "Directory of the save store and the event log");
-    cli.add_option("--content-dir", line.contentDir,
-                   "Directory of the designer data (worlds.json, terrain.json, train.json, ...)");
-    cli.add_flag("--fullscreen", line.fullscreen, "Open the window full screen");
-    cli.add_option("--screenshot", line.screenshot,
-                   "Run --frames frames (default 120, 1/60 s each) offscreen and write the last as a PNG");
-    cli.add_option("--size", line.size, "Window or screenshot size WIDTHxHEIGHT (default 540x960)");
+    auto* frames = cli.add_option("--frames", line.frames, "Frames to run headless, then exit (1 or more)")
+                       ->type_name("N")
+                       ->check(WholeNumber("a whole number of frames, 1 or more", 1));
+    auto* seconds =
+        cli.add_option("--seconds", line.seconds,
+                       "Seconds of game time to run headless, then exit (more than 0; default 20)")
+            ->type_name("S")
+            ->check(Seconds("a number of seconds more than 0 (at most 1e9)", MAX_SECONDS));
+    auto* step =
+        cli.add_option("--step", line.step,
+                       "Seconds each headless frame stands for (more than 0, at most 1/3; default 1/120)")
+            ->type_name("S")
+            ->check(Seconds("a number of seconds more than 0 and at most 1/3 (0.333)", MAX_STEP));
+    auto* seed =
+        cli.add_option("--seed", line.seed,
+                       fmt::format("Seed of the random generator (default {}; the same seed repeats a "
+                                   "headless run)",
+                                   DEFAULT_SEED))
+            ->type_name("N")
+            ->check(WholeNumber("a whole number, 0 or more", 0));
+    auto* dataDir =
+        cli.add_option("--data-dir", line.dataDir, "Directory of the save store and the event log")
+            ->type_name("DIR");
+    auto* contentDir =
+        cli.add_option("--content-dir", line.contentDir,
+                       "Directory of the designer data (worlds.json, terrain.json, train.json, ...)")
+            ->type_name("DIR");
+    auto* fullscreen = cli.add_flag("--fullscreen", line.fullscreen, "Open the window full screen");
+    auto* screenshot =
+        cli.add_option("--screenshot", line.screenshot,
+                       "Run --frames frames (default 120, 1/60 s each) offscreen and write the last as a PNG")
+            ->type_name("FILE");
+    auto* size =
+        cli.add_option("--size", line.size, "Window or screenshot size WIDTHxHEIGHT (default 540x960)")
+            ->type_name("WxH");
+    auto* showFps = cli.add_flag("--show-fps", line.showFps,
+                                 "Show the frame-time label from the start (F3 shows and hides it)");
+    auto* weapons =
+        cli.add_option(
+               "--weapons", line.weapons,
+               "With --demo or --screenshot: turret kinds mounted on free wagons when the run starts, "
+               "e.g. crossbow,flamer (crossbow, flamer, plasma, minigun, missile)")
+            ->type_name("KINDS")
+            ->delimiter(',');
 
     CLI::App* prefs =
         cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");
-    prefs->require_subcommand(1);
+    // The command is checked below, so that an unknown one can be named.
+    prefs->require_subcommand(0, 1);
+    prefs->allow_extras();
     prefs->fallthrough();
     std::string argument;
     auto command = [&](const char* name, const char* help, PrefsCommand::Kind kind, const char* operand) {
@@ -209,6 +304,7 @@ int Main(int argc, char** argv) {
     command("import", "Store every entry of a dump FILE; nothing changes when any entry is bad",
             PrefsCommand::Kind::Import, "FILE");
     cli.require_subcommand(0, 1);
+    cli.allow_extras(); // named below, with what was expected instead
 
     try {
         cli.parse(argc, argv);
@@ -216,33 +312,55 @@ int Main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return cli.exit(e);
-        return Usage(cli, e.what());
+        return Usage(e.what());
     }
-    if (line.step && *line.step <= 0.0) return Usage(cli, "--step must be more than 0");
+    std::vector<std::string> extra = cli.remaining();
+    for (const std::string& e : prefs->remaining())
+        if (std::find(extra.begin(), extra.end(), e) == extra.end()) extra.push_back(e);
+    if (prefs->parsed() && !line.prefs) {
+        if (extra.empty()) return Usage("prefs needs a command: " + std::string(PREFS_COMMANDS));
+        return Usage(fmt::format("prefs has no command \"{}\"; it takes {}", extra.front(), PREFS_COMMANDS));
+    }
+    if (!extra.empty())
+        return Usage(fmt::format("unexpected argument \"{}\"{}", extra.front(),
+                                 line.prefs || extra.front().starts_with('-')
+                                     ? ""
+                                     : " (the save tool is ironbore prefs COMMAND)"));
+    for (const CLI::Option* path : {dataDir, contentDir, screenshot})
+        if (path->count() > 0 && path->as<std::string>().empty())
+            return Usage(path->get_name() + " needs a path; it was given an empty one");
+    if (frames->count() > 0 && seconds->count() > 0)
+        return Usage("--frames and --seconds do not go together: give one of them");
     int width = 0, height = 0;
     if (!line.size.empty() && !ParseSize(line.size, width, height))
-        return Usage(cli, "--size takes WIDTHxHEIGHT, each 16 to 8192 (for example 540x960)");
+        return Usage("--size takes WIDTHxHEIGHT, each 16 to 8192 (for example 540x960)");
 
     if (!line.weapons.empty() && !line.demo && line.screenshot.empty())
-        return Usage(cli, "--weapons goes with --demo or --screenshot");
+        return Usage("--weapons goes with --demo or --screenshot");
     for (const std::string& name : line.weapons)
         if (!ParseTurretKind(name))
-            return Usage(cli, "--weapons: unknown turret kind \"" + name +
-                                  "\" (crossbow, flamer, plasma, minigun, missile)");
-    const bool runOptions = line.headless || line.demo || line.frames || line.seconds || line.step;
+            return Usage("--weapons: unknown turret kind \"" + name +
+                         "\" (crossbow, flamer, plasma, minigun, missile)");
     if (line.prefs) {
-        if (runOptions)
-            return Usage(cli, "prefs takes no run options (--headless, --demo, --frames, --seconds, --step)");
+        const std::string given =
+            Given({frames, seconds, step, seed, contentDir, fullscreen, screenshot, size, showFps, weapons,
+                   cli.get_option("--headless"), cli.get_option("--demo")});
+        if (!given.empty()) return Usage("prefs takes no run options; leave out " + given);
         return RunPrefs(line);
     }
     if (!line.headless && !line.demo) {
-        if ((line.frames && line.screenshot.empty()) || line.seconds || line.step)
-            return Usage(
-                cli, "--frames, --seconds and --step need --headless (--frames also goes with --screenshot)");
+        const std::string headlessOnly = Given({seconds, step});
+        if (!headlessOnly.empty())
+            return Usage(headlessOnly + " " + Verb(headlessOnly) + " --headless or --demo");
+        if (line.frames && line.screenshot.empty())
+            return Usage("--frames needs --headless, --demo or --screenshot");
         return RunWindowed(line);
     }
-    if (!line.screenshot.empty() || line.fullscreen)
-        return Usage(cli, "--screenshot and --fullscreen open no window with --headless");
+    const std::string windowOnly = Given({screenshot, fullscreen, size, showFps});
+    if (!windowOnly.empty())
+        return Usage(fmt::format("{} {} not go with {}: it opens no window", windowOnly,
+                                 windowOnly.find(' ') == std::string::npos ? "does" : "do",
+                                 line.demo ? "--demo" : "--headless"));
     return RunHeadlessGame(line);
 }
 

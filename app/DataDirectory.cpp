@@ -1,6 +1,10 @@
 #include "app/DataDirectory.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fmt/format.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -34,11 +38,51 @@ bool CreateDataDirectory(const std::filesystem::path& directory, std::string& er
         error = fmt::format("the data directory \"{}\" is not a directory", directory.string());
         return false;
     }
+    // The store writes next to itself (its journal) even to read, so a folder it cannot write
+    // would otherwise fail later with a message about the store file.
+    if (IsReadOnlyDirectory(directory)) {
+        error = fmt::format("the data directory \"{}\" is read-only; the game keeps its save there, "
+                            "so give a writable one with --data-dir DIR",
+                            directory.string());
+        return false;
+    }
     return true;
 }
 
 std::filesystem::path PrefsFile(const std::filesystem::path& directory) {
     return directory / "prefs.db";
+}
+
+bool IsReadOnlyDirectory(const std::filesystem::path& directory) {
+    std::error_code ec;
+    return std::filesystem::is_directory(directory, ec) && access(directory.c_str(), W_OK) != 0;
+}
+
+std::optional<ReadOnlyStoreCopy> ReadOnlyStoreCopy::Make(const std::filesystem::path& storeFile,
+                                                         std::string& error) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ironbore-prefs-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = fmt::format("cannot make a folder to read the store in: {}", std::strerror(errno));
+        return std::nullopt;
+    }
+    ReadOnlyStoreCopy copy{std::filesystem::path(pattern)};
+    for (const char* suffix : {"", "-wal"}) {
+        const std::filesystem::path from = storeFile.string() + suffix;
+        std::error_code ec;
+        if (!std::filesystem::exists(from, ec)) continue;
+        std::filesystem::copy_file(from, copy.File().string() + suffix, ec);
+        if (ec) {
+            error = fmt::format("cannot read the store \"{}\": {}", from.string(), ec.message());
+            return std::nullopt;
+        }
+    }
+    return copy;
+}
+
+ReadOnlyStoreCopy::~ReadOnlyStoreCopy() {
+    if (_folder.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(_folder, ignored);
 }
 
 } // namespace app

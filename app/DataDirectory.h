@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace app {
 
@@ -20,5 +21,27 @@ bool CreateDataDirectory(const std::filesystem::path& directory, std::string& er
 
 /// The store file inside the data directory.
 std::filesystem::path PrefsFile(const std::filesystem::path& directory);
+
+/// An existing directory this process cannot write into.
+bool IsReadOnlyDirectory(const std::filesystem::path& directory);
+
+/// A private copy of a store (with its write-ahead log, if any) in a fresh temporary folder,
+/// removed with the object: a store that cannot be written can still be read this way.
+class ReadOnlyStoreCopy {
+  public:
+    /// Copies `storeFile` (a missing file gives an empty store); nullopt with the reason.
+    static std::optional<ReadOnlyStoreCopy> Make(const std::filesystem::path& storeFile, std::string& error);
+    ReadOnlyStoreCopy(ReadOnlyStoreCopy&& other) noexcept : _folder(std::exchange(other._folder, {})) {}
+    ReadOnlyStoreCopy(const ReadOnlyStoreCopy&) = delete;
+    ReadOnlyStoreCopy& operator=(const ReadOnlyStoreCopy&) = delete;
+    ReadOnlyStoreCopy& operator=(ReadOnlyStoreCopy&&) = delete;
+    ~ReadOnlyStoreCopy();
+
+    std::filesystem::path File() const { return _folder / "prefs.db"; }
+
+  private:
+    explicit ReadOnlyStoreCopy(std::filesystem::path folder) : _folder(std::move(folder)) {}
+    std::filesystem::path _folder;
+};
 
 } // namespace app

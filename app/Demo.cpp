@@ -35,6 +35,16 @@ game::BigValue Balance() {
     return g && g->resources ? g->resources->Coins() : game::BigValue();
 }
 
+/// "playing world 1 (Quarry), level 1 of 5": what the run plays, named as the menus name it.
+std::string PlayedLevelText() {
+    const game::G* g = game::G::I;
+    if (!g || !g->worldManager || g->worldManager->worlds.empty()) return "playing the current level";
+    const game::WorldManager& worlds = *g->worldManager;
+    const content::WorldConfig& world = worlds.CurrentWorld();
+    return fmt::format("playing world {} ({}), level {} of {}", worlds.WorldIndex() + 1, world.worldName,
+                       worlds.LevelIndex() + 1, world.levels.size());
+}
+
 } // namespace
 
 std::optional<game::WeaponType> ParseTurretKind(std::string_view name) {
@@ -56,7 +66,9 @@ int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& 
     int64_t reported = 0;
     for (int64_t frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
         session.Frame(options.step);
+        const bool wasStarted = player.RunStarted();
         const bool playing = player.AfterFrame();
+        if (!wasStarted && player.RunStarted()) progress << "demo: " << PlayedLevelText() << '\n';
         const double now = engine.GetTime().TimeSinceStartPrecise();
         if (!playing) break;
         if (options.frames < 0 && now > DEMO_GIVE_UP_SECONDS) break;
@@ -68,7 +80,7 @@ int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& 
     }
     const bool ended = player.GetOutcome() != DemoPlayer::Outcome::Running;
     progress << fmt::format("demo: {}\n", ended ? player.ResultText() : "the run did not end in time");
-    return ended ? EXIT_OK : EXIT_STARTUP;
+    return ended ? EXIT_OK : EXIT_DEMO_UNFINISHED;
 }
 
 bool DemoPlayer::AfterFrame() {

@@ -32,7 +32,8 @@ std::optional<game::WeaponType> ParseTurretKind(std::string_view name);
 
 /// The headless demo: plays one run, printing a progress line about once a second of game
 /// time and then the result to `progress`. A negative frame count means "until the run
-/// ends". Returns the exit code: 0 once the run ended, 1 when it did not end in time.
+/// ends". Returns the exit code: 0 once the run ended, EXIT_DEMO_UNFINISHED when it did not
+/// end in time.
 int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& progress);
 
 class DemoPlayer {

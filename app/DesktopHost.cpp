@@ -49,6 +49,7 @@ int RunDesktop(GameSession& session, const DesktopOptions& options, std::ostream
     window.height = options.height;
     window.fullscreen = options.fullscreen;
     window.vsync = options.vsync;
+    window.requireOnScreen = !options.allowInvisibleWindow;
     render::Frontend frontend;
     if (const std::string e = frontend.Open(window); !e.empty()) {
         errors << "ironbore: " << e << '\n';

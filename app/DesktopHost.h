@@ -17,6 +17,9 @@ struct DesktopOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool sound = true;
+    /// Run even when the video driver shows the window nowhere (tests on the offscreen
+    /// driver); otherwise such a start stops at once, since nobody could play it.
+    bool allowInvisibleWindow = false;
     /// Stop after this many frames, as if the window were closed (smoke tests); 0 runs until
     /// the player closes it.
     int64_t maxFrames = 0;

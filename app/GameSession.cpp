@@ -15,6 +15,7 @@ GameSession::GameSession(const std::filesystem::path& dataDirectory, uint64_t se
     _services.sdk = &_sdk;
     _services.content = &content;
     _services.sounds = sounds;
+    _services.frameTimeShown = &_frameTimeShown;
 }
 
 GameSession::~GameSession() {
@@ -25,6 +26,8 @@ GameSession::~GameSession() {
 void GameSession::Start() {
     game::RegisterScenes(_engine, _services);
     _engine.GetScene().LoadScene(game::LOADING_SCENE);
+    // Built now rather than at the end of the first frame, so the first picture shows it.
+    _engine.GetScene().FlushSceneLoad();
 }
 
 } // namespace app

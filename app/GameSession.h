@@ -31,9 +31,11 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     engine::Engine& GetEngine() { return _engine; }
-    /// Loads the loading scene (built at the end of the first frame).
+    /// Builds the loading scene, so that the first frame already shows it.
     void Start();
     void Frame(float realDeltaSeconds) { _engine.Frame(realDeltaSeconds); }
+    /// Shows the frame-time label from the first scene on (F3 toggles it in any case).
+    void SetShowFrameTime(bool show) { _frameTimeShown = show; }
 
   private:
     engine::Engine _engine;
@@ -41,6 +43,7 @@ class GameSession {
     game::LocalPublisherSdk _localSdk{_events};
     game::SafePublisherSdk _sdk{_localSdk, _engine.GetLog()};
     game::GameServices _services;
+    bool _frameTimeShown = false;
 };
 
 } // namespace app

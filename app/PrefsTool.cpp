@@ -1,6 +1,8 @@
 #include "app/PrefsTool.h"
 
 #include "app/App.h"
+#include "game/audio/MixerGroup.h"
+#include "game/core/SaveLoadSystem.h"
 #include "game/core/SaveRecordJson.h"
 
 #include <cerrno>
@@ -20,6 +22,8 @@ namespace app {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr int SHOP_UPGRADE_COUNT = 3; // add wagon, upgrade wagon, add drill
 
 // The shortest text that reads back as the same float, as a double JSON prints the same way.
 double FloatForJson(float value) {
@@ -50,6 +54,52 @@ std::optional<engine::PrefsValue> EntryValue(const Json& v, std::string& problem
     problem = fmt::format("{} {} is not a string, an integer or a number with a fraction",
                           v.is_array() || v.is_object() ? "an" : "a", v.type_name());
     return std::nullopt;
+}
+
+// The keys the game reads, checked as the game will read them: an entry that would be
+// dropped or reset at the next start is refused now, while the player can still fix it.
+// Other keys are stored as they are.
+bool CheckKnownEntry(const std::string& key, engine::PrefsValue& value, std::string& problem) {
+    const auto* text = std::get_if<std::string>(&value);
+    const auto record = [&](const char* what, auto read) {
+        if (!text) {
+            problem = fmt::format("the {} must be its JSON text in a string", what);
+            return false;
+        }
+        const auto parsed = read(*text);
+        if (!parsed.record) problem = fmt::format("the {} cannot be read: {}", what, parsed.error);
+        return parsed.record.has_value();
+    };
+    if (key == game::SaveLoadSystem::PLAYER_DATA_KEY)
+        return record("player record", [](std::string_view t) { return game::PlayerDataFromJson(t); });
+    if (key == game::SaveLoadSystem::TUTORIAL_DATA_KEY)
+        return record("tutorial record", [](std::string_view t) { return game::TutorialDataFromJson(t); });
+    if (key == game::SaveLoadSystem::LAST_SAVED_DATE) {
+        if (!text) problem = "the date of the last save must be a string";
+        return text != nullptr;
+    }
+    for (const game::MixerGroup group : {game::MixerGroup::Music, game::MixerGroup::Sound}) {
+        if (key != game::MixerGroupName(group)) continue;
+        // Stored as a float whatever the dump wrote: the game reads the volume as one.
+        std::optional<float> volume;
+        if (const auto* f = std::get_if<float>(&value)) volume = *f;
+        if (const auto* i = std::get_if<int>(&value)) volume = static_cast<float>(*i);
+        if (!volume || !(*volume >= 0.0f && *volume <= 1.0f)) {
+            problem = fmt::format("a volume must be a number from 0 to 1, not {}", ValueText(value));
+            if (text) problem = fmt::format("a volume must be a number from 0 to 1, not \"{}\"", *text);
+            return false;
+        }
+        value = *volume;
+        return true;
+    }
+    // The shop's upgrade levels: level_upgrade_0 to level_upgrade_2, each a level of 0 or more.
+    for (int upgrade = 0; upgrade < SHOP_UPGRADE_COUNT; ++upgrade) {
+        if (key != fmt::format("level_upgrade_{}", upgrade)) continue;
+        const auto* level = std::get_if<int>(&value);
+        if (!level || *level < 0) problem = "an upgrade level must be a whole number, 0 or more";
+        return level && *level >= 0;
+    }
+    return true;
 }
 
 bool ReadFile(const std::string& file, std::string& text, std::string& error) {
@@ -120,7 +170,7 @@ std::optional<PrefsEntries> ReadPrefsDump(std::string_view text, std::vector<std
     PrefsEntries entries;
     for (const auto& [key, value] : json.items()) {
         std::string problem;
-        if (auto v = EntryValue(value, problem))
+        if (auto v = EntryValue(value, problem); v && CheckKnownEntry(key, *v, problem))
             entries.emplace_back(key, std::move(*v));
         else
             problems.push_back(fmt::format("entry \"{}\": {}", key, problem));

@@ -3,8 +3,9 @@
 //
 // The dump format is one JSON object, keys in order: strings as JSON strings, ints as JSON
 // integers, floats as JSON numbers with a fraction (1.0, 0.25). Import reads that format,
-// checks every entry first and changes nothing when any is bad; keys the file does not name
-// are left as they are.
+// checks every entry first (the keys the game reads as the game reads them: records parse,
+// volumes are numbers 0 to 1) and changes nothing when any is bad; keys the file does not
+// name are left as they are.
 #include "engine/save/PrefsStore.h"
 
 #include <optional>

@@ -19,6 +19,8 @@ engine::Key DesktopInput::ToKey(int code) {
     if (code >= 'a' && code <= 'z') return static_cast<engine::Key>('A' + (code - 'a'));
     if (code >= '0' && code <= '9') return static_cast<engine::Key>(code);
     switch (code) {
+    case SDLK_F3:
+        return engine::Key::F3;
     case SDLK_SPACE:
         return engine::Key::Space;
     case SDLK_ESCAPE:

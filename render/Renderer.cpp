@@ -171,6 +171,9 @@ GpuInstance ToGpu(const MeshInstance& m) {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+    // A window that failed to open never loaded the GL functions: there is nothing to free,
+    // and the function pointers are still null.
+    if (!_initialised) return;
     for (GpuMesh& m : _meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -187,6 +190,7 @@ Renderer::~Renderer() {
 }
 
 std::string Renderer::Init(const RenderAssets& assets) {
+    _initialised = true; // from here on a failure may leave GL objects to free
     const ArtLibrary& art = assets.Art();
     const Font& font = assets.GetFont();
     _meshProgram = std::make_unique<GlProgram>();

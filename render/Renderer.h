@@ -73,6 +73,7 @@ class Renderer {
     GLuint _worldTextures = 0, _atlasTexture = 0, _fontTexture = 0;
     GLuint _fbo = 0, _fboColor = 0, _fboDepth = 0;
     FrameStats _stats;
+    bool _initialised = false; ///< Init ran, so the GL functions are loaded
 };
 
 } // namespace render

@@ -4,9 +4,24 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace render {
+
+namespace {
+
+constexpr const char* NO_DISPLAY_ADVICE =
+    "without a display, play with --headless or --demo, or take a picture with --screenshot FILE";
+
+bool OnScreenDriver(const char* driver) {
+    if (!driver) return false;
+    for (const char* invisible : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, invisible) == 0) return false;
+    return true;
+}
+
+} // namespace
 
 Window::~Window() {
     if (_context) SDL_GL_DeleteContext(_context);
@@ -17,11 +32,11 @@ Window::~Window() {
 std::string Window::Open(const WindowOptions& o) {
     // Video alone: audio is started separately so a missing sound card cannot stop the game.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fmt::format(
-            "cannot start the video system ({}); without a display, set SDL_VIDEODRIVER=offscreen "
-            "or use --headless",
-            SDL_GetError());
+        return fmt::format("cannot start the video system ({}); {}", SDL_GetError(), NO_DISPLAY_ADVICE);
     _videoStarted = true;
+    if (o.requireOnScreen && !OnScreenDriver(SDL_GetCurrentVideoDriver()))
+        return fmt::format("no display to show a window on (only the \"{}\" video driver started); {}",
+                           SDL_GetCurrentVideoDriver(), NO_DISPLAY_ADVICE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

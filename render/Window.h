@@ -1,6 +1,6 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context, portrait by default, resizable,
-// HiDPI aware. The game is drawn into the largest 9:16 rectangle that fits (letterboxed).
+// HiDPI aware. The game fills the window at any shape.
 #include "render/Renderer.h"
 
 #include <glm/vec2.hpp>
@@ -16,12 +16,15 @@ struct WindowOptions {
     bool fullscreen = false;
     bool hidden = false; ///< for offscreen screenshots
     bool vsync = true;
+    /// Refuse the video drivers that show the window nowhere (offscreen, dummy): a player's
+    /// window that nobody can see would run on for ever.
+    bool requireOnScreen = false;
     std::string title = "Ironbore";
 };
 
 class Window {
   public:
-    static constexpr float ASPECT = 9.0f / 16.0f; ///< width over height of the game's picture
+    static constexpr float ASPECT = 9.0f / 16.0f; ///< width over height of the UI reference (1080x1920)
 
     Window() = default;
     ~Window();
@@ -39,11 +42,16 @@ class Window {
     glm::ivec2 Size() const;
     /// Framebuffer size in pixels (larger than Size on HiDPI screens).
     glm::ivec2 DrawableSize() const;
-    /// Where the game's picture goes in the framebuffer.
-    Viewport GameViewport() const { return Letterbox(DrawableSize(), ASPECT); }
+    /// Where the game's picture goes in the framebuffer: all of it. The UI keeps its 9:16
+    /// reference area whole at any shape (see engine::Canvas), and the camera sees wider.
+    Viewport GameViewport() const {
+        const glm::ivec2 size = DrawableSize();
+        return Viewport{0, 0, size.x, size.y};
+    }
     void Swap();
 
-    /// The largest rectangle of the given aspect centred in a framebuffer.
+    /// The largest rectangle of the given aspect centred in a framebuffer (for a picture
+    /// that must keep its shape).
     static Viewport Letterbox(glm::ivec2 framebuffer, float aspect);
 
   private:

@@ -54,6 +54,7 @@ enum class Key : uint16_t {
     Right,
     Up,
     Down,
+    F3,
 };
 
 struct PointerState {

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -39,6 +40,7 @@ float Canvas::ComputeScaleFactor(glm::vec2 screen) const {
     if (!(screen.x > 0.0f && screen.y > 0.0f && _referenceResolution.x > 0.0f &&
           _referenceResolution.y > 0.0f))
         return 1.0f; // a minimised window has no size; keep the layout sane until it comes back
+    if (_matchByAspect) return std::min(screen.x / _referenceResolution.x, screen.y / _referenceResolution.y);
     // Blending in log space makes 0.5 the geometric mean: halfway between the two matches.
     const float logWidth = std::log2(screen.x / _referenceResolution.x);
     const float logHeight = std::log2(screen.y / _referenceResolution.y);

@@ -6,7 +6,9 @@
 // width fills the screen width, because in a portrait game the width is what the layout has
 // to fit (three cards side by side, a tab bar across the bottom); a taller phone just gets
 // more canvas height. `matchWidthOrHeight` blends towards matching the height instead
-// (0 width, 1 height, blended logarithmically).
+// (0 width, 1 height, blended logarithmically). `SetMatchByAspect(true)` picks the match from
+// the screen's shape instead: the width on screens narrower than the reference, the height on
+// wider ones, so the reference rectangle always fits whole and only the spare side grows.
 //
 // Render modes. A screen-space canvas drives its own Transform: it sits at the screen pixel of
 // its pivot with a uniform scale of the scale factor, so the world coordinates of everything
@@ -57,6 +59,10 @@ class Canvas : public Component {
     /// 0 matches the reference width to the screen width, 1 the height; values between blend.
     float MatchWidthOrHeight() const { return _match; }
     void SetMatchWidthOrHeight(float match) { _match = match < 0.0f ? 0.0f : (match > 1.0f ? 1.0f : match); }
+    /// Matches whichever of width and height keeps the whole reference on the screen
+    /// (overrides MatchWidthOrHeight while on).
+    bool MatchByAspect() const { return _matchByAspect; }
+    void SetMatchByAspect(bool byAspect) { _matchByAspect = byAspect; }
     /// Distance from the camera of a ScreenSpaceCamera canvas, world units (for the front-end).
     float PlaneDistance() const { return _planeDistance; }
     void SetPlaneDistance(float distance) { _planeDistance = distance; }
@@ -97,6 +103,7 @@ class Canvas : public Component {
     int _sortOrder = 0;
     glm::vec2 _referenceResolution = REFERENCE_RESOLUTION;
     float _match = 0.0f;
+    bool _matchByAspect = false;
     float _planeDistance = 100.0f;
     WorldToScreenFunction _worldToScreen;
     bool _registered = false;

@@ -5,11 +5,25 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/battle/BattleManager.h"
+#include "game/train/PlayerWagons.h"
+#include "game/train/Wagon.h"
+
+#include <algorithm>
 
 namespace game {
 
+const char* EndMenu::OutcomeTitle() const {
+    if (battleManager && battleManager->HasWon()) return WON_TITLE;
+    const bool trainLeft =
+        playerWagons && std::any_of(playerWagons->wagons.begin(), playerWagons->wagons.end(),
+                                    [](const Wagon* wagon) { return wagon->Available(); });
+    return trainLeft || !playerWagons ? LEFT_TITLE : DESTROYED_TITLE;
+}
+
 void EndMenu::Show(const BigValue& rewardCoins, std::function<void()> continueAction) {
     Object().SetActive(true);
+    if (titleText) titleText->SetText(OutcomeTitle());
     if (backgroundImage) {
         engine::Image* image = backgroundImage;
         GetEngine()

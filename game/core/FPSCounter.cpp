@@ -17,6 +17,10 @@ void FPSCounter::OnCreate() {
 void FPSCounter::OnUpdate() {
     // Real time: the label measures the machine, not the game's speed-up or pause.
     deltaTime += (GetEngine().GetTime().UnscaledDeltaTime() - deltaTime) * smoothing;
+    if (GetEngine().GetInput().GetKeyDown(engine::Key::F3)) {
+        disable = !disable;
+        if (shown) *shown = !disable;
+    }
 }
 
 std::string FPSCounter::Text(float deltaTime) {

@@ -7,6 +7,7 @@
 #include "game/core/SaveLoadSystem.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
+#include "game/scenes/GameServices.h"
 
 namespace game {
 
@@ -17,7 +18,10 @@ void BuildCore(GameSceneContext& ctx) {
     ctx.g.resources = &scene.CreateObject("GameResourcesManager").AddComponent<GameResourcesManager>();
     ctx.configs = &scene.CreateObject("ConfigsManager").AddComponent<ConfigsManager>();
     scene.CreateObject("CheatManager").AddComponent<CheatManager>();
-    scene.CreateObject("FPSCounter").AddComponent<FPSCounter>();
+    // A developer's aid: hidden unless asked for (F3, or the host's --show-fps).
+    auto& counter = scene.CreateObject("FPSCounter").AddComponent<FPSCounter>();
+    counter.shown = ctx.services.frameTimeShown;
+    counter.disable = !(counter.shown && *counter.shown);
 }
 
 } // namespace game

@@ -2,6 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/G.h"
 #include "game/core/LoadingManager.h"
@@ -19,7 +23,39 @@ void RegisterScenes(engine::Engine& engine, const GameServices& services) {
 }
 
 void BuildLoadingScene(engine::Engine& engine, const GameServices& services) {
-    engine.GetScene().CreateObject("LoadingManager").AddComponent<LoadingManager>().sdk = services.sdk;
+    engine::Scene& scene = engine.GetScene();
+    // The title and a progress bar on a plain screen, in the menus' canvas units.
+    auto& canvasRect = engine::RectTransform::Create(scene, "LoadingCanvas");
+    canvasRect.Object().AddComponent<engine::Canvas>().SetMatchByAspect(true);
+    const auto element = [&](const char* name, engine::RectTransform& parent, glm::vec2 position,
+                             glm::vec2 size) -> engine::RectTransform& {
+        auto& rect = engine::RectTransform::Create(scene, name, parent);
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition(position);
+        return rect;
+    };
+    auto& title =
+        element("Title", canvasRect, {0.0f, 200.0f}, {900.0f, 160.0f}).Object().AddComponent<engine::Text>();
+    title.SetText("IRONBORE");
+    title.SetFontSize(120);
+    engine::RectTransform& track = element("ProgressBar", canvasRect, {0.0f, -80.0f}, {640.0f, 40.0f});
+    auto& back = track.Object().AddComponent<engine::Image>();
+    back.SetSprite("white");
+    back.SetColor(glm::vec4(0.15f, 0.15f, 0.18f, 0.85f));
+    auto& fill = element("Fill", track, {0.0f, 0.0f}, {632.0f, 32.0f}).Object().AddComponent<engine::Image>();
+    fill.SetSprite("white");
+    fill.SetColor(glm::vec4(0.35f, 0.85f, 0.35f, 1.0f));
+    fill.SetType(engine::ImageType::Filled);
+    fill.SetFillMethod(engine::FillMethod::Horizontal);
+    fill.SetFillAmount(0.0f);
+    auto& status =
+        element("Status", canvasRect, {0.0f, -160.0f}, {900.0f, 80.0f}).Object().AddComponent<engine::Text>();
+    status.SetFontSize(44);
+
+    auto& manager = scene.CreateObject("LoadingManager").AddComponent<LoadingManager>();
+    manager.progressImage = &fill;
+    manager.statusText = &status;
+    manager.sdk = services.sdk;
 }
 
 namespace {

@@ -102,7 +102,11 @@ engine::Button& AddButton(engine::Scene& scene, const std::string& name, engine:
 
 engine::RectTransform& ScreenCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
     auto& rect = engine::RectTransform::Create(scene, name);
-    rect.Object().AddComponent<engine::Canvas>().SetSortOrder(sortOrder);
+    auto& canvas = rect.Object().AddComponent<engine::Canvas>();
+    canvas.SetSortOrder(sortOrder);
+    // Laid out for 1080x1920; any other screen shape keeps that whole area and widens or
+    // heightens the canvas, so edge-anchored elements move apart instead of overlapping.
+    canvas.SetMatchByAspect(true);
     return rect;
 }
 
@@ -158,7 +162,7 @@ LevelProgressBar& BuildProgressBar(engine::Scene& scene, engine::RectTransform& 
     AddImage(*bar.playerIcon, "drill_0");
     bar.checkPointIconPrefab = CheckpointIconTemplate();
     engine::RectTransform& meters =
-        Element(scene, "Meters", canvas, {{0.0f, 0.5f}, {30.0f, -430.0f}, {260.0f, 60.0f}});
+        Element(scene, "Meters", canvas, {{0.0f, 0.5f}, {30.0f, -480.0f}, {260.0f, 60.0f}});
     bar.metersText = &AddText(meters, "0.0 m", 40, engine::TextAnchor::MiddleLeft);
     return bar;
 }
@@ -196,7 +200,8 @@ EndMenu& BuildEndMenu(engine::Scene& scene) {
     engine::RectTransform& panel =
         Element(scene, "Panel", canvas, {{0.5f, 0.5f}, {0.0f, 60.0f}, {820.0f, 640.0f}});
     AddImage(panel, "panel").SetType(engine::ImageType::Sliced);
-    AddText(Element(scene, "Title", panel, {{0.5f, 1.0f}, {0.0f, -50.0f}, {700.0f, 110.0f}}), "Run over", 72);
+    menu.titleText =
+        &AddText(Element(scene, "Title", panel, {{0.5f, 1.0f}, {0.0f, -50.0f}, {700.0f, 110.0f}}), "", 72);
     AddImage(Element(scene, "CoinIcon", panel, {{0.5f, 0.5f}, {-150.0f, 30.0f}, {110.0f, 110.0f}}), "coin");
     menu.coinsRewardText =
         &AddText(Element(scene, "Reward", panel, {{0.5f, 0.5f}, {70.0f, 30.0f}, {320.0f, 110.0f}}), "0", 80,
@@ -285,12 +290,16 @@ void BuildBattle(GameSceneContext& ctx) {
                                    {{1.0f, 1.0f}, {-40.0f, -60.0f}, {120.0f, 120.0f}}, "II");
     engine::RectTransform& pausePanel = FullScreen(scene, "PauseMenu", battleCanvas);
     AddImage(pausePanel, "white", SHADE);
-    AddText(Element(scene, "Title", pausePanel, {{0.5f, 0.5f}, {0.0f, 300.0f}, {700.0f, 120.0f}}), "Paused",
+    // The buttons sit on a panel of their own, as in the end menu, not straight on the game.
+    engine::RectTransform& pauseBox =
+        Element(scene, "PausePanel", pausePanel, {{0.5f, 0.5f}, {0.0f, 60.0f}, {720.0f, 660.0f}});
+    AddImage(pauseBox, "panel").SetType(engine::ImageType::Sliced);
+    AddText(Element(scene, "Title", pauseBox, {{0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 120.0f}}), "Paused",
             80);
-    pause.continueBtn = &AddButton(scene, "ContinueButton", pausePanel,
-                                   {{0.5f, 0.5f}, {0.0f, 80.0f}, {480.0f, 140.0f}}, "Continue");
-    pause.exitBtn = &AddButton(scene, "ExitButton", pausePanel,
-                               {{0.5f, 0.5f}, {0.0f, -110.0f}, {480.0f, 140.0f}}, "Exit");
+    pause.continueBtn = &AddButton(scene, "ContinueButton", pauseBox,
+                                   {{0.5f, 0.5f}, {0.0f, 40.0f}, {480.0f, 140.0f}}, "Continue");
+    pause.exitBtn =
+        &AddButton(scene, "ExitButton", pauseBox, {{0.5f, 0.5f}, {0.0f, -160.0f}, {480.0f, 140.0f}}, "Exit");
     pause.menu = &pausePanel.Object();
     pausePanel.Object().SetActive(false);
 
@@ -308,6 +317,8 @@ void BuildBattle(GameSceneContext& ctx) {
     battleManager.levelManager = &levelManager;
     battleManager.playerWagons = playerWagons;
     battleManager.endMenu = &endMenu;
+    endMenu.battleManager = &battleManager;
+    endMenu.playerWagons = playerWagons;
     battleManager.coinsText = &coinsText;
     ctx.g.battleManager = &battleManager;
     if (ctx.chunkGenerator) HookTerrain(*ctx.chunkGenerator, battleManager, gameContent->terrain);

@@ -23,6 +23,7 @@ namespace {
 constexpr const char* BLOCK_TAG = "Block"; // enemies test it when they bump into something
 constexpr float GROUND_LENGTH = 2000.0f;   // longer than any level, world units
 constexpr float GROUND_THICKNESS = 0.1f;
+constexpr const char* START_LINE_TEXTURE = "start_line";
 
 engine::Prefab<engine::ParticleEmitter> BurstTemplate(const content::TerrainConfig& terrain) {
     return {terrain.destroyParticles, [](engine::GameObject& root) -> engine::ParticleEmitter& {
@@ -123,7 +124,11 @@ void BuildTerrain(GameSceneContext& ctx) {
     // The train's builder sets generator.player.
 
     auto finishMaterial = std::make_shared<engine::Material>("Finish", glm::vec4(1.0f, 0.85f, 0.2f, 1.0f));
-    auto startMaterial = std::make_shared<engine::Material>("Start", glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
+    // The start is a chequered line on the floor, two squares deep; plain, it was a white bar
+    // across the track under the train.
+    auto startMaterial = std::make_shared<engine::Material>("Start");
+    startMaterial->SetMainTexture(START_LINE_TEXTURE);
+    startMaterial->SetFloat("_TextureTiling", 1.0f / (0.2f * terrain.blockSize));
     generator.startPoint =
         &MakeMarker(scene.CreateObject("StartPoint", &levelTerrain.GetTransform()), terrain, startMaterial)
              .GetTransform();

@@ -17,6 +17,9 @@ struct GameServices {
     const content::GameContent* content = nullptr;
     /// Every clip, rendered once per process; without it the scene has no audio objects.
     const SoundLibrary* sounds = nullptr;
+    /// Whether the frame-time label shows; F3 flips it, and it stays flipped across scene
+    /// loads. Without it the label starts hidden in every scene.
+    bool* frameTimeShown = nullptr;
 };
 
 } // namespace game

@@ -264,6 +264,14 @@ Image TerrainArt::Chest() {
     return img;
 }
 
+Image TerrainArt::StartLine() {
+    Image img(N, N);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x)
+            img.Set(x, y, ((x / 8 + y / 8) % 2 == 0) ? Opaque(236, 236, 236) : Opaque(28, 28, 32));
+    return img;
+}
+
 Image TerrainArt::Missing() {
     Image img(N, N);
     for (int y = 0; y < N; ++y)

@@ -39,6 +39,8 @@ class TerrainArt {
     static Image CreatureSkin(int kind, int variant);
     /// A wooden chest side with iron bands and a gold lock.
     static Image Chest();
+    /// Two by two black and white squares: the chequered start line, repeated along it.
+    static Image StartLine();
     /// Magenta and black squares: what a texture name nobody painted shows.
     static Image Missing();
 };

@@ -6,7 +6,11 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <vector>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,15 +19,31 @@ struct RunResult {
     std::string out, err;
 };
 
-RunResult RunBinary(const TempDir& dir, const std::string& arguments) {
+// What a player on a text console or over ssh has: no display of any kind. The time limit
+// only turns a game that would play on unseen for ever into a failure instead of a hang.
+const std::string NO_DISPLAY = "timeout -k 10 120 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+
+RunResult RunCommand(const TempDir& dir, const std::string& commandLine) {
     const std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
-    const std::string command = std::string(IRONBORE_BINARY) + " " + arguments + " >" + out + " 2>" + err;
+    const std::string command = commandLine + " >" + out + " 2>" + err;
     const int status = std::system(command.c_str());
     RunResult result;
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = TempDir::Read(out);
     result.err = TempDir::Read(err);
     return result;
+}
+
+RunResult RunBinary(const TempDir& dir, const std::string& arguments, const std::string& prefix = "") {
+    return RunCommand(dir, prefix + IRONBORE_BINARY + " " + arguments);
+}
+
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& start) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0) lines.push_back(line);
+    return lines;
 }
 
 } // namespace
@@ -46,8 +66,11 @@ TEST(IronboreBinary, HeadlessFirstStartLeavesTheFreshPlayerRecord) {
 TEST(IronboreBinary, DamagedPlayerRecordStartsNormallyAndIsKeptAside) {
     TempDir dir;
     const std::string data = " --data-dir " + dir.File("data");
+    // Written behind the save tool's back: its import refuses a record the game cannot read.
     TempDir::Write(dir.File("damaged.json"), R"({"player_data": "{\"wagons\":[{\"tier\":"})");
-    ASSERT_EQ(RunBinary(dir, "prefs import " + dir.File("damaged.json") + data).code, 0);
+    EXPECT_EQ(RunBinary(dir, "prefs import " + dir.File("damaged.json") + data).code, 1);
+    std::filesystem::create_directory(dir.Path() / "data");
+    engine::SqlitePrefsStore(dir.File("data/prefs.db")).SetString("player_data", "{\"wagons\":[{\"tier\":");
     const RunResult run = RunBinary(dir, "--headless --frames 240" + data);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("[warning] save: \"player_data\" cannot be read"), std::string::npos) << run.err;
@@ -82,17 +105,141 @@ TEST(IronboreBinary, BadContentStopsTheStartWithExitThreeAndNamesTheProblem) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "the save store was touched";
 }
 
-class IronboreBadCommandLine : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(IronboreBadCommandLine, PrintsUsageAndExitsWithTwo) {
-    TempDir dir;
-    const RunResult run = RunBinary(dir, std::string(GetParam()) + " --data-dir " + dir.File("data"));
-    EXPECT_EQ(run.code, 2) << run.err;
-    EXPECT_NE(run.err.find("Usage: ironbore"), std::string::npos) << run.err;
+TEST(IronboreBinary, AWindowedStartWithoutADisplayStopsAndSaysWhatToDoInstead) {
+    // No driver chosen (SDL falls back to one that draws nowhere), and X asked for by name.
+    for (const char* driver : {"", "SDL_VIDEODRIVER=x11 "}) {
+        SCOPED_TRACE(driver);
+        TempDir dir;
+        const RunResult run = RunBinary(dir, "--data-dir " + dir.File("data"), NO_DISPLAY + driver);
+        EXPECT_EQ(run.code, 1) << run.err;
+        const std::vector<std::string> lines = LinesStartingWith(run.err, "ironbore:");
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        for (const char* option : {"--headless", "--demo", "--screenshot"})
+            EXPECT_NE(lines[0].find(option), std::string::npos) << lines[0];
+        EXPECT_EQ(run.err.find("AddressSanitizer"), std::string::npos) << run.err;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, IronboreBadCommandLine,
-                         ::testing::Values("frobnicate", "prefs", "prefs get", "prefs wipe",
-                                           "--headless --frames -1", "--headless --frames 1 --seconds 1",
-                                           "--frames 10", "--headless --step 0", "--headless --step 1",
-                                           "prefs dump --headless", "--headless --seed banana"));
+TEST(IronboreBinary, PlayWithoutADisplaySaysItPlaysTheHeadlessDemoFirst) {
+    TempDir dir;
+    const RunResult run =
+        RunCommand(dir, NO_DISPLAY + "IRONBORE_BINARY=" + IRONBORE_BINARY + " " + IRONBORE_SOURCE_DIR +
+                            "/play --seconds 1 --data-dir " + dir.File("data"));
+    // One second does not finish the run; the demo's lines show it played.
+    EXPECT_NE(run.err.find("\ndemo: "), std::string::npos) << run.err;
+    const std::string first = run.err.substr(0, run.err.find('\n'));
+    EXPECT_NE(first.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(first.find("headless demo"), std::string::npos) << run.err;
+}
+
+struct BadCommandLine {
+    const char* name;
+    const char* arguments;
+    const char* says; ///< the part of the one problem line that tells the user what is wrong
+};
+
+void PrintTo(const BadCommandLine& c, std::ostream* out) {
+    *out << c.arguments;
+}
+
+class IronboreBadCommandLine : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(IronboreBadCommandLine, NamesTheProblemPointsToHelpAndExitsWithTwo) {
+    TempDir dir;
+    const RunResult run = RunBinary(dir, GetParam().arguments, "IRONBORE_DATA_DIR=" + dir.File("data") + " ");
+    EXPECT_EQ(run.code, 2) << run.err;
+    // The problem and a pointer to --help, not the whole help in front of it.
+    EXPECT_EQ(run.err.find("Usage: ironbore"), std::string::npos) << run.err;
+    const std::vector<std::string> lines = LinesStartingWith(run.err, "");
+    ASSERT_EQ(lines.size(), 2u) << run.err;
+    EXPECT_NE(lines[0].find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_NE(lines[1].find("--help"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data"))
+        << "a bad command line touched the data directory";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, IronboreBadCommandLine,
+    ::testing::Values(
+        BadCommandLine{"UnknownArgument", "frobnicate", "\"frobnicate\""},
+        BadCommandLine{"PrefsWithoutCommand", "prefs", "prefs needs a command"},
+        BadCommandLine{"PrefsGetWithoutKey", "prefs get", "KEY is required"},
+        BadCommandLine{"UnknownPrefsCommand", "prefs wipe", "prefs has no command \"wipe\""},
+        BadCommandLine{"NegativeFrames", "--headless --frames -1", "a whole number of frames, 1 or more"},
+        BadCommandLine{"FramesNotANumber", "--headless --frames abc", "a whole number of frames, 1 or more"},
+        BadCommandLine{"NoFrames", "--headless --frames 0", "a whole number of frames, 1 or more"},
+        BadCommandLine{"FramesAndSeconds", "--headless --frames 1 --seconds 1", "--frames and --seconds"},
+        BadCommandLine{"FramesWithoutHeadless", "--frames 10", "--frames needs --headless"},
+        BadCommandLine{"SecondsWithoutHeadless", "--seconds 10", "--seconds needs --headless"},
+        BadCommandLine{"SecondsBeyondAnyRun", "--headless --seconds 1e300", "more than 0 (at most 1e9)"},
+        BadCommandLine{"StepZero", "--headless --step 0", "more than 0 and at most 1/3"},
+        BadCommandLine{"StepTooLong", "--headless --step 1", "more than 0 and at most 1/3"},
+        BadCommandLine{"PrefsWithRunOption", "prefs dump --headless", "leave out --headless"},
+        BadCommandLine{"SeedNotANumber", "--headless --seed banana", "--seed: expected a whole number"},
+        BadCommandLine{"EmptyDataDir", "--headless --data-dir ''", "--data-dir needs a path"},
+        BadCommandLine{"HeadlessWithSize", "--headless --size 540x960", "--size does not go with --headless"},
+        BadCommandLine{"HeadlessWithFullscreen", "--headless --fullscreen",
+                       "--fullscreen does not go with --headless"},
+        BadCommandLine{"DemoWithScreenshotAndSize", "--demo --screenshot a.png --size 540x960",
+                       "--screenshot and --size do not go with --demo"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IronboreBinary, HelpStatesWhatIsAcceptedInOneColumn) {
+    TempDir dir;
+    const RunResult run = RunBinary(dir, "--help");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream in(run.out);
+    std::set<size_t> columns;
+    std::string step;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("  -", 0) != 0) continue;
+        const size_t gap = line.find("  ", 2); // the name and its operand end at the first double space
+        ASSERT_NE(gap, std::string::npos) << line;
+        columns.insert(line.find_first_not_of(' ', gap));
+        if (line.find("--step") != std::string::npos) step = line;
+    }
+    EXPECT_EQ(columns.size(), 1u) << run.out;
+    EXPECT_NE(step.find("more than 0"), std::string::npos) << step; // 0 itself is refused
+    EXPECT_NE(run.out.find("default 6926"), std::string::npos) << "the default seed";
+    EXPECT_NE(run.out.find("4 the demo's run did not end"), std::string::npos);
+}
+
+TEST(IronboreBinary, TheDemoNamesItsLevelAndExitsWithFourWhenTheRunOutlastsItsTime) {
+    TempDir dir;
+    const RunResult run = RunBinary(dir, "--demo --seconds 2 --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.code, 4) << run.err;
+    EXPECT_NE(run.err.find("demo: playing world 1 ("), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("), level 1 of "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the run did not end in time"), std::string::npos) << run.err;
+}
+
+TEST(IronboreBinary, AReadOnlyDataDirectoryIsCalledThatAndItsStoreCanStillBeRead) {
+    TempDir dir;
+    const std::filesystem::path data = dir.Path() / "data";
+    std::filesystem::create_directory(data);
+    engine::SqlitePrefsStore(dir.File("data/prefs.db")).SetString("lastSavedDate", "yesterday");
+    // Root writes anywhere; the game then runs as an ordinary user would.
+    std::string asUser;
+    using std::filesystem::perms;
+    if (geteuid() == 0) {
+        asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        std::filesystem::permissions(dir.Path(), perms::all);
+    }
+    std::filesystem::permissions(data, perms::owner_read | perms::owner_exec | perms::group_read |
+                                           perms::group_exec | perms::others_read | perms::others_exec);
+    const auto run = [&](const std::string& arguments) {
+        return RunCommand(dir, asUser + IRONBORE_BINARY + " " + arguments + " --data-dir " + data.string());
+    };
+    const RunResult game = run("--headless --frames 10");
+    EXPECT_EQ(game.code, 1) << game.err;
+    EXPECT_NE(game.err.find("\"" + data.string() + "\" is read-only"), std::string::npos) << game.err;
+    const RunResult get = run("prefs get lastSavedDate");
+    EXPECT_EQ(get.code, 0) << get.err;
+    EXPECT_EQ(get.out, "yesterday\n");
+    const RunResult exported = run("prefs export " + dir.File("save.json"));
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    EXPECT_NE(TempDir::Read(dir.File("save.json")).find("\"yesterday\""), std::string::npos);
+    const RunResult imported = run("prefs import " + dir.File("save.json"));
+    EXPECT_EQ(imported.code, 1) << imported.err;
+    EXPECT_NE(imported.err.find("is read-only"), std::string::npos) << imported.err;
+}

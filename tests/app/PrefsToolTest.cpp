@@ -66,6 +66,10 @@ struct BadImport {
     std::vector<const char*> problems;
 };
 
+void PrintTo(const BadImport& c, std::ostream* out) {
+    *out << (c.text ? c.text : "(no file)");
+}
+
 class PrefsToolImport : public ::testing::TestWithParam<BadImport> {};
 
 TEST_P(PrefsToolImport, ChangesNothingWhenAnyEntryIsBad) {
@@ -95,8 +99,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadImport{"NumberBeyondDouble", R"({"Music": 1e400})", {"not JSON: number overflow"}},
         BadImport{"NotAnObject", R"(["Music", 1.0])", {"an array, not an object"}},
         BadImport{"NotJson", R"({"Music": 1.0,)", {"not JSON"}},
-        BadImport{"MissingFile", nullptr, {"cannot read"}}),
+        BadImport{"MissingFile", nullptr, {"cannot read"}},
+        // The keys the game reads are refused when the game could not use them.
+        BadImport{
+            "VolumeAsText", R"({"Music": "loud", "Sound": 0.5})", {"entry \"Music\": a volume", "\"loud\""}},
+        BadImport{"VolumeAboveOne",
+                  R"({"Sound": 1.5})",
+                  {"entry \"Sound\": a volume must be a number from 0 to 1"}},
+        BadImport{"DamagedPlayerRecord",
+                  R"({"player_data": "{\"wagons\":[{\"tier\":"})",
+                  {"entry \"player_data\": the player record cannot be read"}},
+        BadImport{
+            "PlayerRecordNotText", R"({"player_data": 3})", {"entry \"player_data\": the player record"}},
+        BadImport{"TutorialRecordOfWrongType",
+                  R"({"tutorial_data": "{\"firstSessionCompleted\": 1}"})",
+                  {"entry \"tutorial_data\": the tutorial record cannot be read"}},
+        BadImport{"NegativeUpgradeLevel", R"({"level_upgrade_1": -2})", {"entry \"level_upgrade_1\""}},
+        BadImport{"SaveDateNotText", R"({"lastSavedDate": 5})", {"entry \"lastSavedDate\""}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefsTool, ImportStoresAWholeVolumeAsTheFloatTheGameReads) {
+    TempDir dir;
+    TempDir::Write(dir.File("volumes.json"), R"({"Music": 1, "Sound": 0, "player_data.damaged": "{"})");
+    MemoryPrefsStore store;
+    ASSERT_EQ(RunTool(store, PrefsCommand::Kind::Import, dir.File("volumes.json")), 0);
+    EXPECT_EQ(store.GetFloat("Music", 0.5f), 1.0f);
+    EXPECT_EQ(store.GetFloat("Sound", 0.5f), 0.0f);
+    EXPECT_EQ(store.GetString("player_data.damaged"), "{") << "keys the game does not read pass as they are";
+}
 
 TEST(PrefsTool, ExportToAnUnwritablePlaceFails) {
     MemoryPrefsStore store = SampleStore();

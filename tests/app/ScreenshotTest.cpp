@@ -1,6 +1,7 @@
 #include "app/Screenshot.h"
 
 #include "render/PngFile.h"
+#include "tests/CaseName.h"
 
 #include <cmath>
 #include <cstdio>
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseSize,
                                          SizeCase{"540x960x2", false, 1, 1},
                                          SizeCase{"-540x960", false, 1, 1}, SizeCase{"8x8", false, 1, 1},
                                          SizeCase{"540X960", false, 1, 1},
-                                         SizeCase{"99999x960", false, 1, 1}));
+                                         SizeCase{"99999x960", false, 1, 1}),
+                         [](const auto& info) { return casename::Text(info.param.text); });
 
 TEST_F(ScreenshotRun, WritesAPictureOfTheRequestedSizeWithSomethingOnIt) {
     const std::string png = Path("shot.png");
@@ -142,4 +144,30 @@ TEST_F(ScreenshotRun, BadRequestsFailWithAReason) {
     const std::string unwritable = Path("missing-folder/shot.png");
     EXPECT_EQ(RunGame(DataDir() + " --screenshot '" + unwritable + "' --frames 1", Path("err")), 1);
     EXPECT_NE(ReadAll(Path("err")).find(unwritable), std::string::npos) << ReadAll(Path("err"));
+}
+
+TEST_F(ScreenshotRun, TheFrameTimeLabelShowsOnlyWhenAskedFor) {
+    render::Image shots[2];
+    for (int shown = 0; shown < 2; ++shown) {
+        const std::string png = Path(shown ? "fps.png" : "plain.png");
+        const std::string data = "--data-dir '" + Path(shown ? "data-fps" : "data-plain") + "'";
+        ASSERT_EQ(RunGame(data + " --screenshot '" + png + "' --frames 30" + (shown ? " --show-fps" : ""),
+                          Path("err")),
+                  0)
+            << ReadAll(Path("err"));
+        std::string error;
+        shots[shown] = render::PngFile::Read(png, error);
+        ASSERT_EQ(error, "");
+    }
+    // The same seeded run either way; only the label's corner may differ (x 5 to 205, y 10 to
+    // 40 screen pixels, text to the right).
+    int labelPixels = 0, elsewhere = 0;
+    for (int y = 0; y < shots[0].Height(); ++y)
+        for (int x = 0; x < shots[0].Width(); ++x) {
+            const render::Rgba a = shots[0].At(x, y), b = shots[1].At(x, y);
+            if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+            (x < 210 && y < 45 ? labelPixels : elsewhere) += 1;
+        }
+    EXPECT_GT(labelPixels, 40) << "no label with --show-fps";
+    EXPECT_EQ(elsewhere, 0);
 }

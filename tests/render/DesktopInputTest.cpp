@@ -31,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LetterboxCase{{1920, 1080}, {656, 0, 608, 1080}}, // landscape: bars left, right
                     LetterboxCase{{540, 1200}, {0, 120, 540, 960}},   // tall: bars top, bottom
                     LetterboxCase{{1080, 1920}, {0, 0, 1080, 1920}},  // HiDPI drawable
-                    LetterboxCase{{0, 0}, {0, 0, 0, 0}}));
+                    LetterboxCase{{0, 0}, {0, 0, 0, 0}}),
+    [](const auto& info) {
+        return std::to_string(info.param.framebuffer.x) + "x" + std::to_string(info.param.framebuffer.y);
+    });
 
 TEST(DesktopInput, PointerLandsInGamePixelsWithTheOriginLowerLeft) {
     // A 960×540 window on a 2× screen: the drawable is 1920×1080, the picture 608×1080 at x 656.

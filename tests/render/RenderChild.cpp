@@ -99,6 +99,7 @@ int DesktopJob(std::istringstream& args) {
     app::DesktopOptions options;
     options.maxFrames = frames;
     options.vsync = false;
+    options.allowInvisibleWindow = true; // the tests draw on the offscreen driver
     return app::RunDesktop(session, options, std::cerr);
 }
 

@@ -1,4 +1,5 @@
 #include "render/UiDrawList.h"
+#include "tests/CaseName.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -60,7 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{FillMethod::Radial360, 0.25f, false, 270.0f}, // from the left
         FillCase{FillMethod::Radial360, 0.375f, true, 180.0f}, // from the bottom
         FillCase{FillMethod::Radial360, 1.0f, false}, FillCase{FillMethod::Horizontal, 0.0f, false},
-        FillCase{FillMethod::Horizontal, 1.7f, false}));
+        FillCase{FillMethod::Horizontal, 1.7f, false}),
+    [](const auto& info) {
+        const FillCase& c = info.param;
+        const char* method = c.method == FillMethod::Horizontal ? "Horizontal"
+                             : c.method == FillMethod::Vertical ? "Vertical"
+                                                                : "Radial";
+        return std::string(method) + casename::Number(c.amount) + (c.reverse ? "Reversed" : "") +
+               (c.startDegrees != 0.0f ? "From" + casename::Number(c.startDegrees) : "");
+    });
 
 TEST(UiDrawList, HorizontalFillShowsTheMatchingPartOfTheSprite) {
     UiDrawList list;

@@ -1,4 +1,5 @@
 #include "engine/core/Clock.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -24,4 +25,5 @@ INSTANTIATE_TEST_SUITE_P(
     Dates, ClockParse,
     ::testing::Values(ParseCase{"02/29/2024 10:00:00", true}, ParseCase{"02/29/2000 10:00:00", true},
                       ParseCase{"02/29/2023 10:00:00", false}, ParseCase{"02/29/1900 10:00:00", false},
-                      ParseCase{"04/31/2024 10:00:00", false}, ParseCase{"12/31/2024 23:59:59", true}));
+                      ParseCase{"04/31/2024 10:00:00", false}, ParseCase{"12/31/2024 23:59:59", true}),
+    [](const auto& info) { return casename::Text(info.param.text); });

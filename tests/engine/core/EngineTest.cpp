@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -126,7 +127,8 @@ TEST_P(RoutineTimeScale, ScaledWaitFollowsTimeScaleAndRealWaitDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimeScale,
-                         ::testing::Values(ScaleCase{0.0f, -1}, ScaleCase{1.0f, 12}, ScaleCase{4.0f, 3}));
+                         ::testing::Values(ScaleCase{0.0f, -1}, ScaleCase{1.0f, 12}, ScaleCase{4.0f, 3}),
+                         [](const auto& info) { return "Scale" + casename::Number(info.param.timeScale); });
 
 TEST(Engine, WaitUntilAndNestedRoutines) {
     Engine engine;

@@ -1,4 +1,5 @@
 #include "engine/core/Random.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -29,4 +30,8 @@ TEST_P(RandomTopEnd, FloatRangeTopDrawIsTheUpperBound) {
 INSTANTIATE_TEST_SUITE_P(Bounds, RandomTopEnd,
                          ::testing::Values(FloatRange{-1.7f, 0.1f}, FloatRange{-2.2f, -0.3f},
                                            FloatRange{-0.1f, 0.2f}, FloatRange{-0.3f, 1.1f},
-                                           FloatRange{0.0f, 3.0f}));
+                                           FloatRange{0.0f, 3.0f}),
+                         [](const auto& info) {
+                             return "From" + casename::Number(info.param.min) + "To" +
+                                    casename::Number(info.param.max);
+                         });

@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "tests/CaseName.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -34,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(Pitches, EulerRoundTrip,
                                            glm::vec3(89.2f, 40, 30), glm::vec3(89.5f, 40, 30),
                                            glm::vec3(89.9f, -40, 75), glm::vec3(-89.5f, 40, 30),
                                            glm::vec3(-89.95f, 120, -30), glm::vec3(90, 40, 30),
-                                           glm::vec3(-90, 10, 0)));
+                                           glm::vec3(-90, 10, 0)),
+                         [](const auto& info) {
+                             return casename::Number(info.param.x) + "_" + casename::Number(info.param.y) +
+                                    "_" + casename::Number(info.param.z);
+                         });
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "engine/text/NumberFormat.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -31,7 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
                     GeneralCase{-1.5, 15, "-1.5"}, GeneralCase{-0.0, 15, "0"},
                     GeneralCase{std::numeric_limits<double>::quiet_NaN(), 15, "NaN"},
                     GeneralCase{std::numeric_limits<double>::infinity(), 15, "Infinity"},
-                    GeneralCase{-std::numeric_limits<double>::infinity(), 15, "-Infinity"}));
+                    GeneralCase{-std::numeric_limits<double>::infinity(), 15, "-Infinity"}),
+    [](const auto& info) {
+        return casename::Number(info.param.value) + "In" + std::to_string(info.param.digits) + "Digits";
+    });
 
 struct FixedCase {
     double value;
@@ -59,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatFixedTest,
                                          FixedCase{0.04, 1, AWAY, "0.0"}, FixedCase{-0.04, 1, AWAY, "0.0"},
                                          FixedCase{0.004, 1, AWAY, "0.0"},
                                          FixedCase{1e20, 0, AWAY, "100000000000000000000"},
-                                         FixedCase{999.95, 1, AWAY, "1000.0"}));
+                                         FixedCase{999.95, 1, AWAY, "1000.0"}),
+                         [](const auto& info) {
+                             return casename::Number(info.param.value) + "To" +
+                                    std::to_string(info.param.decimals) +
+                                    (info.param.midpoint == EVEN ? "HalfEven" : "HalfAway");
+                         });
 
 struct RoundCase {
     double value;
@@ -73,13 +82,15 @@ TEST_P(RoundHalfEvenTest, DecidesOnTheExactBinaryValue) {
     EXPECT_EQ(RoundHalfEven(GetParam().value, GetParam().decimals), GetParam().rounded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RoundHalfEvenTest,
-                         testing::Values(RoundCase{9.995, 2, 9.99}, // stored as 9.99499…
-                                         RoundCase{0.125, 2, 0.12}, RoundCase{0.375, 2, 0.38},
-                                         RoundCase{1.2345, 2, 1.23}, RoundCase{9.99999, 2, 10.0},
-                                         RoundCase{2.5, 0, 2.0}, RoundCase{3.5, 0, 4.0},
-                                         RoundCase{-2.5, 0, -2.0}, RoundCase{0.50000001, 0, 1.0},
-                                         RoundCase{1e300, 2, 1e300}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoundHalfEvenTest,
+    testing::Values(RoundCase{9.995, 2, 9.99}, // stored as 9.99499…
+                    RoundCase{0.125, 2, 0.12}, RoundCase{0.375, 2, 0.38}, RoundCase{1.2345, 2, 1.23},
+                    RoundCase{9.99999, 2, 10.0}, RoundCase{2.5, 0, 2.0}, RoundCase{3.5, 0, 4.0},
+                    RoundCase{-2.5, 0, -2.0}, RoundCase{0.50000001, 0, 1.0}, RoundCase{1e300, 2, 1e300}),
+    [](const auto& info) {
+        return casename::Number(info.param.value) + "To" + std::to_string(info.param.decimals);
+    });
 
 } // namespace
 

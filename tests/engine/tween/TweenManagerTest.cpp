@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include "engine/core/Engine.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -38,6 +39,12 @@ TEST_P(EaseValues, AtKeyPoints) {
     EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-4f);
 }
 
+std::string EaseName(Ease ease) {
+    static const char* const names[] = {"Linear",     "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic",
+                                        "InOutCubic", "InSine", "OutSine", "InOutSine", "OutBack"};
+    return names[static_cast<int>(ease)];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tween, EaseValues,
     testing::Values(EaseCase{Ease::Linear, 0.25f, 0.25f}, EaseCase{Ease::InQuad, 0.5f, 0.25f},
@@ -51,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EaseCase{Ease::OutBack, 0.5f, 1.08770f}, EaseCase{Ease::OutBack, 1.0f, 1.0f},
                     EaseCase{Ease::OutBack, 0.0f, 0.0f},
                     // Out-of-range progress is clamped.
-                    EaseCase{Ease::OutBack, 1.5f, 1.0f}, EaseCase{Ease::InQuad, -1.0f, 0.0f}));
+                    EaseCase{Ease::OutBack, 1.5f, 1.0f}, EaseCase{Ease::InQuad, -1.0f, 0.0f}),
+    [](const auto& info) { return EaseName(info.param.ease) + "At" + casename::Number(info.param.t); });
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndStartValueIsReadWhenTheTweenBegins) {
     transform.SetLocalScale(glm::vec3(2.0f));

@@ -102,3 +102,40 @@ TEST(Canvas, NestedCanvasIsPartOfItsRoot) {
 }
 
 } // namespace
+
+namespace {
+
+struct AspectCase {
+    const char* name;
+    glm::vec2 screen;
+    glm::vec2 canvasSize; ///< the spare side grows; the reference always fits
+};
+
+void PrintTo(const AspectCase& c, std::ostream* out) {
+    *out << c.screen.x << "x" << c.screen.y;
+}
+
+class CanvasMatchByAspect : public ::testing::TestWithParam<AspectCase> {};
+
+TEST_P(CanvasMatchByAspect, KeepsTheWholeReferenceOnScreen) {
+    Engine engine;
+    engine.GetInput().SetScreenSize(GetParam().screen);
+    RectTransform& canvasRect = uitest::MakeCanvas(engine);
+    Canvas& canvas = *canvasRect.Object().GetComponent<Canvas>();
+    canvas.SetMatchWidthOrHeight(0.5f); // ignored while matching by aspect
+    canvas.SetMatchByAspect(true);
+    engine.Frame(uitest::FRAME);
+    EXPECT_NEAR(canvas.ScreenSize().x, GetParam().canvasSize.x, 0.5f);
+    EXPECT_NEAR(canvas.ScreenSize().y, GetParam().canvasSize.y, 0.5f);
+    EXPECT_NEAR(canvas.ScaleFactor() * canvas.ScreenSize().x, GetParam().screen.x, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasMatchByAspect,
+                         ::testing::Values(AspectCase{"Reference", {1080, 1920}, {1080, 1920}},
+                                           AspectCase{"HalfReference", {540, 960}, {1080, 1920}},
+                                           AspectCase{"TallPhone", {720, 1600}, {1080, 2400}},
+                                           AspectCase{"Landscape", {1280, 720}, {3413.3f, 1920}},
+                                           AspectCase{"SquareWindow", {800, 800}, {1920, 1920}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

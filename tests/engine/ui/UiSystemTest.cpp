@@ -102,7 +102,9 @@ TEST_P(GroupBlocking, PointerStopsAtAGroupThatBlocksAndPassesOneThatDoesNot) {
     EXPECT_EQ(engine.Ui().Raycast(At(0, 0))->Object().Name(), blocks ? "decoration" : "below");
 }
 
-INSTANTIATE_TEST_SUITE_P(BlocksOrNot, GroupBlocking, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(BlocksOrNot, GroupBlocking, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "Blocking" : "PassingThrough");
+});
 
 struct Cell : Component, DropHandler {
     Log* log = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/save/PrefsStore.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(Table, AudioManagerStart,
                                          StoredCase{0.0f, engine::AudioMixer::MIN_DECIBELS, 0.0f},
                                          // damaged values never boost or poison the mixer
                                          StoredCase{3.0f, 0.0f, 1.0f},
-                                         StoredCase{std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f}));
+                                         StoredCase{std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f}),
+                         [](const auto& info) {
+                             return info.param.stored ? "Stored" + casename::Number(*info.param.stored)
+                                                      : std::string("NothingStored");
+                         });
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/audio/SoundSynth.h"
 
 #include "game/audio/SoundType.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,8 @@ TEST_P(WaveformPitch, CrossesZeroTwicePerCycleAtTheGivenGain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WaveformPitch,
-                         testing::Values(Waveform::Sine, Waveform::Square, Waveform::Saw,
-                                         Waveform::Triangle));
+                         testing::Values(Waveform::Sine, Waveform::Square, Waveform::Saw, Waveform::Triangle),
+                         [](const auto& info) { return casename::Text(content::WaveformName(info.param)); });
 
 } // namespace
 

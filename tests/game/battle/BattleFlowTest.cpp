@@ -75,7 +75,12 @@ struct EndCase {
     std::function<void(BattleFlowTest&)> end;
     float delay; // seconds of game time before the end menu; 0: the next frame
     bool won;
+    const char* title; // what the end menu says of the run
 };
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BattleFlowEnd : public BattleFlowTest, public testing::WithParamInterface<EndCase> {};
 
@@ -122,6 +127,8 @@ TEST_P(BattleFlowEnd, ShowsTheEndMenuAfterItsDelayPaysAndFreezes) {
     }
     EXPECT_TRUE(EndShown());
     EXPECT_EQ(End().coinsRewardText->GetText(), "7");
+    ASSERT_NE(End().titleText, nullptr);
+    EXPECT_EQ(End().titleText->GetText(), GetParam().title);
     EXPECT_EQ(Balance(), BigValue(7));
     EXPECT_EQ(G::I->saveSystem->playerData.metaCoinsString, "7");
     EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
@@ -132,8 +139,9 @@ TEST_P(BattleFlowEnd, ShowsTheEndMenuAfterItsDelayPaysAndFreezes) {
 
 INSTANTIATE_TEST_SUITE_P(
     BattleFlow, BattleFlowEnd,
-    testing::Values(EndCase{"Win", [](BattleFlowTest& t) { t.Battle().Win(); }, 1.2f, true},
-                    EndCase{"TrainDestroyed", [](BattleFlowTest& t) { t.DestroyTrain(); }, 1.2f, false},
+    testing::Values(EndCase{"Win", [](BattleFlowTest& t) { t.Battle().Win(); }, 1.2f, true, "Level complete"},
+                    EndCase{"TrainDestroyed", [](BattleFlowTest& t) { t.DestroyTrain(); }, 1.2f, false,
+                            "Train destroyed"},
                     EndCase{"PauseMenuExit",
                             [](BattleFlowTest&) {
                                 PauseMenu& pause =
@@ -141,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 pause.pauseButton->Click();
                                 pause.exitBtn->Click();
                             },
-                            0.0f, false}),
+                            0.0f, false, "Level failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BattleFlowTest, ARunEndsOnceEvenIfTheTrainIsDestroyedAfterTheWin) {

@@ -1,4 +1,5 @@
 #include "game/core/BigValue.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCase{1.23e18, "1.23e18"}, DisplayCase{-1500, "-1.5K"},
                     DisplayCase{0.5, "1"}, // 5 × 0.1f is slightly above one half
                     DisplayCase{0.05, "0"}, DisplayCase{0.001, "0"}, DisplayCase{0.009, "0"},
-                    DisplayCase{-0.4, "0"}, DisplayCase{NAN_VALUE, "NaN"}, DisplayCase{-INF, "-Infinity"}));
+                    DisplayCase{-0.4, "0"}, DisplayCase{NAN_VALUE, "NaN"}, DisplayCase{-INF, "-Infinity"}),
+    [](const auto& info) { return casename::Number(info.param.value); });
 
 struct StorageCase {
     double mantissa;
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         StorageCase{NAN_VALUE, 0, "NaN"}, StorageCase{INF, 0, "Infinity"}, StorageCase{-INF, 0, "-Infinity"},
         StorageCase{9.5, MAX_EXPONENT - 1, "9.5E+9223372036854775806"},
         // "10E+…" would read back as infinity on the last finite exponent
-        StorageCase{9.9999999999999982, MAX_EXPONENT - 1, "9.99999999999999E+9223372036854775806"}));
+        StorageCase{9.9999999999999982, MAX_EXPONENT - 1, "9.99999999999999E+9223372036854775806"}),
+    [](const auto& info) { return casename::Text(info.param.text); });
 
 class BigValueParseRejects : public testing::TestWithParam<const char*> {};
 
@@ -96,7 +99,8 @@ TEST_P(BigValueParseRejects, TextThatIsNotANumber) {
 INSTANTIATE_TEST_SUITE_P(Table, BigValueParseRejects,
                          testing::Values("", "   ", "abc", "1.5.2", "1e", "e5", "1e5.5", "1e5e3", "1,5",
                                          "1.5K", "nan", "inf", "Infinityx", "0x10", "- 1", "+-1", "1e+-5",
-                                         ".", "1 000", "1E9223372036854775808", "1E-9223372036854775809"));
+                                         ".", "1 000", "1E9223372036854775808", "1E-9223372036854775809"),
+                         [](const auto& info) { return casename::Text(info.param); });
 
 } // namespace
 

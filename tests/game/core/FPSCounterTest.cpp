@@ -1,6 +1,7 @@
 #include "game/core/FPSCounter.h"
 
 #include "tests/game/GameFixture.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,15 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, FPSCounterText,
     ::testing::Values(TextCase{0.0f, "0 ms (10000 fps)"}, TextCase{0.0169f, "17 ms (59 fps)"},
                       TextCase{0.0161f, "16 ms (62 fps)"}, TextCase{0.1f, "100 ms (10 fps)"},
-                      TextCase{0.0004f, "0 ms (2500 fps)"}, TextCase{1.5f, "1500 ms (1 fps)"}));
+                      TextCase{0.0004f, "0 ms (2500 fps)"}, TextCase{1.5f, "1500 ms (1 fps)"}),
+    [](const auto& info) { return casename::Number(info.param.deltaTime) + "Seconds"; });
 
 TEST(FPSCounter, AveragesRealFrameTimeIntoItsLabel) {
     GameFixture game;
     game.engine.SetGuiEnabled(true);
     game.StartGame();
     auto& counter = *game.engine.GetScene().FindObjectOfType<FPSCounter>();
+    counter.disable = false;                  // the label starts hidden
     game.engine.GetTime().SetTimeScale(0.0f); // paused: the label still measures real time
     for (int i = 0; i < 200; ++i)
         game.engine.Frame(0.02f);
@@ -44,4 +47,26 @@ TEST(FPSCounter, AveragesRealFrameTimeIntoItsLabel) {
     counter.disable = true;
     game.engine.Frame(0.02f);
     EXPECT_TRUE(game.engine.Gui().Labels().empty());
+}
+
+TEST(FPSCounter, StartsHiddenAndF3ShowsItAcrossSceneLoads) {
+    GameFixture game;
+    bool shown = false;
+    game.services.frameTimeShown = &shown;
+    game.engine.SetGuiEnabled(true);
+    game.StartGame();
+    game.engine.Frame(0.02f);
+    EXPECT_TRUE(game.engine.Gui().Labels().empty()) << "a developer's aid, off by default";
+    game.engine.GetInput().PressKey(engine::Key::F3);
+    game.engine.Frame(0.02f);
+    game.engine.GetInput().ReleaseKey(engine::Key::F3);
+    EXPECT_EQ(game.engine.Gui().Labels().size(), 1u);
+    EXPECT_TRUE(shown);
+    game.StartGame(); // a reload keeps the choice
+    game.engine.Frame(0.02f);
+    EXPECT_EQ(game.engine.Gui().Labels().size(), 1u);
+    game.engine.GetInput().PressKey(engine::Key::F3);
+    game.engine.Frame(0.02f);
+    EXPECT_TRUE(game.engine.Gui().Labels().empty());
+    EXPECT_FALSE(shown);
 }

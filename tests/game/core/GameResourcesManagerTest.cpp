@@ -5,6 +5,7 @@
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SaveRecordJson.h"
 #include "tests/game/GameFixture.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -87,4 +88,5 @@ TEST_P(DamagedCoins, AreKeptAsideLoggedAndStartAtZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedCoins,
-                         testing::Values("abc", "", "1,5", "12K", "NaN", "-Infinity", "-5"));
+                         testing::Values("abc", "", "1,5", "12K", "NaN", "-Infinity", "-5"),
+                         [](const auto& info) { return casename::Text(info.param); });

@@ -1,6 +1,7 @@
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SaveRecordJson.h"
 #include "tests/game/GameFixture.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -131,11 +132,17 @@ TEST_P(StartUpWithDamagedRecord, KeepsTheTextAsideWarnsAndStartsFresh) {
     EXPECT_EQ(game.Prefs().GetString("player_data"), PlayerDataToJson(PlayerData()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, StartUpWithDamagedRecord,
-                         ::testing::Values(DamagedCase{"player_data", std::string(R"({"wagons":[{"tier":)"),
-                                                       "unexpected end of input"},
-                                           DamagedCase{"player_data", std::string(R"({"worldIndex":"2"})"),
-                                                       "\"worldIndex\" is a string"},
-                                           DamagedCase{"player_data", 12, "a number instead of a record"},
-                                           DamagedCase{"tutorial_data", std::string("{\"drillMenu\":"),
-                                                       "unexpected end of input"}));
+INSTANTIATE_TEST_SUITE_P(
+    Records, StartUpWithDamagedRecord,
+    ::testing::Values(
+        DamagedCase{"player_data", std::string(R"({"wagons":[{"tier":)"), "unexpected end of input"},
+        DamagedCase{"player_data", std::string(R"({"worldIndex":"2"})"), "\"worldIndex\" is a string"},
+        DamagedCase{"player_data", 12, "a number instead of a record"},
+        DamagedCase{"tutorial_data", std::string("{\"drillMenu\":"), "unexpected end of input"}),
+    [](const auto& info) {
+        const std::string reason = info.param.reason;
+        const char* damage = reason.find("end of input") != std::string::npos ? "Truncated"
+                             : reason.find("a number") != std::string::npos   ? "NotText"
+                                                                              : "WrongMember";
+        return (std::string(info.param.key) == "player_data" ? "Player" : "Tutorial") + std::string(damage);
+    });

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/hud/RotatingCollectableItem.h"
+#include "tests/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TimingCase{false, {0, 0, 30}, {}, 1.95f, 2.01f},  // 30 units at 15 per second
                     TimingCase{true, {0, 0, 30}, {}, 2.65f, 2.71f},   // plus the 0.7 s hop
                     // a collector moving away at 5 units per second is caught up at 10 per second
-                    TimingCase{false, {0, 0, -30}, {0, 0, 5}, 2.95f, 3.05f}));
+                    TimingCase{false, {0, 0, -30}, {0, 0, 5}, 2.95f, 3.05f}),
+    [](const auto& info) {
+        const TimingCase& c = info.param;
+        return std::string(c.jump ? "Hopping" : "Straight") + "From" + casename::Number(c.start.x) + "_" +
+               casename::Number(c.start.z) + (c.collectorVelocity.z != 0.0f ? "ToAMovingCollector" : "");
+    });
 
 } // namespace
 

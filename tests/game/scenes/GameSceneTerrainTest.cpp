@@ -6,6 +6,7 @@
 #include "game/core/SaveRecordJson.h"
 #include "game/terrain/BackgroundTexture.h"
 #include "game/terrain/ChunkGenerator.h"
+#include "render/RenderAssets.h"
 #include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -69,4 +70,20 @@ TEST(GameSceneTerrain, StartsAtTheSavedLevelAndLaysItsTrackFromContent) {
     for (int frame = 0; frame < 240; ++frame)
         game.Frame();
     EXPECT_TRUE(scene.FindObjectsOfType<engine::ParticleEmitter>().empty());
+}
+
+TEST(GameSceneTerrain, TheStartLineIsDrawnWithItsPaintedPattern) {
+    GameFixture game;
+    game.StartGame();
+    engine::GameObject* start = game.engine.GetScene().Find("StartPoint");
+    ASSERT_NE(start, nullptr);
+    auto* line = start->GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_NE(line, nullptr);
+    const std::string texture = line->ActiveMaterial()->MainTexture();
+    render::RenderAssets assets;
+    ASSERT_EQ(assets.Load(), "");
+    // Neither plain white (the bar it used to be) nor a name nobody painted.
+    EXPECT_NE(texture, "");
+    EXPECT_NE(assets.TextureLayer(texture), assets.TextureLayer("white")) << texture;
+    EXPECT_NE(assets.TextureLayer(texture), assets.TextureLayer("missing")) << texture;
 }

@@ -185,7 +185,8 @@ TEST_P(ChunkGeneratorChests, ChestLineIsCentredOnTheTrack) {
 
 INSTANTIATE_TEST_SUITE_P(ChunkGenerator, ChunkGeneratorChests,
                          testing::Values(ChestCase{5, {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f}},
-                                         ChestCase{3, {-1.0f, 0.0f, 1.0f}}, ChestCase{0, {}}));
+                                         ChestCase{3, {-1.0f, 0.0f, 1.0f}}, ChestCase{0, {}}),
+                         [](const auto& info) { return std::to_string(info.param.chestCount) + "Chests"; });
 
 TEST_F(ChunkGeneratorTest, WorldFactorRaisesRandomAndWallBlocksButNotSideColumns) {
     auto& worlds = engine.GetScene().CreateObject("worlds").AddComponent<WorldManager>();

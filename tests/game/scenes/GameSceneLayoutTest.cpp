@@ -1,0 +1,123 @@
+// The screens of "GameScene" at phone and desktop window sizes, checked from the UI model:
+// every element stays on the screen and the elements of one screen do not overlap.
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/PauseMenu.h"
+#include "tests/game/GameFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace game;
+
+namespace {
+
+struct Box {
+    glm::vec2 min{1e9f}, max{-1e9f};
+    bool Empty() const { return min.x > max.x; }
+    void Add(glm::vec2 p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    bool Overlaps(const Box& o) const {
+        constexpr float touch = 0.5f; // pixels; edges that meet are not an overlap
+        return min.x + touch < o.max.x && o.min.x + touch < max.x && min.y + touch < o.max.y &&
+               o.min.y + touch < max.y;
+    }
+};
+
+/// Screen pixels covered by an element and everything active below it.
+Box Bounds(const engine::Transform& t) {
+    Box box;
+    if (!t.Object().ActiveInHierarchy()) return box;
+    if (const auto* rect = t.Object().GetComponent<engine::RectTransform>())
+        for (const glm::vec3& corner : rect->WorldCorners())
+            box.Add(glm::vec2(corner));
+    for (const engine::Transform* child : t.Children()) {
+        const Box c = Bounds(*child);
+        if (!c.Empty()) {
+            box.Add(c.min);
+            box.Add(c.max);
+        }
+    }
+    return box;
+}
+
+struct ScreenCase {
+    const char* name;
+    glm::vec2 size;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.size.x << "x" << c.size.y;
+}
+
+class GameSceneLayout : public ::testing::TestWithParam<ScreenCase> {
+  protected:
+    void SetUp() override {
+        game.engine.GetInput().SetScreenSize(GetParam().size);
+        game.StartGame(); // the first start goes straight into a run
+        for (int i = 0; i < 3; ++i)
+            game.Frame();
+    }
+
+    /// The active elements directly below a canvas (or a panel), except those named in
+    /// `backdrops`, which cover the screen on purpose: all on screen, none overlapping.
+    void ExpectTidy(const char* parentName, std::initializer_list<std::string> backdrops = {}) {
+        SCOPED_TRACE(parentName);
+        engine::GameObject* parent = game.engine.GetScene().Find(parentName);
+        ASSERT_NE(parent, nullptr);
+        ASSERT_TRUE(parent->ActiveInHierarchy());
+        const glm::vec2 screen = GetParam().size;
+        std::vector<std::pair<std::string, Box>> elements;
+        for (const engine::Transform* child : parent->GetTransform().Children()) {
+            const std::string& name = child->Object().Name();
+            const Box box = Bounds(*child);
+            if (box.Empty() || std::find(backdrops.begin(), backdrops.end(), name) != backdrops.end())
+                continue;
+            EXPECT_TRUE(box.min.x >= -0.5f && box.min.y >= -0.5f && box.max.x <= screen.x + 0.5f &&
+                        box.max.y <= screen.y + 0.5f)
+                << name << " leaves the screen: (" << box.min.x << ", " << box.min.y << ") to (" << box.max.x
+                << ", " << box.max.y << ")";
+            for (const auto& [other, otherBox] : elements)
+                EXPECT_FALSE(box.Overlaps(otherBox)) << name << " overlaps " << other;
+            elements.emplace_back(name, box);
+        }
+        EXPECT_GE(elements.size(), 1u);
+    }
+
+    GameFixture game;
+};
+
+TEST_P(GameSceneLayout, TheBattleScreenAndItsPauseMenuFit) {
+    ExpectTidy("BattleCanvas");
+    auto* pause = game.engine.GetScene().FindObjectOfType<PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    pause->Show();
+    game.Frame();
+    ExpectTidy("PauseMenu");
+    ExpectTidy("PausePanel");
+}
+
+TEST_P(GameSceneLayout, TheEndMenuAndTheMenusFit) {
+    G::I->battleManager->Win();
+    for (int i = 0; i < 200; ++i)
+        game.Frame();
+    ExpectTidy("EndMenu", {"Background"});
+    ExpectTidy("Panel");
+    G::I->battleManager->RestartScene(); // the second start shows the menus
+    for (int i = 0; i < 3; ++i)
+        game.Frame();
+    ExpectTidy("MetaCanvas");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameSceneLayout,
+                         ::testing::Values(ScreenCase{"Phone540x960", {540, 960}},
+                                           ScreenCase{"Reference1080x1920", {1080, 1920}},
+                                           ScreenCase{"Landscape1280x720", {1280, 720}},
+                                           ScreenCase{"Landscape1920x1080", {1920, 1080}},
+                                           ScreenCase{"TallPhone720x1600", {720, 1600}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
