@@ -119,8 +119,9 @@ TEST_F(ScreenshotRun, FirstStartShowsTheTrainDrillingWithTheCoinCounter) {
     std::string error;
     const render::Image img = render::PngFile::Read(png, error);
     ASSERT_EQ(error, "");
-    const Region lowerHalf{0.0f, 0.5f, 1.0f, 1.0f};
-    EXPECT_GT(Count(img, lowerHalf, StoneGrey), img.Width() * img.Height() / 20)
+    // The camera rides behind the train, so the blocks it drills stand in the middle.
+    const Region middle{0.0f, 0.2f, 1.0f, 0.6f};
+    EXPECT_GT(Count(img, middle, StoneGrey), img.Width() * img.Height() / 20)
         << "no blocks ahead of the train";
     // The coin counter at the upper left: its digits, right of the coin icon.
     EXPECT_GT(Count(img, {0.12f, 0.04f, 0.37f, 0.08f}, TextWhite), 40)
