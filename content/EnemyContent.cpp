@@ -58,6 +58,7 @@ EnemyBodyConfig ReadBody(ObjectReader reader) {
     ReadSize(reader, "head", body.head);
     ReadSize(reader, "arm", body.arm);
     ReadSize(reader, "leg", body.leg);
+    body.legSpread = reader.Float("legSpread", body.legSpread, 0.0f, 1.0f); // share of the torso's width
     ReadColor(reader, "skinColor", body.skinColor);
     ReadColor(reader, "clothColor", body.clothColor);
     ReadColor(reader, "legColor", body.legColor);
@@ -96,6 +97,7 @@ EnemyModelConfig ReadModel(ObjectReader reader) {
             reader.Fail(reader.PathOf("healthBar"), "expected a boolean, found " + JsonKindName(*bar));
         model.healthBar = bar->get<bool>();
     }
+    model.healthBarGap = reader.Float("healthBarGap", model.healthBarGap, 0.0f, 5.0f); // model units
     if (reader.Has("body")) model.body = ReadBody(reader.Object("body"));
     if (reader.Has("deathEffect")) model.deathEffect = ReadBurst(reader.Object("deathEffect"));
     if (reader.Has("destroyParticles")) model.destroyParticles = ReadBurst(reader.Object("destroyParticles"));

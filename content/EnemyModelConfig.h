@@ -27,6 +27,7 @@ struct EnemyBodyConfig {
     glm::vec3 head{0.38f, 0.38f, 0.38f};
     glm::vec3 arm{0.15f, 0.15f, 0.55f}; // along +Z: the arm as it reaches forward
     glm::vec3 leg{0.2f, 0.55f, 0.2f};
+    float legSpread = 0.5f;     // distance between the legs' centres, as a share of the torso's width
     glm::vec4 skinColor{1.0f};  // head and arms, over the kind's texture
     glm::vec4 clothColor{1.0f}; // torso
     glm::vec4 legColor{0.8f, 0.8f, 0.8f, 1.0f};
@@ -51,6 +52,7 @@ struct EnemyModelConfig {
     float blinkIntensity = 5.0f;
     float blinkDuration = 0.25f;
     bool healthBar = false;
+    float healthBarGap = 0.3f; // between the top of the head and the bar, model units
     EnemyBodyConfig body;
     ParticleBurstConfig deathEffect;      // where the enemy falls
     ParticleBurstConfig destroyParticles; // one unit above it

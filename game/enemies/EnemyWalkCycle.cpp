@@ -49,8 +49,11 @@ void EnemyWalkCycle::OnUpdate() {
         const float scale = GetTransform().LossyScale().y;
         if (scale > MIN_SCALE) {
             glm::vec3 local = model->LocalPosition();
-            local.y = (floorHeight - position.y) / scale;
-            model->SetLocalPosition(local);
+            const float y = (floorHeight - position.y) / scale;
+            if (local.y != y) { // an unchanged pose stays unmarked for the caches that watch transforms
+                local.y = y;
+                model->SetLocalPosition(local);
+            }
         }
     }
 }

@@ -22,7 +22,6 @@
 #include "game/train/PlayerMovement.h"
 #include "game/train/PlayerWagons.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace game {
@@ -125,7 +124,7 @@ engine::Prefab<Enemy> EnemyTemplate(const content::EnemyModelConfig& config) {
                 const float shoulderY = hip + body.torso.y - 0.5f * body.arm.y;
                 auto& leftArm = part("LeftArm", meshes.arm, glm::vec3(-shoulderX, shoulderY, 0.0f));
                 auto& rightArm = part("RightArm", meshes.arm, glm::vec3(shoulderX, shoulderY, 0.0f));
-                const float hipX = 0.5f * (0.5f * body.torso.x);
+                const float hipX = 0.5f * body.legSpread * body.torso.x;
                 auto& leftLeg = part("LeftLeg", meshes.leg, glm::vec3(-hipX, hip, 0.0f));
                 auto& rightLeg = part("RightLeg", meshes.leg, glm::vec3(hipX, hip, 0.0f));
 
@@ -165,7 +164,8 @@ engine::Prefab<Enemy> EnemyTemplate(const content::EnemyModelConfig& config) {
                 enemy.destroyParticles = destroyParticles;
                 enemy.flashHitEffect = &flash;
                 if (config.healthBar)
-                    enemy.healthBar = &BuildHealthBar(root, glm::vec3(0.0f, height + HEALTH_BAR_GAP, 0.0f));
+                    enemy.healthBar =
+                        &BuildHealthBar(root, glm::vec3(0.0f, height + config.healthBarGap, 0.0f));
                 return enemy;
             }};
 }

@@ -113,6 +113,14 @@ struct BlockCase {
 
 class EnemyBlockContact : public EnemyTest, public testing::WithParamInterface<BlockCase> {};
 
+struct AheadCase {
+    const char* name;
+    float blockZ; // centre of a unit block straight ahead of an enemy at the origin
+    bool damaged;
+};
+
+class EnemyBlockAhead : public EnemyTest, public testing::WithParamInterface<AheadCase> {};
+
 } // namespace
 
 TEST_P(EnemyAttack, AtExactlyAttackRadiusStandsAndStrikesFirstAfterOneCooldown) {
@@ -293,3 +301,20 @@ TEST_F(EnemyTest, DiesIntoItsBurstsAndIsGoneByTheNextFrame) {
     Frames(1);
     EXPECT_FALSE(object);
 }
+
+TEST_P(EnemyBlockAhead, DamagesTheBlockItFacesWithinTheRayOnly) {
+    CoinCounter coins;
+    Block& block = PlaceBlock({0.0f, 0.0f, GetParam().blockZ}, 100.0f, coins);
+    Enemy& enemy = Spawn({0.0f, 0.0f, 0.0f}, {.speed = 0.0f});
+    Seconds(Enemy::FADE_IN_DURATION + 0.1f);
+    ASSERT_EQ(block.Hp(), 100.0f) << "not touching";
+    enemy.DamageBlockAhead();
+    EXPECT_FLOAT_EQ(block.Hp(),
+                    GetParam().damaged ? 100.0f - Enemy::BLOCK_AHEAD_DAMAGE_PER_SECOND * STEP : 100.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemy, EnemyBlockAhead,
+                         testing::Values(AheadCase{"WithinReach", 1.5f, true},
+                                         AheadCase{"BeyondTheRay", 3.5f, false},
+                                         AheadCase{"Behind", -1.5f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
