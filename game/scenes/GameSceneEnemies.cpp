@@ -17,6 +17,7 @@
 #include "game/enemies/FlashHitEffect.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
+#include "game/scenes/SceneLayers.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/HealthBarTemplate.h"
 #include "game/train/PlayerMovement.h"
@@ -28,9 +29,6 @@ namespace game {
 
 namespace {
 
-constexpr int BLOCK_LAYER = 0;         // blocks keep the default layer
-constexpr int TRAIN_LAYER = 8;         // the wagons' (see the train's builder)
-constexpr int ENEMY_LAYER = 9;         // the enemies' own
 constexpr float HEALTH_BAR_GAP = 0.3f; // above the head, model units
 
 /// One primitive part in its colour, offset from its object's origin (the joint).
