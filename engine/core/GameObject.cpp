@@ -18,6 +18,13 @@ bool GameObject::ActiveInHierarchy() const {
     return true;
 }
 
+void GameObject::SetLayer(int layer) {
+    layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (layer == _layer) return;
+    _layer = layer;
+    _transform.MarkDirty();
+}
+
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool wasActive = ActiveInHierarchy();

@@ -37,7 +37,9 @@ class GameObject {
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     /// Physics layer, 0 to 31.
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+    /// 0..31 (clamped). A change counts as a change of the object's transform, so that the
+    /// physics, which keeps each collider's layer beside its shape, picks it up.
+    void SetLayer(int layer);
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;

@@ -36,9 +36,12 @@ constexpr uint32_t KIND_MASK = 12u;
 constexpr uint32_t KIND_SPHERE = 0u;
 constexpr uint32_t KIND_ALIGNED_BOX = 4u;
 constexpr uint32_t KIND_OTHER = 8u;
+// The collider's layer (0..31), so that a query's mask rejects entries in the grid pass.
+constexpr uint32_t LAYER_SHIFT = 4u;
 
-uint32_t TagOf(const WorldShape& shape, bool hasBody, bool trigger) {
-    uint32_t tag = (hasBody ? HAS_BODY : 0u) | (trigger ? TRIGGER : 0u);
+uint32_t TagOf(const WorldShape& shape, bool hasBody, bool trigger, int layer) {
+    uint32_t tag = (hasBody ? HAS_BODY : 0u) | (trigger ? TRIGGER : 0u) |
+                   (static_cast<uint32_t>(layer & 31) << LAYER_SHIFT);
     if (shape.kind == ShapeKind::Sphere)
         tag |= KIND_SPHERE;
     else
@@ -97,9 +100,8 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 }
 
 bool PhysicsWorld::Meet(uint32_t a, uint32_t b) const {
-    // The layer is read from the object itself, so that a change of layer counts at once.
     if (!_someLayersApart) return true;
-    return LayersCollide(_proxies[a].collider->Object().Layer(), _proxies[b].collider->Object().Layer());
+    return (_layerCollisions[_proxies[a].layer] >> _proxies[b].layer) & 1u;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -231,6 +233,7 @@ void PhysicsWorld::SyncProxy(uint32_t slot) {
     }
     p.shape = p.collider->ComputeWorldShape();
     p.trigger = p.collider->IsTrigger();
+    p.layer = static_cast<uint8_t>(p.collider->Object().Layer());
     p.stamp = stamp;
     p.dirty = false;
     Place(slot);
@@ -262,7 +265,7 @@ void PhysicsWorld::Place(uint32_t slot) {
     }
     if (p.oversize) std::erase(_oversize, slot);
     p.oversize = false;
-    const uint32_t tag = TagOf(p.shape, p.body != nullptr, p.trigger);
+    const uint32_t tag = TagOf(p.shape, p.body != nullptr, p.trigger, p.layer);
     if (p.inGrid && p.cells == range) {
         _grid.Update(slot, range, min, max, tag);
         return;
@@ -300,7 +303,7 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     const bool allLayers = layerMask.bits == LayerMask::ALL;
     auto accept = [&](uint32_t slot) {
         const Found& id = _ids[slot];
-        if (!allLayers && !layerMask.Contains(id.collider->Object().Layer())) return;
+        if (!allLayers && !layerMask.Contains(_proxies[slot].layer)) return;
         _found.emplace_back(id.order, id.collider);
     };
     // Only shapes that their grid box does not describe need the query as a shape.
@@ -330,7 +333,8 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
                 kept += static_cast<size_t>((e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) &
                                             (e->min.y <= queryMax.y) & (queryMin.y <= e->max.y) &
                                             (e->min.z <= queryMax.z) & (queryMin.z <= e->max.z) &
-                                            ((e->tag & skip) == 0));
+                                            ((e->tag & skip) == 0) &
+                                            ((layerMask.bits >> ((e->tag >> LAYER_SHIFT) & 31u)) & 1u));
             }
         });
     // Again without a branch on the outcome: the hits are packed to the front in place.
@@ -396,7 +400,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         if (!shapes::Raycast(shape, origin, dir, bestDistance, t, n)) return;
         const Found& id = _ids[slot];
         if (bestOrder && t == bestDistance && id.order > bestOrder) return; // a tie goes to the older
-        if (!allLayers && !layerMask.Contains(id.collider->Object().Layer())) return;
+        if (!allLayers && !layerMask.Contains(_proxies[slot].layer)) return;
         bestDistance = t;
         bestOrder = id.order;
         best = RaycastHit{id.collider, origin + dir * t, n, t};

@@ -104,6 +104,7 @@ class PhysicsWorld {
         uint64_t stamp = 0;   // transform stamp the shape was computed at
         uint64_t lineage = 0; // hash of the ancestor chain the body was looked up in
         bool trigger = false;
+        uint8_t layer = 0;       // the object's layer when last synced (a change of layer marks it)
         bool dirty = true;       // shape or settings changed
         bool resolveBody = true; // a body above it came or went
         bool inGrid = false;
