@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <numbers>
 
 namespace game {
@@ -20,7 +21,10 @@ void EnemyWalkCycle::OnStart() {
 }
 
 void EnemyWalkCycle::Turn(engine::Transform* limb, float degrees) {
-    if (limb) limb->SetLocalRotation(engine::Transform::Euler(glm::vec3(degrees, 0.0f, 0.0f)));
+    if (!limb) return;
+    // A limb swings about its own x only; a pose that stays is left unmarked.
+    const glm::quat pose = glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f));
+    if (limb->LocalRotation() != pose) limb->SetLocalRotation(pose);
 }
 
 void EnemyWalkCycle::OnUpdate() {
