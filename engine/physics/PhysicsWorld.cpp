@@ -276,12 +276,19 @@ void PhysicsWorld::Place(uint32_t slot) {
     p.inGrid = true;
 }
 
-void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out) {
+void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out, uint32_t layers) {
     out.clear();
     for (uint32_t slot : _oversize)
-        if (BoxesTouch(_proxies[slot].shape, min, max)) out.push_back(slot);
-    _grid.ForEachInRange(_grid.RangeOf(min, max), min, max,
-                         [&out](const SpatialHash::Entry& e) { out.push_back(e.item); });
+        if (BoxesTouch(_proxies[slot].shape, min, max) && ((layers >> _proxies[slot].layer) & 1u))
+            out.push_back(slot);
+    if (layers == LayerMask::ALL) {
+        _grid.ForEachInRange(_grid.RangeOf(min, max), min, max,
+                             [&out](const SpatialHash::Entry& e) { out.push_back(e.item); });
+        return;
+    }
+    _grid.ForEachInRange(_grid.RangeOf(min, max), min, max, [&out, layers](const SpatialHash::Entry& e) {
+        if ((layers >> ((e.tag >> LAYER_SHIFT) & 31u)) & 1u) out.push_back(e.item);
+    });
 }
 
 // ---- queries ----------------------------------------------------------------------------
@@ -330,11 +337,10 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
             const uint32_t skip = skipCell | skipTag;
             for (const SpatialHash::Entry* e = begin; e != end; ++e) {
                 out[kept] = e;
-                kept += static_cast<size_t>((e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) &
-                                            (e->min.y <= queryMax.y) & (queryMin.y <= e->max.y) &
-                                            (e->min.z <= queryMax.z) & (queryMin.z <= e->max.z) &
-                                            ((e->tag & skip) == 0) &
-                                            ((layerMask.bits >> ((e->tag >> LAYER_SHIFT) & 31u)) & 1u));
+                kept += static_cast<size_t>(
+                    (e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) & (e->min.y <= queryMax.y) &
+                    (queryMin.y <= e->max.y) & (e->min.z <= queryMax.z) & (queryMin.z <= e->max.z) &
+                    ((e->tag & skip) == 0) & ((layerMask.bits >> ((e->tag >> LAYER_SHIFT) & 31u)) & 1u));
             }
         });
     // Again without a branch on the outcome: the hits are packed to the front in place.
@@ -523,10 +529,10 @@ glm::vec3 PhysicsWorld::SweepBody(RigidBody& body, glm::vec3 delta) {
         const bool moverTrigger = _proxies[slot].trigger;
         const glm::vec3 skin(CONTACT_SKIN);
         Gather(glm::min(shape.min, shape.min + delta) - skin, glm::max(shape.max, shape.max + delta) + skin,
-               _gathered);
+               _gathered, _layerCollisions[_proxies[slot].layer]);
         for (uint32_t other : _gathered) {
             const Proxy& o = _proxies[other];
-            if (o.body == &body || !Meet(slot, other)) continue;
+            if (o.body == &body) continue;
             float t = 0.0f;
             const SweepResult r = shapes::Sweep(shape, delta, o.shape, CONTACT_SKIN, t);
             if (r == SweepResult::Miss) continue;
@@ -565,10 +571,11 @@ void PhysicsWorld::Depenetrate(RigidBody& body) {
     for (size_t k = 0; k < body._proxies.size(); ++k) {
         const uint32_t slot = body._proxies[k];
         if (_proxies[slot].trigger || !_proxies[slot].shape.finite) continue;
-        Gather(_proxies[slot].shape.min, _proxies[slot].shape.max, _gathered);
+        Gather(_proxies[slot].shape.min, _proxies[slot].shape.max, _gathered,
+               _layerCollisions[_proxies[slot].layer]);
         std::erase_if(_gathered, [&](uint32_t other) {
             const Proxy& o = _proxies[other];
-            return o.trigger || o.body == &body || !Meet(slot, other);
+            return o.trigger || o.body == &body;
         });
         // Oldest first, so that the result does not depend on where things sit in the grid.
         std::sort(_gathered.begin(), _gathered.end(),
@@ -602,7 +609,17 @@ void PhysicsWorld::TryPair(uint32_t a, uint32_t b) {
 void PhysicsWorld::FindPairs() {
     _triggers.clear();
     _contacts.clear();
-    _grid.ForEachPair(HAS_BODY, [this](uint32_t a, uint32_t b) { TryPair(a, b); });
+    if (_someLayersApart) {
+        const uint32_t* rows = _layerCollisions;
+        _grid.ForEachPair(
+            HAS_BODY,
+            [rows](uint32_t a, uint32_t b) {
+                return (rows[(a >> LAYER_SHIFT) & 31u] >> ((b >> LAYER_SHIFT) & 31u)) & 1u;
+            },
+            [this](uint32_t a, uint32_t b) { TryPair(a, b); });
+    } else {
+        _grid.ForEachPair(HAS_BODY, [this](uint32_t a, uint32_t b) { TryPair(a, b); });
+    }
     // Colliders too big for the grid meet everything near them here.
     for (size_t k = 0; k < _oversize.size(); ++k) {
         const uint32_t big = _oversize[k];

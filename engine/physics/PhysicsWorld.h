@@ -143,7 +143,8 @@ class PhysicsWorld {
     RigidBody* ResolveBody(const Collider& collider) const;
     /// Slots of the colliders whose bounds (grown by the contact skin) touch the box, each
     /// once, into `out`.
-    void Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out);
+    /// Only colliders on the layers whose bits are set in `layers`.
+    void Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out, uint32_t layers = LayerMask::ALL);
     PairKey MakePair(uint32_t a, uint32_t b) const;
     bool IsLive(uint32_t slot, uint64_t order) const;
 
