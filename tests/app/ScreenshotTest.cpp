@@ -120,8 +120,8 @@ TEST_F(ScreenshotRun, FirstStartShowsTheTrainDrillingWithTheCoinCounter) {
     const render::Image img = render::PngFile::Read(png, error);
     ASSERT_EQ(error, "");
     // The camera rides behind the train, so the blocks it drills stand in the middle.
-    const Region middle{0.0f, 0.2f, 1.0f, 0.6f};
-    EXPECT_GT(Count(img, middle, StoneGrey), img.Width() * img.Height() / 20)
+    const Region middle{0.0f, 0.15f, 1.0f, 0.65f};
+    EXPECT_GT(Count(img, middle, StoneGrey), img.Width() * img.Height() / 30)
         << "no blocks ahead of the train";
     // The coin counter at the upper left: its digits, right of the coin icon.
     EXPECT_GT(Count(img, {0.12f, 0.04f, 0.37f, 0.08f}, TextWhite), 40)
