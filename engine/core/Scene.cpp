@@ -9,7 +9,9 @@
 namespace engine {
 
 Scene::~Scene() {
-    // Tear down without hooks: the engine is going away with everything in it.
+    // Tear down without hooks: the engine is going away with everything in it. The objects
+    // destroyed since the last compaction go first: they hold nothing the others need.
+    _graveyard.clear();
     for (auto& o : _objects)
         if (o) o->_transform._children.clear();
     _objects.clear();
@@ -125,6 +127,7 @@ void Scene::DestroyNow(GameObject& object) {
     object._life->alive = false;
     for (auto& c : object._components)
         _components[c->_sceneIndex] = nullptr;
+    _deadComponents += object._components.size();
     _graveyard.push_back(std::move(_objects[object._sceneIndex]));
     _needsCompact = true;
 }
@@ -144,6 +147,10 @@ void Scene::FlushDestroys() {
 
 void Scene::Compact() {
     if (!_needsCompact || _iterating > 0) return;
+    // Every list skips what is destroyed, so the holes may wait: compacting only once they
+    // are a good share of the scene keeps a frame that destroys a few things from walking
+    // everything. The destroyed objects stay in the graveyard, alive, until then.
+    if (_deadComponents < std::max<size_t>(MIN_COMPACT_HOLES, _components.size() / 8)) return;
     std::erase(_components, nullptr);
     for (size_t i = 0; i < _components.size(); ++i)
         _components[i]->_sceneIndex = i;
@@ -154,6 +161,7 @@ void Scene::Compact() {
     for (auto& list : _hookLists)
         std::erase_if(list, [](Component* c) { return c->_destroyed; });
     _graveyard.clear();
+    _deadComponents = 0;
     _needsCompact = false;
 }
 

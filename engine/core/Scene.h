@@ -150,6 +150,8 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<GameObject>> _graveyard; // destroyed this flush, freed at Compact
     std::vector<Component*> _components;
+    size_t _deadComponents = 0; // holes in _components since the last compaction
+    static constexpr size_t MIN_COMPACT_HOLES = 256;
     std::vector<Component*> _hookLists[4]; // per ComponentHooks bit, in creation order
     std::vector<Component*> _pendingStarts;
     std::vector<GameObject*> _underConstruction;
