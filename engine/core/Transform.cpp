@@ -19,6 +19,7 @@ uint64_t Transform::LatestChangeStamp() {
 
 void Transform::MarkDirty() {
     _dirty = true;
+    _inverseDirty = true;
     _changeStamp = ++g_stampCounter;
     for (Transform* child : _children)
         child->MarkDirty();
@@ -86,7 +87,11 @@ const glm::mat4& Transform::LocalToWorld() const {
 }
 
 glm::mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+    if (_inverseDirty) {
+        _worldToLocal = glm::inverse(LocalToWorld());
+        _inverseDirty = false;
+    }
+    return _worldToLocal;
 }
 
 glm::vec3 Transform::Position() const {

@@ -96,7 +96,9 @@ class Transform {
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::mat4 _worldToLocal{1.0f}; // the inverse, kept because children placed in world space need it
     mutable bool _dirty = true;
+    mutable bool _inverseDirty = true;
     uint64_t _changeStamp = 1;
 };
 
