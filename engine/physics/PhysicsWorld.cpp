@@ -115,9 +115,21 @@ PhysicsWorld::~PhysicsWorld() {
         b->_world = nullptr;
 }
 
+SpatialHash& PhysicsWorld::GridOf(int layer) {
+    const auto i = static_cast<size_t>(layer & 31);
+    if (!_grids[i]) {
+        _grids[i] = std::make_unique<SpatialHash>(_cells.CellSize());
+        _gridLayers |= 1u << i;
+    }
+    return *_grids[i];
+}
+
 void PhysicsWorld::SetCellSize(float metres) {
-    if (!(metres > 0.0f) || metres == _grid.CellSize()) return;
-    _grid = SpatialHash(metres);
+    if (!(metres > 0.0f) || metres == _cells.CellSize()) return;
+    _cells = SpatialHash(metres);
+    for (auto& grid : _grids)
+        grid.reset();
+    _gridLayers = 0;
     _oversize.clear();
     for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
         Proxy& p = _proxies[slot];
@@ -240,7 +252,7 @@ void PhysicsWorld::SyncProxy(uint32_t slot) {
 }
 
 void PhysicsWorld::RemoveFromBroadphase(Proxy& p, uint32_t slot) {
-    if (p.inGrid) _grid.Remove(slot, p.cells);
+    if (p.inGrid) GridOf(p.gridLayer).Remove(slot, p.cells);
     if (p.oversize) std::erase(_oversize, slot);
     p.inGrid = false;
     p.oversize = false;
@@ -255,9 +267,13 @@ void PhysicsWorld::Place(uint32_t slot) {
     // The grid holds boxes grown by the contact skin, so that touching shapes share a cell.
     const glm::vec3 min = p.shape.min - glm::vec3(CONTACT_SKIN);
     const glm::vec3 max = p.shape.max + glm::vec3(CONTACT_SKIN);
-    const SpatialHash::CellRange range = _grid.RangeOf(min, max);
+    const SpatialHash::CellRange range = _cells.RangeOf(min, max);
+    if (p.inGrid && p.gridLayer != p.layer) { // a change of layer: over to that layer's grid
+        GridOf(p.gridLayer).Remove(slot, p.cells);
+        p.inGrid = false;
+    }
     if (range.CellCount() > OVERSIZE_CELLS) {
-        if (p.inGrid) _grid.Remove(slot, p.cells);
+        if (p.inGrid) GridOf(p.gridLayer).Remove(slot, p.cells);
         p.inGrid = false;
         if (!p.oversize) _oversize.push_back(slot);
         p.oversize = true;
@@ -266,14 +282,16 @@ void PhysicsWorld::Place(uint32_t slot) {
     if (p.oversize) std::erase(_oversize, slot);
     p.oversize = false;
     const uint32_t tag = TagOf(p.shape, p.body != nullptr, p.trigger, p.layer);
+    SpatialHash& grid = GridOf(p.layer);
     if (p.inGrid && p.cells == range) {
-        _grid.Update(slot, range, min, max, tag);
+        grid.Update(slot, range, min, max, tag);
         return;
     }
-    if (p.inGrid) _grid.Remove(slot, p.cells);
-    _grid.Insert(slot, range, min, max, tag);
+    if (p.inGrid) grid.Remove(slot, p.cells);
+    grid.Insert(slot, range, min, max, tag);
     p.cells = range;
     p.inGrid = true;
+    p.gridLayer = p.layer;
 }
 
 void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out, uint32_t layers) {
@@ -281,13 +299,9 @@ void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& o
     for (uint32_t slot : _oversize)
         if (BoxesTouch(_proxies[slot].shape, min, max) && ((layers >> _proxies[slot].layer) & 1u))
             out.push_back(slot);
-    if (layers == LayerMask::ALL) {
-        _grid.ForEachInRange(_grid.RangeOf(min, max), min, max,
-                             [&out](const SpatialHash::Entry& e) { out.push_back(e.item); });
-        return;
-    }
-    _grid.ForEachInRange(_grid.RangeOf(min, max), min, max, [&out, layers](const SpatialHash::Entry& e) {
-        if ((layers >> ((e.tag >> LAYER_SHIFT) & 31u)) & 1u) out.push_back(e.item);
+    const SpatialHash::CellRange range = _cells.RangeOf(min, max);
+    ForEachGrid(layers, [&](const SpatialHash& grid, int) {
+        grid.ForEachInRange(range, min, max, [&out](const SpatialHash::Entry& e) { out.push_back(e.item); });
     });
 }
 
@@ -328,21 +342,23 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     // the test of their kind.
     const uint32_t skipTag = includeTriggers ? 0u : TRIGGER;
     size_t kept = 0;
-    _grid.ForEachRunInRange(
-        _grid.RangeOf(queryMin, queryMax),
-        [&](const SpatialHash::Entry* begin, const SpatialHash::Entry* end, uint32_t skipCell) {
+    const SpatialHash::CellRange queryCells = _cells.RangeOf(queryMin, queryMax);
+    ForEachGrid(layerMask.bits, [&](const SpatialHash& grid, int) {
+        grid.ForEachRunInRange(queryCells, [&](const SpatialHash::Entry* begin, const SpatialHash::Entry* end,
+                                               uint32_t skipCell) {
             const size_t most = kept + static_cast<size_t>(end - begin);
             if (_candidates.size() < most) _candidates.resize(2 * most);
             const SpatialHash::Entry** out = _candidates.data();
             const uint32_t skip = skipCell | skipTag;
             for (const SpatialHash::Entry* e = begin; e != end; ++e) {
                 out[kept] = e;
-                kept += static_cast<size_t>(
-                    (e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) & (e->min.y <= queryMax.y) &
-                    (queryMin.y <= e->max.y) & (e->min.z <= queryMax.z) & (queryMin.z <= e->max.z) &
-                    ((e->tag & skip) == 0) & ((layerMask.bits >> ((e->tag >> LAYER_SHIFT) & 31u)) & 1u));
+                kept += static_cast<size_t>((e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) &
+                                            (e->min.y <= queryMax.y) & (queryMin.y <= e->max.y) &
+                                            (e->min.z <= queryMax.z) & (queryMin.z <= e->max.z) &
+                                            ((e->tag & skip) == 0));
             }
         });
+    });
     // Again without a branch on the outcome: the hits are packed to the front in place.
     const float radiusSq = radius * radius;
     size_t hits = 0;
@@ -445,57 +461,59 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         test(e.item, (e.tag & TRIGGER) != 0, _proxies[e.item].shape);
     };
 
-    // Walk the grid cell by cell along the ray, inside the block of occupied cells only.
-    const SpatialHash::CellRange& occupied = _grid.OccupiedRange();
-    if (!occupied.Empty()) {
-        const float cs = _grid.CellSize();
-        const glm::vec3 lo = glm::vec3(occupied.lo) * cs;
-        const glm::vec3 hi = glm::vec3(occupied.hi + glm::ivec3(1)) * cs;
-        float t0 = 0.0f;
-        float t1 = bestDistance;
-        bool inside = true;
-        for (int i = 0; i < 3 && inside; ++i) {
-            if (std::abs(dir[i]) < 1e-12f) {
-                inside = origin[i] >= lo[i] && origin[i] <= hi[i];
-                continue;
+    // Walk each grid of the mask cell by cell along the ray, inside the block of occupied cells only.
+    ForEachGrid(layerMask.bits, [&](const SpatialHash& grid, int) {
+        const SpatialHash::CellRange& occupied = grid.OccupiedRange();
+        if (!occupied.Empty()) {
+            const float cs = grid.CellSize();
+            const glm::vec3 lo = glm::vec3(occupied.lo) * cs;
+            const glm::vec3 hi = glm::vec3(occupied.hi + glm::ivec3(1)) * cs;
+            float t0 = 0.0f;
+            float t1 = bestDistance;
+            bool inside = true;
+            for (int i = 0; i < 3 && inside; ++i) {
+                if (std::abs(dir[i]) < 1e-12f) {
+                    inside = origin[i] >= lo[i] && origin[i] <= hi[i];
+                    continue;
+                }
+                float a = (lo[i] - origin[i]) / dir[i];
+                float b = (hi[i] - origin[i]) / dir[i];
+                if (a > b) std::swap(a, b);
+                t0 = std::max(t0, a);
+                t1 = std::min(t1, b);
+                inside = t0 <= t1;
             }
-            float a = (lo[i] - origin[i]) / dir[i];
-            float b = (hi[i] - origin[i]) / dir[i];
-            if (a > b) std::swap(a, b);
-            t0 = std::max(t0, a);
-            t1 = std::min(t1, b);
-            inside = t0 <= t1;
-        }
-        if (inside) {
-            glm::ivec3 cell = glm::clamp(_grid.CellOf(origin + dir * t0), occupied.lo, occupied.hi);
-            glm::ivec3 step(0);
-            glm::vec3 tMax(std::numeric_limits<float>::infinity());
-            glm::vec3 tDelta(std::numeric_limits<float>::infinity());
-            for (int i = 0; i < 3; ++i) {
-                if (dir[i] > 1e-12f) {
-                    step[i] = 1;
-                    tMax[i] = (static_cast<float>(cell[i] + 1) * cs - origin[i]) / dir[i];
-                    tDelta[i] = cs / dir[i];
-                } else if (dir[i] < -1e-12f) {
-                    step[i] = -1;
-                    tMax[i] = (static_cast<float>(cell[i]) * cs - origin[i]) / dir[i];
-                    tDelta[i] = -cs / dir[i];
+            if (inside) {
+                glm::ivec3 cell = glm::clamp(grid.CellOf(origin + dir * t0), occupied.lo, occupied.hi);
+                glm::ivec3 step(0);
+                glm::vec3 tMax(std::numeric_limits<float>::infinity());
+                glm::vec3 tDelta(std::numeric_limits<float>::infinity());
+                for (int i = 0; i < 3; ++i) {
+                    if (dir[i] > 1e-12f) {
+                        step[i] = 1;
+                        tMax[i] = (static_cast<float>(cell[i] + 1) * cs - origin[i]) / dir[i];
+                        tDelta[i] = cs / dir[i];
+                    } else if (dir[i] < -1e-12f) {
+                        step[i] = -1;
+                        tMax[i] = (static_cast<float>(cell[i]) * cs - origin[i]) / dir[i];
+                        tDelta[i] = -cs / dir[i];
+                    }
+                }
+                for (;;) {
+                    grid.ForEachInCell(cell, testEntry);
+                    int axis = 0;
+                    if (tMax[1] < tMax[axis]) axis = 1;
+                    if (tMax[2] < tMax[axis]) axis = 2;
+                    const float next = tMax[axis];
+                    // Whatever lies in later cells is hit no nearer than where they begin.
+                    if (next > bestDistance || next > t1 || step[axis] == 0) break;
+                    cell[axis] += step[axis];
+                    if (cell[axis] < occupied.lo[axis] || cell[axis] > occupied.hi[axis]) break;
+                    tMax[axis] += tDelta[axis];
                 }
             }
-            for (;;) {
-                _grid.ForEachInCell(cell, testEntry);
-                int axis = 0;
-                if (tMax[1] < tMax[axis]) axis = 1;
-                if (tMax[2] < tMax[axis]) axis = 2;
-                const float next = tMax[axis];
-                // Whatever lies in later cells is hit no nearer than where they begin.
-                if (next > bestDistance || next > t1 || step[axis] == 0) break;
-                cell[axis] += step[axis];
-                if (cell[axis] < occupied.lo[axis] || cell[axis] > occupied.hi[axis]) break;
-                tMax[axis] += tDelta[axis];
-            }
         }
-    }
+    });
     if (!best.collider) return std::nullopt;
     return best;
 }
@@ -609,17 +627,15 @@ void PhysicsWorld::TryPair(uint32_t a, uint32_t b) {
 void PhysicsWorld::FindPairs() {
     _triggers.clear();
     _contacts.clear();
-    if (_someLayersApart) {
-        const uint32_t* rows = _layerCollisions;
-        _grid.ForEachPair(
-            HAS_BODY,
-            [rows](uint32_t a, uint32_t b) {
-                return (rows[(a >> LAYER_SHIFT) & 31u] >> ((b >> LAYER_SHIFT) & 31u)) & 1u;
-            },
-            [this](uint32_t a, uint32_t b) { TryPair(a, b); });
-    } else {
-        _grid.ForEachPair(HAS_BODY, [this](uint32_t a, uint32_t b) { TryPair(a, b); });
-    }
+    // Within each layer that meets itself, and between each pair of layers that meet.
+    ForEachGrid(LayerMask::ALL, [&](const SpatialHash& a, int layerA) {
+        if (LayersCollide(layerA, layerA))
+            a.ForEachPair(HAS_BODY, [this](uint32_t x, uint32_t y) { TryPair(x, y); });
+        ForEachGrid(LayerMask::ALL, [&](const SpatialHash& b, int layerB) {
+            if (layerB <= layerA || !LayersCollide(layerA, layerB)) return;
+            a.ForEachPairWith(b, HAS_BODY, [this](uint32_t x, uint32_t y) { TryPair(x, y); });
+        });
+    });
     // Colliders too big for the grid meet everything near them here.
     for (size_t k = 0; k < _oversize.size(); ++k) {
         const uint32_t big = _oversize[k];

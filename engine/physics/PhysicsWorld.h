@@ -17,7 +17,9 @@
 #include "engine/physics/SpatialHash.h"
 #include "engine/physics/WorldShape.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <glm/vec3.hpp>
 #include <limits>
 #include <optional>
@@ -63,7 +65,7 @@ class PhysicsWorld {
     bool LayersCollide(int a, int b) const;
 
     /// Broadphase cell edge in metres; changing it rebuilds the broadphase.
-    float CellSize() const { return _grid.CellSize(); }
+    float CellSize() const { return _cells.CellSize(); }
     void SetCellSize(float metres);
 
     /// The nearest collider the ray meets within maxDistance metres. The direction need not
@@ -105,6 +107,7 @@ class PhysicsWorld {
         uint64_t lineage = 0; // hash of the ancestor chain the body was looked up in
         bool trigger = false;
         uint8_t layer = 0;       // the object's layer when last synced (a change of layer marks it)
+        uint8_t gridLayer = 0;   // the layer whose grid holds it (while inGrid)
         bool dirty = true;       // shape or settings changed
         bool resolveBody = true; // a body above it came or went
         bool inGrid = false;
@@ -165,7 +168,19 @@ class PhysicsWorld {
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
     uint32_t _layerCollisions[32]; // bit b of entry a: layers a and b meet
     bool _someLayersApart = false;
-    SpatialHash _grid{DEFAULT_CELL_SIZE};
+    // One grid per layer in use, so that a query for some layers, and the pairs of layers
+    // that meet, never walk past the colliders of the others (a crowd of enemies, a cloud of
+    // shots). _cells only does the arithmetic of cells for them all.
+    SpatialHash& GridOf(int layer);
+    template <class F> void ForEachGrid(uint32_t layers, F&& f) const {
+        for (uint32_t bits = layers & _gridLayers; bits; bits &= bits - 1) {
+            const int layer = __builtin_ctz(bits);
+            f(*_grids[static_cast<size_t>(layer)], layer);
+        }
+    }
+    SpatialHash _cells{DEFAULT_CELL_SIZE};
+    std::array<std::unique_ptr<SpatialHash>, 32> _grids;
+    uint32_t _gridLayers = 0; // bit per layer whose grid exists
     std::vector<Proxy> _proxies;
     std::vector<Found> _ids;
     std::vector<uint32_t> _rayMarks; // per slot: the last ray that tested it

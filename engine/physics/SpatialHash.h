@@ -162,6 +162,36 @@ class SpatialHash {
         }
     }
 
+    /// Calls f(a, b) once for every item a of this grid and item b of `other` (a grid of the
+    /// same cell size) whose boxes touch, with at least one of them carrying a tag bit of
+    /// tagMask: the pairs between two sets of items kept in grids of their own.
+    template <class F> void ForEachPairWith(const SpatialHash& other, uint32_t tagMask, F&& f) const {
+        const bool mine = _slots.size() <= other._slots.size(); // walk the smaller grid
+        const SpatialHash& walk = mine ? *this : other;
+        const SpatialHash& look = mine ? other : *this;
+        for (const Slot& s : walk._slots) {
+            const int64_t found = look.FindSlot(s.key);
+            if (found < 0) continue;
+            const Slot& t = look._slots[static_cast<size_t>(found)];
+            const glm::ivec3 cell = Decode(s.key);
+            walk.ForEachInSlot(s, [&](const Entry& a) {
+                look.ForEachInSlot(t, [&](const Entry& b) {
+                    if (((a.tag | b.tag) & tagMask) == 0) return;
+                    if (a.min.x > b.max.x || b.min.x > a.max.x || a.min.y > b.max.y || b.min.y > a.max.y ||
+                        a.min.z > b.max.z || b.min.z > a.max.z)
+                        return;
+                    // Touching boxes share every cell of their overlap; its lowest one reports.
+                    if (CellOf(glm::max(a.min, b.min)) != cell) return;
+                    if (mine)
+                        f(a.item, b.item);
+                    else
+                        f(b.item, a.item);
+                });
+            });
+        }
+    }
+    bool Empty() const { return _slots.empty(); }
+
     /// The smallest range holding every occupied cell (empty when nothing is stored).
     const CellRange& OccupiedRange() const;
     /// The range clipped to the occupied cells.

@@ -597,11 +597,14 @@ TEST_F(PhysicsTest, StepFindsEveryTouchingPairOnceThroughRandomChanges) {
     };
     Random rng(77);
     auto range = [&](float a, float b) { return rng.Range(a, b); };
+    // Three layers, two of which never meet, and colliders moving between them.
+    World().SetLayersCollide(1, 2, false);
     std::vector<std::pair<const Collider*, const Collider*>> seen;
     std::vector<Collider*> colliders;
     std::vector<RigidBody*> bodies;
     for (int i = 0; i < 250; ++i) {
         GameObject& o = Make("p" + std::to_string(i), {range(-12, 12), range(-2, 2), range(-12, 12)});
+        o.SetLayer(i % 3);
         if (i % 4 == 0) o.GetTransform().SetEulerAngles({range(0, 90), range(0, 90), 0});
         const float size = i % 60 == 0 ? 30.0f : range(0.3f, 5.0f);
         Collider* c = nullptr;
@@ -633,6 +636,7 @@ TEST_F(PhysicsTest, StepFindsEveryTouchingPairOnceThroughRandomChanges) {
             for (Collider* b : colliders) {
                 if (a == b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) continue;
                 if (!a->AttachedBody() && !b->AttachedBody()) continue;
+                if (!World().LayersCollide(a->Object().Layer(), b->Object().Layer())) continue;
                 if (shapes::Overlaps(a->ComputeWorldShape(), b->ComputeWorldShape(),
                                      PhysicsWorld::CONTACT_SKIN))
                     expected.emplace_back(a, b);
@@ -644,6 +648,7 @@ TEST_F(PhysicsTest, StepFindsEveryTouchingPairOnceThroughRandomChanges) {
         for (Collider* c : colliders) {
             if (range(0, 1) < 0.3f) c->GetTransform().Translate({range(-3, 3), range(-1, 1), range(-3, 3)});
             if (range(0, 1) < 0.05f) c->SetEnabled(!c->Enabled());
+            if (range(0, 1) < 0.05f) c->Object().SetLayer(rng.Range(0, 3));
         }
         if (round == 3)
             for (size_t i = 0; i < bodies.size(); i += 2)
