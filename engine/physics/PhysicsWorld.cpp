@@ -190,15 +190,19 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 void PhysicsWorld::RemoveBody(RigidBody& body) {
     std::erase(_bodies, &body);
     body._world = nullptr;
-    body._proxies.clear();
     // Colliders below it look for their body again. (A body destroyed without hooks goes
-    // with its whole scene, colliders included, so there is nothing to look up then.)
-    for (Proxy& p : _proxies)
+    // with its whole scene, colliders included, so there is nothing to look up then.) Its
+    // list holds every slot that names it: rebuilt each step, and added to whenever a
+    // collider finds it in between, so that this costs its own colliders, not the world's.
+    for (uint32_t slot : body._proxies) {
+        Proxy& p = _proxies[slot];
         if (p.order && p.body == &body) {
             p.body = nullptr;
             p.resolveBody = true;
             _changed = true;
         }
+    }
+    body._proxies.clear();
 }
 
 void PhysicsWorld::MarkSubtreeForBodyLookup(GameObject& root) {
@@ -239,6 +243,9 @@ void PhysicsWorld::SyncProxy(uint32_t slot) {
         const uint64_t lineage = LineageOf(p.transform);
         if (p.resolveBody || lineage != p.lineage) {
             p.body = ResolveBody(*p.collider);
+            if (p.body &&
+                std::find(p.body->_proxies.begin(), p.body->_proxies.end(), slot) == p.body->_proxies.end())
+                p.body->_proxies.push_back(slot);
             p.lineage = lineage;
             p.resolveBody = false;
         }

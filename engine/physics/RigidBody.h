@@ -46,7 +46,9 @@ class RigidBody : public Component {
     bool _useGravity = true;
     bool _kinematic = false;
     bool _continuous = false;
-    std::vector<uint32_t> _proxies; // the world's slots of this body's colliders, refreshed each step
+    // The world's slots of this body's colliders: rebuilt each step, and between steps also
+    // every slot that has found this body since (so it may name a few that left).
+    std::vector<uint32_t> _proxies;
 };
 
 } // namespace engine
