@@ -83,6 +83,7 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     BuildWeapons(ctx);
     BuildEnemies(ctx);
     BuildBattle(ctx);
+    BuildLevelUp(ctx);
     // Each subsystem adds its builder here, in its own file: BuildTerrain(ctx), BuildTrain(ctx), ...
 }
 
