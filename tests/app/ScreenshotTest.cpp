@@ -114,7 +114,8 @@ bool StoneGrey(render::Rgba p) {
 TEST_F(ScreenshotRun, FirstStartShowsTheTrainDrillingWithTheCoinCounter) {
     // A fresh save goes straight into a run; 240 frames are four seconds of it.
     const std::string png = Path("battle.png");
-    ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + png + "' --frames 240", Path("err")), 0)
+    // The demo takes the first card offer, which would cover the field.
+    ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + png + "' --frames 240 --policy first", Path("err")), 0)
         << ReadAll(Path("err"));
     std::string error;
     const render::Image img = render::PngFile::Read(png, error);
