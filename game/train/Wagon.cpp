@@ -68,16 +68,16 @@ void Wagon::ApplyTurretUpgrades() {
 
 void Wagon::SetupCircularSaw(const WeaponConfig& weaponConfig, int tier) {
     if (tier < 0 || tier >= static_cast<int>(weaponConfig.tiers.size())) return;
-    // Every saw tier stands exactly where the first saw stood.
-    const glm::vec3 position =
-        circularSaw ? circularSaw->GetTransform().Position() : GetTransform().Position();
+    // Every saw tier stands exactly where the first saw stood. Both are children of the wagon,
+    // so the local place is the same point, also while the wagon is still growing in.
+    const glm::vec3 place = circularSaw ? circularSaw->GetTransform().LocalPosition() : glm::vec3(0.0f);
     if (circularSaw) {
         circularSaw->Object().Destroy();
         circularSaw = nullptr;
     }
     WeaponAI& weapon =
         GetEngine().GetScene().Instantiate(weaponConfig.tiers[static_cast<size_t>(tier)], &GetTransform());
-    weapon.GetTransform().SetPosition(position);
+    weapon.GetTransform().SetLocalPosition(place);
     weapon.GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     circularSaw = dynamic_cast<CircularSaw*>(&weapon);
     weapon.SetInitialDamage(weaponConfig.GetLevelDamage(weaponConfig.GetCurrentLevel()));
