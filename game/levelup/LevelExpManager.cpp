@@ -78,7 +78,7 @@ void LevelExpManager::AddGems(const BigValue& gems, glm::vec3 position) {
     if (levelUpgradeManager) levelUpgradeManager->SetUpgradeGems(levelUpgradeManager->UpgradeGems() + gems);
     if (gems > BigValue())
         if (FloatingMessageManager* messages = FloatingMessageManager::Instance)
-            messages->ShowMessage("+" + gems.GetFormattedString(), position, GEMS_COLOR, MessageIconType::Gem,
+            messages->ShowMessage("+" + gems.ToStorageString(), position, GEMS_COLOR, MessageIconType::Gem,
                                   GEMS_MESSAGE_LIFETIME, false);
 }
 

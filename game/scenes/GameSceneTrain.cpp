@@ -135,7 +135,8 @@ engine::Prefab<Wagon> WagonTemplate(const content::TrainConfig& train, float tra
             // strikes the wagon, it does not hold the train up.
             wagon.rayLayer = engine::LayerMask(
                 engine::LayerMask::ALL & ~engine::LayerMask::Of(TRAIN_LAYER).bits &
-                ~engine::LayerMask::Of(ENEMY_LAYER).bits & ~engine::LayerMask::Of(PROJECTILE_LAYER).bits);
+                ~engine::LayerMask::Of(ENEMY_LAYER).bits & ~engine::LayerMask::Of(PROJECTILE_LAYER).bits &
+                ~engine::LayerMask::Of(SAW_LAYER).bits);
             wagon.maxDistance = rayDistance;
             wagon.drill = &drill;
             wagon.explosionEffect = explosion;

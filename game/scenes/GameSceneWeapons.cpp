@@ -353,7 +353,7 @@ engine::Prefab<WeaponAI> SawTemplate(const content::WeaponTierConfig& tier, cons
         tier.projectileCount > 0 ? ProjectileTemplate(name + "_Projectile", tier.projectile)
                                  : engine::Prefab<Projectile>{};
     return {name, [tier, mesh, material, projectile, radius](engine::GameObject& root) -> WeaponAI& {
-                root.SetLayer(TRAIN_LAYER); // the wagon's look-ahead ray passes it
+                root.SetLayer(SAW_LAYER); // meets enemies only; the wagon's look-ahead ray passes it
                 root.GetTransform().SetLocalScale(glm::vec3(tier.scale));
                 root.AddComponent<engine::MeshRenderer>(PrimitiveShape::Cylinder, material).SetMesh(mesh);
                 root.AddComponent<engine::SphereCollider>(radius).SetTrigger(true);
