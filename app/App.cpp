@@ -46,7 +46,7 @@ struct CommandLine {
     bool fullscreen = false;
     std::string screenshot;
     std::string size;
-    std::vector<std::string> weapons;
+    std::string policy;
     bool showFps = false;
 };
 
@@ -200,8 +200,7 @@ int RunHeadlessGame(const CommandLine& line) {
         HeadlessOptions options;
         options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
         options.demo = line.demo;
-        for (const std::string& name : line.weapons)
-            options.weapons.push_back(*ParseTurretKind(name));
+        if (!line.policy.empty()) options.policy = *ParseCardPolicy(line.policy);
         // The demo plays its run to the end unless told how long to run.
         const bool wholeRun = line.demo && !line.frames && !line.seconds;
         options.frames = wholeRun ? -1 : FramesToRun(line, static_cast<double>(options.step));
@@ -217,8 +216,7 @@ int RunWindowed(const CommandLine& line) {
             options.path = line.screenshot;
             if (line.frames) options.frames = static_cast<int>(std::min<int64_t>(*line.frames, 1000000));
             if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
-            for (const std::string& name : line.weapons)
-                options.weapons.push_back(*ParseTurretKind(name));
+            if (!line.policy.empty()) options.policy = ParseCardPolicy(line.policy);
             return RunScreenshot(session, options, std::cerr);
         }
         DesktopOptions options;
@@ -277,13 +275,11 @@ int Main(int argc, char** argv) {
             ->type_name("WxH");
     auto* showFps = cli.add_flag("--show-fps", line.showFps,
                                  "Show the frame-time label from the start (F3 shows and hides it)");
-    auto* weapons =
-        cli.add_option(
-               "--weapons", line.weapons,
-               "With --demo or --screenshot: turret kinds mounted on free wagons when the run starts, "
-               "e.g. crossbow,flamer (crossbow, flamer, plasma, minigun, missile)")
-            ->type_name("KINDS")
-            ->delimiter(',');
+    auto* policy = cli.add_option("--policy", line.policy,
+                                  "With --demo or --screenshot: how the demo chooses its upgrade cards, first, "
+                                  "random or greedy (the demo's default: greedy, the card that adds the most "
+                                  "damage per second; a screenshot without it leaves the run alone)")
+                       ->type_name("POLICY");
 
     CLI::App* prefs =
         cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");
@@ -335,15 +331,13 @@ int Main(int argc, char** argv) {
     if (!line.size.empty() && !ParseSize(line.size, width, height))
         return Usage("--size takes WIDTHxHEIGHT, each 16 to 8192 (for example 540x960)");
 
-    if (!line.weapons.empty() && !line.demo && line.screenshot.empty())
-        return Usage("--weapons goes with --demo or --screenshot");
-    for (const std::string& name : line.weapons)
-        if (!ParseTurretKind(name))
-            return Usage("--weapons: unknown turret kind \"" + name +
-                         "\" (crossbow, flamer, plasma, minigun, missile)");
+    if (!line.policy.empty() && !line.demo && line.screenshot.empty())
+        return Usage("--policy goes with --demo or --screenshot");
+    if (!line.policy.empty() && !ParseCardPolicy(line.policy))
+        return Usage("--policy: unknown policy \"" + line.policy + "\" (first, random or greedy)");
     if (line.prefs) {
         const std::string given =
-            Given({frames, seconds, step, seed, contentDir, fullscreen, screenshot, size, showFps, weapons,
+            Given({frames, seconds, step, seed, contentDir, fullscreen, screenshot, size, showFps, policy,
                    cli.get_option("--headless"), cli.get_option("--demo")});
         if (!given.empty()) return Usage("prefs takes no run options; leave out " + given);
         return RunPrefs(line);

@@ -19,7 +19,12 @@
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerMovement.h"
 #include "game/train/PlayerWagons.h"
+#include "game/levelup/LevelExpManager.h"
+#include "game/levelup/LevelUpgradeManager.h"
+#include "game/levelup/UpgradeButton.h"
+#include "game/levelup/UpgradesWindow.h"
 #include "game/train/Wagon.h"
+#include "content/GameContent.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,21 +52,93 @@ std::string PlayedLevelText() {
 
 } // namespace
 
-std::optional<game::WeaponType> ParseTurretKind(std::string_view name) {
-    auto lower = [](std::string_view text) {
-        std::string out(text);
-        for (char& c : out)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return out;
-    };
-    for (game::WeaponType type : content::AllWeaponTypes())
-        if (content::IsTurret(type) && lower(content::WeaponTypeName(type)) == lower(name)) return type;
+namespace {
+
+/// Damage per second of one weapon of the kind at that tier, at its saved level and factors 1.
+double TierDps(const content::WeaponConfig& kind, const game::WeaponConfig* config, int tier) {
+    if (tier < 0 || tier >= static_cast<int>(kind.tiers.size())) return 0.0;
+    const content::WeaponTierConfig& t = kind.tiers[static_cast<size_t>(tier)];
+    const int level = config ? config->GetCurrentLevel() : 0;
+    return static_cast<double>(kind.GetLevelDamage(level)) * t.fireRate * std::max(t.projectileCount, 1);
+}
+
+int AvailableWagons() {
+    const game::G* g = game::G::I;
+    if (!g || !g->playerWagons) return 0;
+    return static_cast<int>(std::count_if(g->playerWagons->wagons.begin(), g->playerWagons->wagons.end(),
+                                          [](const game::Wagon* w) { return w->Available(); }));
+}
+
+} // namespace
+
+std::optional<CardPolicy> ParseCardPolicy(std::string_view name) {
+    for (CardPolicy policy : {CardPolicy::First, CardPolicy::Random, CardPolicy::Greedy})
+        if (name == CardPolicyName(policy)) return policy;
     return std::nullopt;
 }
 
+const char* CardPolicyName(CardPolicy policy) {
+    switch (policy) {
+    case CardPolicy::First:
+        return "first";
+    case CardPolicy::Random:
+        return "random";
+    case CardPolicy::Greedy:
+        return "greedy";
+    }
+    return "?";
+}
+
+double CardGain(const game::WeaponUpgrade& card, const content::WeaponsConfig& weapons) {
+    const content::WeaponConfig* kind = weapons.Find(card.weaponType);
+    const game::LevelUpgradeManager* upgrades = game::LevelUpgradeManager::Instance;
+    if (!kind || !upgrades) return 0.0;
+    const game::WeaponConfig* config = content::IsTurret(card.weaponType)
+                                           ? upgrades->GetTurretByType(card.weaponType)
+                                           : upgrades->GetWeaponByType(card.weaponType);
+    const game::UnlockedWeapons* record = upgrades->FindUnlocked(card.weaponType);
+    const int tier = record ? record->tier : -1;
+    const bool saw = card.weaponType == game::WeaponType::CircularSaw;
+    const bool drone = card.weaponType == game::WeaponType::Drone;
+    const double copies = saw ? AvailableWagons() : 1.0;
+    // The kind's damage per second at factors 1, with what it has now.
+    double current = 0.0;
+    if (drone)
+        for (int t = 0; t <= tier; ++t)
+            current += TierDps(*kind, config, t);
+    else
+        current = TierDps(*kind, config, tier) * copies;
+    using Type = game::UpgradeType;
+    const float damage = upgrades->GetTurretUpgradeValue(card.weaponType, Type::Damage);
+    const float rate = upgrades->GetTurretUpgradeValue(card.weaponType, Type::FireSpeed);
+    switch (card.upgradeType) {
+    case Type::TurretTier: {
+        const double next = TierDps(*kind, config, tier + 1) * copies;
+        return (drone ? next : next - (tier >= 0 ? current : 0.0)) * damage * rate;
+    }
+    case Type::Damage:
+    case Type::FireSpeed:
+        return card.CurrentValue() * current;
+    case Type::AttackDistance:
+        return 0.5 * card.CurrentValue() * current;
+    }
+    return 0.0;
+}
+
+namespace {
+
+/// "Crossbow" for a tier card, "Crossbow: Damage +15%" for a stat card.
+std::string CardName(const game::Upgrade& card) {
+    const auto* weaponCard = dynamic_cast<const game::WeaponUpgrade*>(&card);
+    if (!weaponCard || weaponCard->IsTierCard()) return card.title;
+    return card.title + ": " + game::UpgradeButton::ValueText(*weaponCard);
+}
+
+} // namespace
+
 int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& progress) {
     engine::Engine& engine = session.GetEngine();
-    DemoPlayer player(engine, options.weapons);
+    DemoPlayer player(engine, options.policy, &session.Content().weapons);
     session.Start();
     int64_t reported = 0;
     for (int64_t frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
@@ -111,12 +188,34 @@ void DemoPlayer::Start() {
     _started = true;
     _balanceBefore = Balance();
     _startTime = _engine.GetTime().TimeSinceStartPrecise();
-    const game::G* g = game::G::I;
-    const auto* configs = _engine.GetScene().FindObjectOfType<game::ConfigsManager>();
-    if (!g || !g->playerWagons || !configs) return;
-    for (game::WeaponType type : _weapons)
-        if (const game::WeaponConfig* config = configs->GetWeaponConfig(type))
-            g->playerWagons->UpgradeTurret(*config, 0);
+}
+
+bool DemoPlayer::ChooseCard() {
+    auto* window = _engine.GetScene().FindObjectOfType<game::UpgradesWindow>();
+    if (!window || !window->IsShown()) return false;
+    if (!window->AcceptsTaps()) return true;
+    const auto& cards = window->Cards();
+    size_t chosen = 0;
+    if (_policy == CardPolicy::Random && !cards.empty()) {
+        chosen = static_cast<size_t>(_engine.GetRandom().Range(0, static_cast<int>(cards.size())));
+    } else if (_policy == CardPolicy::Greedy && _weapons) {
+        double best = -1.0;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const auto* card = dynamic_cast<const game::WeaponUpgrade*>(cards[i].get());
+            const double gain = card ? CardGain(*card, *_weapons) : 0.0;
+            if (gain > best) {
+                best = gain;
+                chosen = i;
+            }
+        }
+    }
+    if (chosen >= window->upgradeButtons.size() || chosen >= cards.size()) return true;
+    const std::string name = CardName(*cards[chosen]);
+    game::UpgradeButton* slot = window->upgradeButtons[chosen];
+    if (!slot || !slot->button) return true;
+    slot->button->Click(); // a tap on the card
+    if (!window->IsShown()) _cardsTaken.push_back(name); // the choice closes the window
+    return true;
 }
 
 int DemoPlayer::Kills() const {
@@ -133,6 +232,7 @@ void DemoPlayer::Play() {
         if (menu && menu->startButton && menu->startButton->IsInteractable()) menu->startButton->Click();
         return;
     }
+    if (ChooseCard()) return; // the run is paused behind the card window
     game::PlayerWagons* wagons = g->playerWagons;
     if (!wagons || !wagons->playerMovement || !wagons->boostButton) return;
     const game::PlayerMovement& movement = *wagons->playerMovement;
@@ -161,9 +261,11 @@ std::string DemoPlayer::ProgressText() const {
         hp += wagon->Hp();
         fullHp += wagon->startHp;
     }
-    return fmt::format("{} m of {} m, checkpoints {}/{}, run coins {}, kills {}, train hp {}/{}",
+    const game::LevelExpManager* experience = game::LevelExpManager::Instance;
+    const int runLevel = experience ? experience->CurrentLevel().CurrentLevel : 1;
+    return fmt::format("{} m of {} m, checkpoints {}/{}, run level {}, run coins {}, kills {}, train hp {}/{}",
                        engine::FormatFixed(distance, 1), engine::FormatFixed(total, 1), passed,
-                       level.CheckpointDistances().size(), g->battleManager->Coins().GetFormattedString(),
+                       level.CheckpointDistances().size(), runLevel, g->battleManager->Coins().GetFormattedString(),
                        Kills(), engine::FormatFixed(hp, 0), engine::FormatFixed(fullHp, 0));
 }
 
@@ -171,9 +273,12 @@ std::string DemoPlayer::ResultText() const {
     const char* outcome = "still running";
     if (_outcome == Outcome::Won) outcome = "won";
     if (_outcome == Outcome::Lost) outcome = "lost";
-    return fmt::format("{} in {} s of game time, {} coins paid (balance {}), {} boosts, {} kills", outcome,
-                       engine::FormatFixed(RunSeconds(), 1), _coinsPaid.GetFormattedString(),
-                       Balance().GetFormattedString(), _boostsUsed, _kills);
+    std::string cards;
+    for (const std::string& card : _cardsTaken)
+        cards += (cards.empty() ? "" : ", ") + card;
+    return fmt::format("{} in {} s of game time, {} coins paid (balance {}), {} boosts, {} kills, cards: {}",
+                       outcome, engine::FormatFixed(RunSeconds(), 1), _coinsPaid.GetFormattedString(),
+                       Balance().GetFormattedString(), _boostsUsed, _kills, cards.empty() ? "none" : cards);
 }
 
 } // namespace app

@@ -2,10 +2,14 @@
 // The demo player: plays one run of the current level the way a new player would. The first
 // start of a fresh save goes straight into the run; on a save that has played before it
 // presses start. During the run it uses the drill boost whenever the train is held up and a
-// charge is ready. The headless demo, the run's end-to-end test and the run benchmark all
-// drive a game with it.
+// charge is ready, and it taps a card of every offer as soon as the card window takes taps,
+// chosen by its card policy. The headless demo, the run's end-to-end test and the run
+// benchmark all drive a game with it.
+#include "app/CardPolicy.h"
 #include "game/core/BigValue.h"
 #include "game/weapons/WeaponType.h"
+
+#include <cstdint>
 
 #include <cstdint>
 #include <ostream>
@@ -14,8 +18,14 @@
 #include <string_view>
 #include <vector>
 
+namespace content {
+struct WeaponsConfig;
+}
 namespace engine {
 class Engine;
+}
+namespace game {
+class WeaponUpgrade;
 }
 
 namespace app {
@@ -26,9 +36,14 @@ struct HeadlessOptions;
 /// Game seconds after which a demo without a frame limit gives up on a run that never ends.
 inline constexpr double DEMO_GIVE_UP_SECONDS = 1800.0;
 
-/// A turret kind by its name, in any case ("crossbow", "MiniGun"); none for other names and
-/// for the kinds that are not turrets.
-std::optional<game::WeaponType> ParseTurretKind(std::string_view name);
+/// The greedy policy's estimate of what a card adds to the train's damage per second. A
+/// weapon's damage per second is its level damage × fire rate × projectiles per volley (at
+/// least 1) × its kind's run damage and fire-rate factors; a saw counts once per available
+/// wagon. A tier card gains the difference between the kind's next tier and its current one
+/// (a new kind: all of its first tier; a drone: the whole new drone, as earlier drones stay).
+/// A damage or fire-rate card gains its value × the kind's damage per second at factors 1; a
+/// range card half of that.
+double CardGain(const game::WeaponUpgrade& card, const content::WeaponsConfig& weapons);
 
 /// The headless demo: plays one run, printing a progress line about once a second of game
 /// time and then the result to `progress`. A negative frame count means "until the run
@@ -40,9 +55,11 @@ class DemoPlayer {
   public:
     enum class Outcome { Running, Won, Lost };
 
-    /// weapons: turret kinds mounted on free wagons at tier 0 when the run starts.
-    explicit DemoPlayer(engine::Engine& engine, std::vector<game::WeaponType> weapons = {})
-        : _engine(engine), _weapons(std::move(weapons)) {}
+    /// weapons: the designer data of the weapon kinds, which the greedy policy reads; without
+    /// it greedy takes the first card.
+    explicit DemoPlayer(engine::Engine& engine, CardPolicy policy = CardPolicy::Greedy,
+                        const content::WeaponsConfig* weapons = nullptr)
+        : _engine(engine), _policy(policy), _weapons(weapons) {}
 
     /// Looks at the game after a frame and acts for the next one. Returns false once the run
     /// is over and its end menu shows.
@@ -57,19 +74,26 @@ class DemoPlayer {
     int BoostsUsed() const { return _boostsUsed; }
     /// Enemies killed in the run so far.
     int Kills() const;
+    /// The cards taken, in order, as "Crossbow" or "Crossbow: Damage +15%".
+    const std::vector<std::string>& CardsTaken() const { return _cardsTaken; }
 
-    /// "12.3 m of 25.0 m, checkpoints 1/2, run coins 14, kills 3, train hp 180/200"; empty
-    /// before the run starts.
+    /// "12.3 m of 25.0 m, checkpoints 1/2, run level 3, run coins 14, kills 3, train hp
+    /// 180/200"; empty before the run starts.
     std::string ProgressText() const;
-    /// "won in 63.4 s of game time, 57 coins paid (balance 57), 3 boosts, 12 kills".
+    /// "won in 63.4 s of game time, 57 coins paid (balance 57), 3 boosts, 12 kills, cards:
+    /// Crossbow, Flamer, Crossbow: Damage +15%".
     std::string ResultText() const;
 
   private:
     void Start();
     void Play();
+    /// Taps a card when the card window takes taps; true while the window shows.
+    bool ChooseCard();
 
     engine::Engine& _engine;
-    std::vector<game::WeaponType> _weapons;
+    CardPolicy _policy;
+    const content::WeaponsConfig* _weapons;
+    std::vector<std::string> _cardsTaken;
     Outcome _outcome = Outcome::Running;
     bool _started = false;
     game::BigValue _balanceBefore;

@@ -31,6 +31,7 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     engine::Engine& GetEngine() { return _engine; }
+    const content::GameContent& Content() const { return *_services.content; }
     /// Builds the loading scene, so that the first frame already shows it.
     void Start();
     void Frame(float realDeltaSeconds) { _engine.Frame(realDeltaSeconds); }

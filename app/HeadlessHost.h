@@ -1,6 +1,6 @@
 #pragma once
 // Runs the game without a window or sound: a fixed step per frame, as fast as the CPU allows.
-#include "game/weapons/WeaponType.h"
+#include "app/CardPolicy.h"
 
 #include <cstdint>
 #include <ostream>
@@ -14,8 +14,8 @@ struct HeadlessOptions {
     int64_t frames = 0;         ///< the demo: negative for "until its run ends"
     float step = 1.0f / 120.0f; ///< seconds of real time each frame stands for
     bool demo = false;          ///< play one run (see Demo.h)
-    /// The demo: turret kinds mounted on free wagons at tier 0 when its run starts.
-    std::vector<game::WeaponType> weapons;
+    /// The demo: how it chooses its cards.
+    CardPolicy policy = CardPolicy::Greedy;
 };
 
 /// Runs the frames; returns the process exit code.

@@ -1,4 +1,5 @@
 #include "app/Screenshot.h"
+#include "content/GameContent.h"
 
 #include "app/App.h"
 #include "app/Demo.h"
@@ -52,7 +53,7 @@ int RunScreenshot(GameSession& session, const ScreenshotOptions& options, std::o
         frontend.Present(list);
     });
     std::optional<DemoPlayer> player;
-    if (!options.weapons.empty()) player.emplace(engine, options.weapons);
+    if (options.policy) player.emplace(engine, *options.policy, &session.Content().weapons);
     session.Start();
     for (frame = 0; frame < std::max(options.frames, 1); ++frame) {
         session.Frame(options.step);

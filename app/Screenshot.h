@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/weapons/WeaponType.h"
+#include "app/CardPolicy.h"
+
+#include <optional>
 
 namespace app {
 
@@ -18,8 +20,9 @@ struct ScreenshotOptions {
     float step = 1.0f / 60.0f; ///< seconds each frame stands for, so 120 frames are 2 s of play
     int width = 540;
     int height = 960;
-    /// When given, the demo player plays the frames with these turrets mounted (a fight).
-    std::vector<game::WeaponType> weapons;
+    /// When given, the demo player plays the frames, choosing cards so; without it the run
+    /// is left alone, and from its first second on the first card offer shows.
+    std::optional<CardPolicy> policy;
 };
 
 /// Reads "WIDTHxHEIGHT" (each 16..8192); false for anything else.

@@ -1,8 +1,11 @@
 // The cost of one battle frame of the whole game, headless: the shipped "GameScene" in a run
-// of the first level with five wagons, a turret of every kind (one per wagon), the terrain's
-// blocks around the train, and a crowd of enemies walking at the train through a cloud of
-// projectiles. Every system runs: terrain, train, turrets, enemies, projectiles, physics,
-// particles, tweens, the HUD's model and the floating damage numbers.
+// of the first level with five wagons, a turret of every kind (one per wagon), three drones
+// (one of each tier) and a saw of the last tier on every wagon, the terrain's blocks around
+// the train, and a crowd of enemies walking at the train through a cloud of projectiles.
+// Every system runs: terrain, train, turrets, drones, saws, enemies, projectiles, physics,
+// particles, tweens, the experience gems, the HUD's model and the floating damage numbers.
+// The card offers that the kills bring are answered with their first card between frames, so
+// the run never stands paused.
 //
 // The crowd is kept at its size between timed frames (outside the timing): enemies that died
 // are replaced, those that reached the train are walked back to the far end of their band,
@@ -25,11 +28,15 @@
 #include "game/core/SaveRecordJson.h"
 #include "game/enemies/EnemiesSpawner.h"
 #include "game/enemies/Enemy.h"
+#include "game/levelup/LevelUpgradeManager.h"
+#include "game/levelup/UpgradesWindow.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameServices.h"
 #include "game/terrain/Block.h"
 #include "game/train/PlayerWagons.h"
 #include "game/weapons/Projectile.h"
+#include "game/weapons/CircularSaw.h"
+#include "game/weapons/DroneAI.h"
 #include "game/weapons/TurretAI.h"
 
 #include <benchmark/benchmark.h>
@@ -77,6 +84,11 @@ class HeavyBattle {
              {game::WeaponType::Crossbow, game::WeaponType::Flamer, game::WeaponType::Plasma,
               game::WeaponType::MiniGun, game::WeaponType::Missile})
             g.playerWagons->UpgradeTurret(*configs->GetWeaponConfig(type), 0);
+        const game::WeaponConfig& drone = *configs->GetWeaponConfig(game::WeaponType::Drone);
+        for (int tier = 0; tier < static_cast<int>(drone.tiers.size()); ++tier)
+            g.playerWagons->UpgradeOtherWeapon(drone, tier);
+        const game::WeaponConfig& saw = *configs->GetWeaponConfig(game::WeaponType::CircularSaw);
+        g.playerWagons->UpgradeOtherWeapon(saw, static_cast<int>(saw.tiers.size()) - 1);
         _spawner = game::EnemiesSpawner::Instance;
         _spawner->StopSpawn(); // the bench keeps the crowd itself
         _zombie = *Content().worlds[0].enemies.GetEnemyPreset(content::EnemyType::Zombie);
@@ -96,8 +108,11 @@ class HeavyBattle {
 
     void Frame() { _engine.Frame(STEP); }
 
-    /// Back to the full crowd: outside the timing.
+    /// Back to the full crowd, and the run going on past any card offer: outside the timing.
     void TopUp() {
+        if (auto* window = _engine.GetScene().FindObjectOfType<game::UpgradesWindow>();
+            window && window->IsShown() && !window->Cards().empty() && game::LevelUpgradeManager::Instance)
+            game::LevelUpgradeManager::Instance->SelectUpgrade(window->Cards().front());
         const float trainZ = game::G::I->playerWagons->GetTransform().Position().z;
         const float bandLength = static_cast<float>(_enemyCount) / ENEMIES_PER_METRE;
         const float front = trainZ - 6.4f - BAND_GAP; // behind the last wagon
@@ -138,6 +153,13 @@ class HeavyBattle {
         return live;
     }
     int Turrets() { return static_cast<int>(_engine.GetScene().FindObjectsOfType<game::TurretAI>().size()); }
+    int Drones() { return static_cast<int>(_engine.GetScene().FindObjectsOfType<game::DroneAI>().size()); }
+    int Saws() {
+        int live = 0;
+        for (const game::CircularSaw* saw : _engine.GetScene().FindObjectsOfType<game::CircularSaw>())
+            live += saw->FireRate() > 0.0f ? 1 : 0;
+        return live;
+    }
     int Projectiles() {
         return static_cast<int>(_engine.GetScene().FindObjectsOfType<game::Projectile>().size());
     }
@@ -174,6 +196,8 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["projectiles"] = battle.Projectiles();
     state.counters["blocks"] = battle.Blocks();
     state.counters["turrets"] = battle.Turrets();
+    state.counters["drones"] = battle.Drones();
+    state.counters["saws"] = battle.Saws();
     state.SetComplexityN(enemies);
 }
 BENCHMARK(BM_BattleFrame)

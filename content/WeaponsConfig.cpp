@@ -21,7 +21,25 @@ constexpr std::array<std::pair<TurretType, const char*>, 3> TURRET_TYPES{{
     {TurretType::Dual, "Dual"},
     {TurretType::Catapult, "Catapult"},
 }};
+constexpr std::array<std::pair<UpgradeType, const char*>, 4> UPGRADE_TYPES{{
+    {UpgradeType::TurretTier, "TurretTier"},
+    {UpgradeType::Damage, "Damage"},
+    {UpgradeType::FireSpeed, "FireSpeed"},
+    {UpgradeType::AttackDistance, "AttackDistance"},
+}};
 } // namespace
+
+const char* UpgradeTypeName(UpgradeType type) {
+    for (const auto& [value, name] : UPGRADE_TYPES)
+        if (value == type) return name;
+    return "?";
+}
+
+std::optional<UpgradeType> ParseUpgradeType(std::string_view name) {
+    for (const auto& [value, text] : UPGRADE_TYPES)
+        if (name == text) return value;
+    return std::nullopt;
+}
 
 const char* WeaponTypeName(WeaponType type) {
     for (const auto& [value, name] : WEAPON_TYPES)

@@ -109,6 +109,30 @@ struct WeaponTierConfig {
     float scale = 1.0f;
 };
 
+/// What an upgrade card of the run gives: the kind's next tier, or a percentage on one stat.
+enum class UpgradeType : int {
+    TurretTier = 0,
+    Damage = 1,
+    FireSpeed = 2,
+    AttackDistance = 3,
+};
+
+const char* UpgradeTypeName(UpgradeType type);
+std::optional<UpgradeType> ParseUpgradeType(std::string_view name);
+
+/// One upgrade card of a weapon kind. A stat card gains initialValue + stepValue × rarity
+/// (0 common .. 3 legendary) as a fraction; a tier card shows its description instead.
+struct UpgradeCardConfig {
+    UpgradeType upgradeType = UpgradeType::TurretTier;
+    std::string title;
+    std::string description;
+    std::string cover; // sprite name of the card picture
+    std::string icon;  // sprite name of the small icon; empty is none
+    float initialValue = 0.0f;
+    float stepValue = 0.0f;
+    bool isNew = false;
+};
+
 struct WeaponConfig {
     std::string title;
     std::string icon; // sprite name
@@ -117,6 +141,8 @@ struct WeaponConfig {
     int unlockWorldIndex = 0;
     float initialDamage = 10.0f; // at weapon level 0
     float damagePerLvl = 1.0f;
+    std::vector<UpgradeCardConfig> tierUpgrades;  // entry k brings the kind to tier k; one per tier
+    std::vector<UpgradeCardConfig> statsUpgrades; // the stat cards, at most one per stat
 
     float GetLevelDamage(int level) const { return initialDamage + damagePerLvl * static_cast<float>(level); }
 };

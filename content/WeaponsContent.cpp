@@ -150,6 +150,54 @@ WeaponTierConfig ReadTier(ObjectReader reader, const std::vector<std::string>& s
     return t;
 }
 
+std::string Sprite(ObjectReader& reader, const std::string& key, const std::string& value) {
+    std::string name = reader.String(key, value);
+    if (name.size() > 64) reader.Fail(reader.PathOf(key), "a sprite name has at most 64 characters");
+    return name;
+}
+
+/// A tier card: the picture, title and text of the card that brings the kind to one tier.
+UpgradeCardConfig ReadTierCard(ObjectReader reader, const WeaponConfig& weapon) {
+    UpgradeCardConfig card;
+    card.upgradeType = UpgradeType::TurretTier;
+    reader.Require("title");
+    card.title = reader.String("title", "");
+    if (card.title.empty() || card.title.size() > 40)
+        reader.Fail(reader.PathOf("title"), "a card title has 1 to 40 characters");
+    card.description = reader.String("description", "");
+    if (card.description.size() > 80)
+        reader.Fail(reader.PathOf("description"), "a card text has at most 80 characters");
+    card.cover = Sprite(reader, "cover", weapon.icon);
+    card.icon = Sprite(reader, "icon", "");
+    card.isNew = Bool(reader, "isNew", card.isNew);
+    reader.Finish();
+    return card;
+}
+
+/// A stat card: which stat it raises and by how much at each rarity.
+UpgradeCardConfig ReadStatCard(ObjectReader reader, const WeaponConfig& weapon) {
+    UpgradeCardConfig card;
+    reader.Require("stat");
+    const std::string statName = reader.String("stat", "");
+    const std::optional<UpgradeType> stat = ParseUpgradeType(statName);
+    if (!stat || *stat == UpgradeType::TurretTier)
+        reader.Fail(reader.PathOf("stat"),
+                    fmt::format("unknown stat \"{}\" (known: Damage, FireSpeed, AttackDistance)", statName));
+    card.upgradeType = *stat;
+    card.title = reader.String("title", weapon.title);
+    if (card.title.empty() || card.title.size() > 40)
+        reader.Fail(reader.PathOf("title"), "a card title has 1 to 40 characters");
+    card.cover = Sprite(reader, "cover", weapon.icon);
+    card.icon = Sprite(reader, "icon", "");
+    // A fraction: 0.1 is +10 %. Legendary adds three steps.
+    reader.Require("initialValue");
+    card.initialValue = Ranged(reader, "initialValue", card.initialValue, 0.01f, 2.0f);
+    card.stepValue = Ranged(reader, "stepValue", card.stepValue, 0.0f, 1.0f);
+    card.isNew = Bool(reader, "isNew", card.isNew);
+    reader.Finish();
+    return card;
+}
+
 WeaponConfig ReadWeapon(ObjectReader reader, const std::vector<std::string>& soundTypes) {
     WeaponConfig w;
     const std::string typeName = reader.String("type", "None");
@@ -171,6 +219,24 @@ WeaponConfig ReadWeapon(ObjectReader reader, const std::vector<std::string>& sou
     if (w.tiers.size() < MIN_WEAPON_TIERS)
         reader.Fail(reader.PathOf("tiers"), fmt::format("a weapon needs at least {} tiers, found {}",
                                                         MIN_WEAPON_TIERS, w.tiers.size()));
+    reader.Require("tierUpgrades");
+    reader.Array("tierUpgrades", [&](const nlohmann::json& value, const std::string& path) {
+        w.tierUpgrades.push_back(ReadTierCard(ObjectReader(value, reader.File(), path), w));
+    });
+    if (w.tierUpgrades.size() != w.tiers.size())
+        reader.Fail(reader.PathOf("tierUpgrades"), fmt::format("one tier card per tier: {} tiers, {} cards",
+                                                               w.tiers.size(), w.tierUpgrades.size()));
+    reader.Require("statsUpgrades");
+    reader.Array("statsUpgrades", [&](const nlohmann::json& value, const std::string& path) {
+        UpgradeCardConfig card = ReadStatCard(ObjectReader(value, reader.File(), path), w);
+        for (const UpgradeCardConfig& other : w.statsUpgrades)
+            if (other.upgradeType == card.upgradeType)
+                reader.Fail(path + ".stat",
+                            fmt::format("a second {} card", UpgradeTypeName(card.upgradeType)));
+        w.statsUpgrades.push_back(std::move(card));
+    });
+    if (w.statsUpgrades.empty())
+        reader.Fail(reader.PathOf("statsUpgrades"), "a weapon needs at least one stat card");
     reader.Finish();
     return w;
 }

@@ -9,6 +9,7 @@
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/hud/FloatingMessageManager.h"
+#include "game/levelup/LevelExpManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerWagons.h"
@@ -37,15 +38,8 @@ void BattleManager::StartBattle() {
 
 engine::Routine BattleManager::FirstWeaponRoutine() {
     co_await engine::WaitSeconds(FIRST_WEAPON_DELAY);
-    // TODO: LevelExpManager::Instance->FirstLevelUp() (behind a null check) once the run
-    // levels exist; it opens the first upgrade choice.
-}
-
-void BattleManager::OnUpdate() {
-    // TODO: LevelExpManager recharges the boost once the run levels exist; until then the
-    // battle does it, at the same rate.
-    if (!_running || _ended || !playerWagons || !playerWagons->boostButton) return;
-    playerWagons->boostButton->ChangeProgress(BOOST_RECHARGE_PER_SECOND * GetEngine().GetTime().DeltaTime());
+    // Opens the first card offer: the first weapon.
+    if (LevelExpManager* experience = LevelExpManager::Instance) experience->FirstLevelUp();
 }
 
 void BattleManager::AddCoins(const BigValue& coins, glm::vec3 position) {

@@ -26,7 +26,6 @@ class BattleManager : public engine::Component, public RunCoins {
     static constexpr float FIRST_WEAPON_DELAY = 1.2f; // seconds from the start to the first upgrade choice
     static constexpr glm::vec4 COINS_COLOR{1.0f, 0.92156863f, 0.015686275f, 1.0f};
     static constexpr float COINS_MESSAGE_LIFETIME = 1.0f;
-    static constexpr float BOOST_RECHARGE_PER_SECOND = 2.0f;
 
     // Designer references, set by the scene.
     engine::GameObject* battleCanvas = nullptr; // hidden until a run starts
@@ -55,7 +54,6 @@ class BattleManager : public engine::Component, public RunCoins {
     bool HasWon() const { return _won; }
 
     void OnCreate() override;
-    void OnUpdate() override;
 
   private:
     engine::Routine FirstWeaponRoutine();

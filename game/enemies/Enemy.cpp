@@ -10,6 +10,7 @@
 #include "game/enemies/FlashHitEffect.h"
 #include "game/hud/FloatingMessageManager.h"
 #include "game/hud/UiAnimationUtils.h"
+#include "game/levelup/LevelExpManager.h"
 #include "game/terrain/Block.h"
 
 #include <glm/geometric.hpp>
@@ -168,7 +169,8 @@ void Enemy::Die() {
     const glm::vec3 position = GetTransform().Position();
     if (deathEffect) engine.GetScene().Instantiate(deathEffect, position);
     if (destroyParticles) engine.GetScene().Instantiate(destroyParticles, position + UP);
-    // TODO: LevelExpManager::Instance->SpawnExp(expReward, position + 2 up) once run levels exist
+    if (LevelExpManager* experience = LevelExpManager::Instance)
+        experience->SpawnExp(expReward, position + 2.0f * UP);
     engine.Destroy(Object());
 }
 

@@ -60,12 +60,15 @@ void BuildLoadingScene(engine::Engine& engine, const GameServices& services) {
 
 namespace {
 
-/// Enemies need not touch each other, and a shot is for enemies only: a crowd and a volley
-/// then cost the physics nothing among themselves.
+/// Enemies need not touch each other, and a shot or a saw is for enemies only: a crowd, a
+/// volley and the saws beside the drilled column cost the physics nothing among themselves.
 void SeparateLayers(engine::PhysicsWorld& physics) {
     physics.SetLayersCollide(ENEMY_LAYER, ENEMY_LAYER, false);
     for (int layer = 0; layer < 32; ++layer)
-        if (layer != ENEMY_LAYER) physics.SetLayersCollide(PROJECTILE_LAYER, layer, false);
+        if (layer != ENEMY_LAYER) {
+            physics.SetLayersCollide(PROJECTILE_LAYER, layer, false);
+            physics.SetLayersCollide(SAW_LAYER, layer, false);
+        }
 }
 
 } // namespace
@@ -83,6 +86,7 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     BuildWeapons(ctx);
     BuildEnemies(ctx);
     BuildBattle(ctx);
+    BuildLevelUp(ctx);
     // Each subsystem adds its builder here, in its own file: BuildTerrain(ctx), BuildTrain(ctx), ...
 }
 

@@ -39,4 +39,8 @@ void BuildEnemies(GameSceneContext& ctx);
 /// cameras. Needs the terrain and the train.
 void BuildBattle(GameSceneContext& ctx);
 
+/// The run's experience and cards: gems, the experience bar, the card offers and the card
+/// window. Needs the weapons and the battle.
+void BuildLevelUp(GameSceneContext& ctx);
+
 } // namespace game

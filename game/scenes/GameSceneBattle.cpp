@@ -328,6 +328,8 @@ void BuildBattle(GameSceneContext& ctx) {
     engine::Transform& train = playerWagons->GetTransform();
     engine::GameObject& battleCamera =
         MakeCamera(scene, "BattleCamera", &train, glm::vec3(0.0f, 13.0f, -13.5f), glm::vec3(0.0f, 0.0f, -2.5f));
+    ctx.battleCanvas = &battleCanvas;
+    ctx.battleCamera = &battleCamera.GetTransform();
     engine::GameObject& menuCamera =
         MakeCamera(scene, "MenuCamera", nullptr, glm::vec3(4.5f, 3.0f, -3.5f), glm::vec3(0.0f, 0.5f, 1.5f));
 

@@ -4,7 +4,9 @@
 // content records) are added here as they arrive.
 namespace engine {
 class Engine;
-}
+class RectTransform;
+class Transform;
+} // namespace engine
 
 namespace game {
 
@@ -26,6 +28,9 @@ struct GameSceneContext {
     ConfigsManager* configs = nullptr;
     // The run's enemies, for the level manager (BuildEnemies).
     EnemiesSpawner* enemiesSpawner = nullptr;
+    // The battle screen and the camera that rides with the train (BuildBattle).
+    engine::RectTransform* battleCanvas = nullptr;
+    engine::Transform* battleCamera = nullptr;
 };
 
 } // namespace game

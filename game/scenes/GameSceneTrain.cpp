@@ -24,6 +24,7 @@
 #include "game/train/PlayerMovement.h"
 #include "game/train/PlayerWagons.h"
 #include "game/train/Wagon.h"
+#include "game/weapons/CircularSaw.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -122,17 +123,20 @@ engine::Prefab<Wagon> WagonTemplate(const content::TrainConfig& train, float tra
             engine::GameObject& turretHolder = scene.CreateObject("TurretHolder", &root.GetTransform());
             turretHolder.GetTransform().SetLocalPosition(glm::vec3(0.0f, 0.45f, 0.0f));
             engine::GameObject& saw = scene.CreateObject("CircularSaw", &root.GetTransform());
-            saw.GetTransform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 0.9f));
-            saw.SetActive(false); // shown once a saw card is taken
+            saw.GetTransform().SetLocalPosition(
+                glm::vec3(0.75f, 0.3f, 0.0f));               // on the side, where the crowd catches up
+            saw.SetActive(false);                            // the first saw card puts a real saw here
+            auto& idleSaw = saw.AddComponent<CircularSaw>(); // factors 0: never strikes
 
             auto& wagon = root.AddComponent<Wagon>();
             wagon.turretHolder = &turretHolder.GetTransform();
-            wagon.circularSaw = &saw.GetTransform();
+            wagon.circularSaw = &idleSaw;
             // Everything solid but the train itself and the enemies: a zombie in front
             // strikes the wagon, it does not hold the train up.
-            wagon.rayLayer = engine::LayerMask(engine::LayerMask::ALL & ~engine::LayerMask::Of(TRAIN_LAYER).bits &
-                                               ~engine::LayerMask::Of(ENEMY_LAYER).bits &
-                                               ~engine::LayerMask::Of(PROJECTILE_LAYER).bits);
+            wagon.rayLayer = engine::LayerMask(
+                engine::LayerMask::ALL & ~engine::LayerMask::Of(TRAIN_LAYER).bits &
+                ~engine::LayerMask::Of(ENEMY_LAYER).bits & ~engine::LayerMask::Of(PROJECTILE_LAYER).bits &
+                ~engine::LayerMask::Of(SAW_LAYER).bits);
             wagon.maxDistance = rayDistance;
             wagon.drill = &drill;
             wagon.explosionEffect = explosion;

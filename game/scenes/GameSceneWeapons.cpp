@@ -1,8 +1,9 @@
 // The weapons part of "GameScene": one WeaponConfig per weapon kind on the configuration
 // holder, with a turret template per tier (base, turning head "Top", muzzles "ShootPoint",
 // muzzle flash "Eff_Muzzle", animator) and the projectile template each tier fires (body,
-// trigger, glow trail, particles and explosion), all from content. Drone and saw tiers get
-// their templates with the drone and the saw.
+// trigger, glow trail, particles and explosion), a drone template per drone tier (body, rotors,
+// fire point) and a saw template per saw tier (spinning disc with a trigger), all from content,
+// and the kind's upgrade cards.
 #include "content/GameContent.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
@@ -15,6 +16,9 @@
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/SceneLayers.h"
+#include "game/levelup/Upgrade.h"
+#include "game/weapons/CircularSaw.h"
+#include "game/weapons/DroneAI.h"
 #include "game/weapons/Projectile.h"
 #include "game/weapons/ProjectileTrail.h"
 #include "game/weapons/TurretAI.h"
@@ -282,6 +286,91 @@ engine::Prefab<WeaponAI> TurretTemplate(const content::WeaponConfig& weapon, int
             }};
 }
 
+/// A drone: a round body with four rotors and a gun under its nose, flying along +Z.
+engine::Prefab<WeaponAI> DroneTemplate(const content::WeaponConfig& weapon, int tierIndex) {
+    const content::WeaponTierConfig& tier = weapon.tiers[static_cast<size_t>(tierIndex)];
+    const std::string name = fmt::format("Drone_{}", tierIndex);
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = name;
+    mesh->parts.push_back(Part(PrimitiveShape::Sphere, {0, 0, 0}, {0.55f, 0.3f, 0.7f}, tier.color));
+    for (float x : {-1.0f, 1.0f})
+        for (float z : {-1.0f, 1.0f}) {
+            mesh->parts.push_back(Part(PrimitiveShape::Cube, {x * 0.25f, 0.05f, z * 0.25f},
+                                       {0.4f, 0.04f, 0.06f}, tier.accent * 0.6f,
+                                       engine::Transform::Euler(glm::vec3(0.0f, x * z * 45.0f, 0.0f))));
+            mesh->parts.push_back(
+                Part(PrimitiveShape::Cylinder, {x * 0.4f, 0.1f, z * 0.4f}, {0.3f, 0.02f, 0.3f}, tier.accent));
+        }
+    mesh->parts.push_back(
+        Part(PrimitiveShape::Cylinder, {0, -0.12f, 0.35f}, {0.08f, 0.18f, 0.08f}, tier.accent, ALONG_Z));
+    auto material = std::make_shared<engine::Material>(name);
+    const engine::Prefab<Projectile> projectile = ProjectileTemplate(name + "_Projectile", tier.projectile);
+    return {name, [tier, mesh, material, projectile](engine::GameObject& root) -> WeaponAI& {
+                engine::Scene& scene = root.GetEngine().GetScene();
+                root.GetTransform().SetLocalScale(glm::vec3(tier.scale));
+                root.AddComponent<engine::MeshRenderer>(PrimitiveShape::Sphere, material).SetMesh(mesh);
+                engine::GameObject& point = scene.CreateObject("FirePoint", &root.GetTransform());
+                point.GetTransform().SetLocalPosition({0.0f, -0.12f, 0.55f});
+                auto& drone = root.AddComponent<DroneAI>();
+                drone.firePoint = &point.GetTransform();
+                drone.yPosition = 2.2f;
+                drone.followDistance = 3.0f;
+                drone.wanderRadius = 2.5f;
+                drone.moveSpeed = 6.0f;
+                if (tier.muzzle.count > 0) {
+                    engine::GameObject& flash = scene.CreateObject("Eff_Muzzle", &point.GetTransform());
+                    auto& emitter = flash.AddComponent<engine::ParticleEmitter>();
+                    ApplyBurst(emitter, tier.muzzle);
+                    emitter.stopAction = engine::ParticleStopAction::Disable;
+                    flash.SetActive(false);
+                    drone.muzzleEffect = &flash;
+                }
+                drone.attackRange = tier.attackRange;
+                drone.fireRate = tier.fireRate;
+                drone.projectilePrefab = projectile;
+                drone.projectileCount = tier.projectileCount;
+                drone.spacing = tier.spacing;
+                drone.spreadAngle = tier.spreadAngle;
+                drone.ricochetCount = tier.ricochetCount;
+                drone.penetrationCount = tier.penetrationCount;
+                return drone;
+            }};
+}
+
+engine::Prefab<WeaponAI> SawTemplate(const content::WeaponTierConfig& tier, const std::string& name) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = name;
+    const float radius = 0.45f;
+    mesh->parts.push_back(
+        Part(PrimitiveShape::Cylinder, {0, 0, 0}, {radius * 2.0f, 0.03f, radius * 2.0f}, tier.color));
+    for (int tooth = 0; tooth < 8; ++tooth)
+        mesh->parts.push_back(
+            Part(PrimitiveShape::Cube, {0, 0, 0}, {radius * 2.3f, 0.025f, 0.1f}, tier.color * 0.85f,
+                 engine::Transform::Euler(glm::vec3(0.0f, static_cast<float>(tooth) * 22.5f, 0.0f))));
+    mesh->parts.push_back(Part(PrimitiveShape::Cylinder, {0, 0.02f, 0}, {0.2f, 0.04f, 0.2f}, tier.accent));
+    auto material = std::make_shared<engine::Material>(name);
+    const engine::Prefab<Projectile> projectile =
+        tier.projectileCount > 0 ? ProjectileTemplate(name + "_Projectile", tier.projectile)
+                                 : engine::Prefab<Projectile>{};
+    return {name, [tier, mesh, material, projectile, radius](engine::GameObject& root) -> WeaponAI& {
+                root.SetLayer(SAW_LAYER); // meets enemies only; the wagon's look-ahead ray passes it
+                root.GetTransform().SetLocalScale(glm::vec3(tier.scale));
+                root.AddComponent<engine::MeshRenderer>(PrimitiveShape::Cylinder, material).SetMesh(mesh);
+                root.AddComponent<engine::SphereCollider>(radius).SetTrigger(true);
+                auto& saw = root.AddComponent<CircularSaw>();
+                saw.collideRange = tier.attackRange;
+                saw.attackRange = tier.attackRange;
+                saw.enemyLayer = engine::LayerMask::Of(ENEMY_LAYER);
+                saw.rotationSpeed = 540.0f;
+                saw.fireRate = tier.fireRate;
+                saw.projectilePrefab = projectile;
+                saw.projectileCount = projectile ? tier.projectileCount : 0;
+                saw.ricochetCount = tier.ricochetCount;
+                saw.penetrationCount = tier.penetrationCount;
+                return saw;
+            }};
+}
+
 } // namespace
 
 void BuildWeapons(GameSceneContext& ctx) {
@@ -295,10 +384,19 @@ void BuildWeapons(GameSceneContext& ctx) {
         config.unlockWorldIndex = weapon.unlockWorldIndex;
         config.initialDamage = weapon.initialDamage;
         config.damagePerLvl = weapon.damagePerLvl;
-        // TODO: drone and saw tier templates once drones and saws exist.
-        if (content::IsTurret(weapon.type))
-            for (size_t tier = 0; tier < weapon.tiers.size(); ++tier)
-                config.tiers.push_back(TurretTemplate(weapon, static_cast<int>(tier)));
+        for (size_t tier = 0; tier < weapon.tiers.size(); ++tier) {
+            const int index = static_cast<int>(tier);
+            if (content::IsTurret(weapon.type))
+                config.tiers.push_back(TurretTemplate(weapon, index));
+            else if (weapon.type == content::WeaponType::Drone)
+                config.tiers.push_back(DroneTemplate(weapon, index));
+            else if (weapon.type == content::WeaponType::CircularSaw)
+                config.tiers.push_back(SawTemplate(weapon.tiers[tier], fmt::format("CircularSaw_{}", index)));
+        }
+        for (const content::UpgradeCardConfig& card : weapon.tierUpgrades)
+            config.tierUpgrades.push_back(WeaponUpgrade::FromConfig(card, weapon.type));
+        for (const content::UpgradeCardConfig& card : weapon.statsUpgrades)
+            config.statsUpgrades.push_back(WeaponUpgrade::FromConfig(card, weapon.type));
         ctx.configs->weaponConfigs.push_back(std::move(config));
     }
 }

@@ -5,6 +5,8 @@
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerMovement.h"
 #include "game/train/Wagon.h"
+#include "game/levelup/LevelUpgradeManager.h"
+#include "game/weapons/DroneAI.h"
 #include "game/weapons/WeaponConfig.h"
 
 #include <fmt/format.h>
@@ -30,6 +32,44 @@ void PlayerWagons::UpgradeTurret(const WeaponConfig& weaponConfig, int tier) {
             return;
         }
     }
+}
+
+void PlayerWagons::UpgradeOtherWeapon(const WeaponConfig& weaponConfig, int tier) {
+    if (tier < 0 || tier >= static_cast<int>(weaponConfig.tiers.size())) return;
+    const auto& model = weaponConfig.tiers[static_cast<size_t>(tier)];
+    if (weaponConfig.type == WeaponType::Drone) {
+        // The template's own local rotation, at the train, with no parent.
+        WeaponAI& weapon = GetEngine().GetScene().Instantiate(model, GetTransform().Position());
+        auto* drone = dynamic_cast<DroneAI*>(&weapon);
+        if (!drone) return;
+        _drones.push_back(drone);
+        drone->SetInitialDamage(weaponConfig.GetLevelDamage(weaponConfig.GetCurrentLevel()));
+        ApplyDroneUpgrades();
+    } else if (weaponConfig.type == WeaponType::CircularSaw) {
+        for (Wagon* wagon : wagons)
+            if (wagon->Available()) wagon->SetupCircularSaw(weaponConfig, tier);
+    }
+}
+
+void PlayerWagons::ApplyUpgrades(WeaponType weaponType) {
+    if (weaponType == WeaponType::CircularSaw) {
+        ApplyCircularSawUpgrades();
+    } else if (weaponType == WeaponType::Drone) {
+        ApplyDroneUpgrades();
+    } else if (IsTurret(weaponType)) {
+        for (Wagon* wagon : wagons)
+            if (wagon->TurretType() == weaponType) wagon->ApplyTurretUpgrades();
+    }
+}
+
+void PlayerWagons::ApplyDroneUpgrades() {
+    for (DroneAI* drone : _drones)
+        ApplyWeaponRunFactors(*drone, WeaponType::Drone);
+}
+
+void PlayerWagons::ApplyCircularSawUpgrades() {
+    for (Wagon* wagon : wagons)
+        if (wagon->Available()) wagon->ApplyCircularSawUpgrades();
 }
 
 bool PlayerWagons::HasFreeWagons() const {

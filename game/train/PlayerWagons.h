@@ -14,6 +14,7 @@
 namespace game {
 
 class BoostDrillButton;
+class DroneAI;
 class PlayerMovement;
 class Wagon;
 struct WeaponConfig;
@@ -36,7 +37,6 @@ class PlayerWagons : public engine::Component {
     // inventory exists; until then the scene hands them here with one model per level.
     content::DrillsConfig drillsConfig;
     std::vector<engine::Prefab<engine::Transform>> drillPrefabs; // the model of each drill level
-    // TODO: _drones (DroneAI) once drones exist.
 
     /// Raised once, when no living wagon is left.
     engine::Event<> onDeath;
@@ -78,6 +78,16 @@ class PlayerWagons : public engine::Component {
     /// that comes first); a higher tier replaces the kind's turret on its wagon. Nothing
     /// happens when no available wagon qualifies.
     void UpgradeTurret(const WeaponConfig& weaponConfig, int tier);
+    /// Drone: one more drone of that tier beside the train; saw: a saw of that tier on every
+    /// available wagon. Other kinds: nothing.
+    void UpgradeOtherWeapon(const WeaponConfig& weaponConfig, int tier);
+    /// Every weapon of the kind re-reads its run factors (turrets on any wagon of the kind,
+    /// saws on available wagons, all drones).
+    void ApplyUpgrades(WeaponType weaponType);
+    void ApplyDroneUpgrades();
+    void ApplyCircularSawUpgrades();
+    /// The drones made by drone cards in this run, in the order they came.
+    const std::vector<DroneAI*>& Drones() const { return _drones; }
     /// Starts the drill boost.
     void ActivateBust();
 
@@ -90,6 +100,7 @@ class PlayerWagons : public engine::Component {
     void SetBoost(bool boost);
 
     int _currentWagonsCount = 0;
+    std::vector<DroneAI*> _drones; // not children of the train: they fly freely
 };
 
 } // namespace game

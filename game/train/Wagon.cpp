@@ -8,7 +8,9 @@
 #include "game/audio/SoundManager.h"
 #include "game/hud/UiAnimationUtils.h"
 #include "game/terrain/Block.h"
+#include "game/levelup/LevelUpgradeManager.h"
 #include "game/train/PlayerDrill.h"
+#include "game/weapons/CircularSaw.h"
 #include "game/weapons/TurretAI.h"
 #include "game/weapons/WeaponConfig.h"
 
@@ -16,7 +18,7 @@ namespace game {
 
 namespace {
 const glm::vec3 WORLD_FORWARD(0.0f, 0.0f, 1.0f);
-}
+} // namespace
 
 bool Wagon::Available() const {
     return Object().ActiveInHierarchy() && !IsDead();
@@ -61,9 +63,29 @@ void Wagon::SetupTurret(const WeaponConfig& weaponConfig, int tier) {
 }
 
 void Wagon::ApplyTurretUpgrades() {
-    // TODO: the run's factors of TurretType() from the upgrade cards once they exist; until
-    // then every weapon fights at its base values.
-    if (turret) turret->SetFactors(1.0f, 1.0f, 1.0f);
+    if (turret) ApplyWeaponRunFactors(*turret, _turretType);
+}
+
+void Wagon::SetupCircularSaw(const WeaponConfig& weaponConfig, int tier) {
+    if (tier < 0 || tier >= static_cast<int>(weaponConfig.tiers.size())) return;
+    // Every saw tier stands exactly where the first saw stood. Both are children of the wagon,
+    // so the local place is the same point, also while the wagon is still growing in.
+    const glm::vec3 place = circularSaw ? circularSaw->GetTransform().LocalPosition() : glm::vec3(0.0f);
+    if (circularSaw) {
+        circularSaw->Object().Destroy();
+        circularSaw = nullptr;
+    }
+    WeaponAI& weapon =
+        GetEngine().GetScene().Instantiate(weaponConfig.tiers[static_cast<size_t>(tier)], &GetTransform());
+    weapon.GetTransform().SetLocalPosition(place);
+    weapon.GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    circularSaw = dynamic_cast<CircularSaw*>(&weapon);
+    weapon.SetInitialDamage(weaponConfig.GetLevelDamage(weaponConfig.GetCurrentLevel()));
+    ApplyCircularSawUpgrades();
+}
+
+void Wagon::ApplyCircularSawUpgrades() {
+    if (circularSaw) ApplyWeaponRunFactors(*circularSaw, WeaponType::CircularSaw);
 }
 
 void Wagon::OnUpdate() {

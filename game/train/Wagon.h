@@ -16,6 +16,7 @@ class MeshRenderer;
 namespace game {
 
 class Block;
+class CircularSaw;
 class PlayerDrill;
 class TurretAI;
 struct WeaponConfig;
@@ -28,12 +29,10 @@ class Wagon : public DamageableObject {
     // Designer values and references, set by the wagon template.
     engine::Transform* turretHolder = nullptr; // the turret is made under it
     TurretAI* turret = nullptr;                // the mounted turret, made by SetupTurret
-    // TODO: `circularSaw` becomes the CircularSaw weapon once saws exist; until then it is
-    // the saw's place.
-    engine::Transform* circularSaw = nullptr;
-    engine::LayerMask rayLayer; // what the look-ahead ray hits; must hold the blocks' layer
-    float maxDistance = 1.8f;   // length of the look-ahead ray, world units
-    float drillDamage = 5.0f;   // per second, to the block ahead
+    CircularSaw* circularSaw = nullptr;        // the template's idle saw until a saw card replaces it
+    engine::LayerMask rayLayer;                // what the look-ahead ray hits; must hold the blocks' layer
+    float maxDistance = 1.8f;                  // length of the look-ahead ray, world units
+    float drillDamage = 5.0f;                  // per second, to the block ahead
     PlayerDrill* drill = nullptr;
     engine::Prefab<engine::Transform> explosionEffect; // copied where the wagon is destroyed
     engine::MeshRenderer* blockRenderer = nullptr;     // the body; takes the tier's texture
@@ -60,6 +59,10 @@ class Wagon : public DamageableObject {
     void SetupTurret(const WeaponConfig& weaponConfig, int tier);
     /// Gives the mounted turret the run's factors of its kind.
     void ApplyTurretUpgrades();
+    /// Replaces the saw by the kind's model of that tier, where the first saw stood.
+    void SetupCircularSaw(const WeaponConfig& weaponConfig, int tier);
+    /// Gives the saw the run's factors of saws.
+    void ApplyCircularSawUpgrades();
     /// The block the drill hit last; none when the last look-ahead hit nothing.
     Block* CurrentBlock() const { return _currentBlock; }
 

@@ -1,24 +1,29 @@
 #pragma once
 // One weapon kind as the game uses it: the designer record and the templates of its tier
-// models, made by the scene from the record. The tier templates build a TurretAI for turret
-// kinds.
+// models, made by the scene from the record, and the kind's upgrade cards for the run. The
+// tier templates build a TurretAI for turret kinds, a DroneAI for drones and a CircularSaw for
+// saws.
 #include "content/WeaponsConfig.h"
 #include "engine/core/Scene.h"
 #include "game/weapons/WeaponType.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace game {
 
 class WeaponAI;
+class WeaponUpgrade;
 
 struct WeaponConfig {
     std::string title;
     std::string icon;
     WeaponType type = WeaponType::None;
     std::vector<engine::Prefab<WeaponAI>> tiers; // index = tier
-    // TODO: tierUpgrades and statsUpgrades once the run's upgrade cards exist.
+    // Shared card objects: the offers write their stars and rarity.
+    std::vector<std::shared_ptr<WeaponUpgrade>> tierUpgrades; // entry k brings the kind to tier k
+    std::vector<std::shared_ptr<WeaponUpgrade>> statsUpgrades;
     int unlockWorldIndex = 0;
     float initialDamage = 10.0f;
     float damagePerLvl = 1.0f;

@@ -180,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"HeadlessWithSize", "--headless --size 540x960", "--size does not go with --headless"},
         BadCommandLine{"HeadlessWithFullscreen", "--headless --fullscreen",
                        "--fullscreen does not go with --headless"},
+        BadCommandLine{"UnknownPolicy", "--demo --policy cleverest", "--policy: unknown policy \"cleverest\""},
+        BadCommandLine{"PolicyWithoutDemo", "--headless --policy first", "--policy goes with --demo or --screenshot"},
         BadCommandLine{"DemoWithScreenshotAndSize", "--demo --screenshot a.png --size 540x960",
                        "--screenshot and --size do not go with --demo"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -114,7 +114,8 @@ bool StoneGrey(render::Rgba p) {
 TEST_F(ScreenshotRun, FirstStartShowsTheTrainDrillingWithTheCoinCounter) {
     // A fresh save goes straight into a run; 240 frames are four seconds of it.
     const std::string png = Path("battle.png");
-    ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + png + "' --frames 240", Path("err")), 0)
+    // The demo takes the first card offer, which would cover the field.
+    ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + png + "' --frames 240 --policy first", Path("err")), 0)
         << ReadAll(Path("err"));
     std::string error;
     const render::Image img = render::PngFile::Read(png, error);
@@ -171,4 +172,17 @@ TEST_F(ScreenshotRun, TheFrameTimeLabelShowsOnlyWhenAskedFor) {
         }
     EXPECT_GT(labelPixels, 40) << "no label with --show-fps";
     EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(ScreenshotRun, WithoutAPolicyTheFirstCardOfferShowsOverTheDimmedRun) {
+    // The first offer opens 1.2 s into the run and nobody chooses: 150 frames are 2.5 s.
+    const std::string png = Path("offer.png");
+    ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + png + "' --frames 150", Path("err")), 0)
+        << ReadAll(Path("err"));
+    std::string error;
+    const render::Image img = render::PngFile::Read(png, error);
+    ASSERT_EQ(error, "");
+    EXPECT_GT(Count(img, {0.15f, 0.26f, 0.85f, 0.30f}, TextWhite), 200) << "no title over the cards";
+    EXPECT_LT(Count(img, {0.0f, 0.2f, 1.0f, 0.6f}, StoneGrey), img.Width() * img.Height() / 20)
+        << "the run behind the cards is not dimmed";
 }

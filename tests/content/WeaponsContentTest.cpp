@@ -62,6 +62,19 @@ TEST(WeaponsContent, ShippedWeaponsHaveEveryKindWithRisingTiers) {
                       a.fireRate * static_cast<float>(std::max(a.projectileCount, 1)));
         }
         EXPECT_GT(weapon->GetLevelDamage(1), weapon->GetLevelDamage(0));
+        // The run's cards: one tier card per tier, and a card for each of the three stats.
+        ASSERT_EQ(weapon->tierUpgrades.size(), weapon->tiers.size());
+        for (const UpgradeCardConfig& card : weapon->tierUpgrades) {
+            EXPECT_EQ(card.upgradeType, UpgradeType::TurretTier);
+            EXPECT_FALSE(card.description.empty()) << card.title;
+        }
+        std::vector<UpgradeType> stats;
+        for (const UpgradeCardConfig& card : weapon->statsUpgrades) {
+            stats.push_back(card.upgradeType);
+            EXPECT_GT(card.initialValue, 0.0f);
+        }
+        EXPECT_EQ(stats, (std::vector<UpgradeType>{UpgradeType::Damage, UpgradeType::FireSpeed,
+                                                   UpgradeType::AttackDistance}));
     }
     EXPECT_EQ(config.Find(WeaponType::Crossbow)->unlockWorldIndex, 0) << "the first world needs a weapon";
 }
@@ -105,6 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "$.weapons[0].tiers[0].projectile.catapult", "a lobbed projectile has type Catapult"},
         BrokenWeapon{"UnknownBuild", R"("lookSpeed": 240)", R"("lookSpeed": 240, "turretType": "Triple")",
                      "$.weapons[0].tiers[0].turretType", "unknown turret type \"Triple\""},
+        BrokenWeapon{"TierCardMissing",
+                     R"("description": "Two bolts per shot"},
+        {"title": "Crossbow III", "description": "Three bolts that bounce once"})",
+                     R"("description": "Two bolts per shot"})", "$.weapons[0].tierUpgrades",
+                     "one tier card per tier: 3 tiers, 2 cards"},
+        BrokenWeapon{"UnknownStat", R"("stat": "Damage")", R"("stat": "Luck")",
+                     "$.weapons[0].statsUpgrades[0].stat", "unknown stat \"Luck\""},
+        BrokenWeapon{"StatTwice", R"("stat": "FireSpeed")", R"("stat": "Damage")",
+                     "$.weapons[0].statsUpgrades[1].stat", "a second Damage card"},
+        BrokenWeapon{"StatGainTooLarge", R"("initialValue": 0.1)", R"("initialValue": 5)",
+                     "$.weapons[0].statsUpgrades[0].initialValue", "outside 0.01 .. 2"},
+        BrokenWeapon{"NegativeStatStep", R"("stepValue": 0.05)", R"("stepValue": -0.05)",
+                     "$.weapons[0].statsUpgrades[0].stepValue", "outside 0 .. 1"},
         BrokenWeapon{"MisspeltMember", R"("attackRange": 12,)", R"("atackRange": 12,)",
                      "$.weapons[0].tiers[0]", "unknown member \"atackRange\""}),
     [](const testing::TestParamInfo<BrokenWeapon>& info) { return std::string(info.param.name); });
@@ -120,7 +146,9 @@ TEST(WeaponsContent, TooFewTiersAndAMissingKindAreErrors) {
         EXPECT_EQ(e.Error().path, "$.weapons[0].tiers");
         EXPECT_NE(e.Error().message.find("at least 3 tiers, found 2"), std::string::npos);
     }
-    std::ofstream(file) << R"({"weapons": [{"type": "Crossbow", "tiers": [{}, {}, {}]}]})";
+    std::ofstream(file) << R"({"weapons": [{"type": "Crossbow", "tiers": [{}, {}, {}],
+        "tierUpgrades": [{"title": "A"}, {"title": "B"}, {"title": "C"}],
+        "statsUpgrades": [{"stat": "Damage", "initialValue": 0.1}]}]})";
     try {
         ReadWeapons(file.string(), {});
         FAIL() << "accepted";

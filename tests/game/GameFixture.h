@@ -7,6 +7,8 @@
 #include "game/core/LineSink.h"
 #include "game/core/LocalPublisherSdk.h"
 #include "game/core/SafePublisherSdk.h"
+#include "game/levelup/LevelUpgradeManager.h"
+#include "game/levelup/UpgradesWindow.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameServices.h"
 
@@ -62,8 +64,19 @@ class GameFixture {
     void Press(engine::Key key) { engine.GetInput().PressKey(key); }
     void Frame() {
         engine.Frame(STEP);
-        for (engine::Key key : {engine::Key::T, engine::Key::W, engine::Key::G, engine::Key::R, engine::Key::N})
+        for (engine::Key key :
+             {engine::Key::T, engine::Key::W, engine::Key::G, engine::Key::R, engine::Key::N})
             engine.GetInput().ReleaseKey(key);
+    }
+
+    /// Takes the first card of the offer when the card window shows (it pauses the run).
+    /// Returns whether it took one.
+    bool TakeFirstCard() {
+        auto* window = engine.GetScene().FindObjectOfType<game::UpgradesWindow>();
+        if (!window || !window->IsShown() || window->Cards().empty() || !game::LevelUpgradeManager::Instance)
+            return false;
+        game::LevelUpgradeManager::Instance->SelectUpgrade(window->Cards().front());
+        return true;
     }
 
     engine::Engine engine;

@@ -5,6 +5,7 @@
 #include "game/core/GameResourcesManager.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SaveRecordJson.h"
+#include "game/levelup/LevelExpManager.h"
 #include "game/train/PlayerWagons.h"
 #include "game/train/Wagon.h"
 #include "tests/game/GameFixture.h"
@@ -27,6 +28,9 @@ struct RunRecord {
     int kills = 0;
     float lowestTrainHp = 0.0f; // the sum over the wagons, at its lowest during the run
     float fullTrainHp = 0.0f;
+    std::vector<std::string> cards;
+    int runLevel = 0;
+    size_t turrets = 0; // the most mounted at once
 };
 
 float TrainHp() {
@@ -36,19 +40,19 @@ float TrainHp() {
     return hp;
 }
 
-/// A level of the first world with a turret of each kind given on a wagon of its own.
-RunRecord PlayLevel(GameFixture& game, std::vector<WeaponType> weapons, int levelIndex = 0) {
+/// A level of the first world from a fresh save, the demo choosing its cards by policy.
+RunRecord PlayLevel(GameFixture& game, app::CardPolicy policy, int levelIndex = 0) {
     PlayerData save;
-    save.wagons.assign(weapons.size(), WagonData(0));
     save.levelIndex = levelIndex;
     game.Prefs().SetString(SaveLoadSystem::PLAYER_DATA_KEY, PlayerDataToJson(save));
     game.engine.GetRandom().Seed(11);
     game.StartGame();
-    app::DemoPlayer player(game.engine, weapons);
+    app::DemoPlayer player(game.engine, policy, &ShippedContent().weapons);
     RunRecord run;
     for (int frame = 0; frame < MAX_FRAMES && player.AfterFrame(); ++frame) {
         game.Frame();
         if (player.RunStarted()) run.lowestTrainHp = std::min(run.lowestTrainHp, TrainHp());
+        run.turrets = std::max(run.turrets, G::I->playerWagons->GetCurrentTurrets().size());
         if (frame == 0) run.lowestTrainHp = run.fullTrainHp = TrainHp();
     }
     run.outcome = player.GetOutcome();
@@ -56,6 +60,8 @@ RunRecord PlayLevel(GameFixture& game, std::vector<WeaponType> weapons, int leve
     run.paid = player.CoinsPaid();
     run.runCoins = G::I->battleManager->Coins();
     run.kills = player.Kills();
+    run.cards = player.CardsTaken();
+    run.runLevel = LevelExpManager::Instance ? LevelExpManager::Instance->CurrentLevel().CurrentLevel : 0;
     return run;
 }
 
@@ -69,21 +75,54 @@ long CountEvents(const GameFixture& game, const char* kind, int level = 1) {
 
 } // namespace
 
-TEST(LevelRun, ALoneCrossbowFightsTheSecondLevelToAnEndReportedOnce) {
-    GameFixture game;
-    const RunRecord run = PlayLevel(game, {WeaponType::Crossbow}, 1);
-    ASSERT_NE(run.outcome, app::DemoPlayer::Outcome::Running);
-    EXPECT_GT(run.kills, 0);
-    EXPECT_LT(run.lowestTrainHp, run.fullTrainHp) << "the zombies reached the train";
-    EXPECT_EQ(CountEvents(game, "levelCompleted", 2) + CountEvents(game, "levelFailed", 2), 1);
-    EXPECT_EQ(run.paid, run.runCoins) << "a lost run pays what it earned too";
+struct PolicyLevel {
+    const char* name;
+    app::CardPolicy policy;
+    int levelIndex;
+};
+
+void PrintTo(const PolicyLevel& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST(LevelRun, WithTwoWeaponsTheFirstLevelIsWonAndPaysItsCoinsIntoTheSave) {
+class LevelRunByPolicy : public testing::TestWithParam<PolicyLevel> {};
+
+TEST_P(LevelRunByPolicy, GainsRunLevelsTakesCardsAndEndsReportedOnce) {
+    const PolicyLevel& c = GetParam();
     GameFixture game;
-    const RunRecord run = PlayLevel(game, {WeaponType::Crossbow, WeaponType::Flamer});
+    const RunRecord run = PlayLevel(game, c.policy, c.levelIndex);
+    ASSERT_NE(run.outcome, app::DemoPlayer::Outcome::Running);
+    EXPECT_GT(run.kills, 0);
+    // The first offer at 1.2 s, then one per run level the gems bring.
+    EXPECT_GE(run.runLevel, 2);
+    // One card per level gained, but for offers that came as the run ended or that had no card
+    // (every wagon lost).
+    EXPECT_GE(run.cards.size(), 1u);
+    EXPECT_LE(static_cast<int>(run.cards.size()), run.runLevel - 1);
+    EXPECT_GE(run.turrets, 1u) << "the first card mounts a turret";
+    const int level = c.levelIndex + 1;
+    EXPECT_EQ(CountEvents(game, "levelCompleted", level) + CountEvents(game, "levelFailed", level), 1);
+    EXPECT_EQ(run.paid, run.runCoins) << "the run pays what it earned, won or lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelRun, LevelRunByPolicy,
+                         testing::Values(PolicyLevel{"FirstLevel1", app::CardPolicy::First, 0},
+                                         PolicyLevel{"FirstLevel2", app::CardPolicy::First, 1},
+                                         PolicyLevel{"FirstLevel3", app::CardPolicy::First, 2},
+                                         PolicyLevel{"RandomLevel1", app::CardPolicy::Random, 0},
+                                         PolicyLevel{"RandomLevel2", app::CardPolicy::Random, 1},
+                                         PolicyLevel{"RandomLevel3", app::CardPolicy::Random, 2},
+                                         PolicyLevel{"GreedyLevel1", app::CardPolicy::Greedy, 0},
+                                         PolicyLevel{"GreedyLevel2", app::CardPolicy::Greedy, 1},
+                                         PolicyLevel{"GreedyLevel3", app::CardPolicy::Greedy, 2}),
+                         [](const testing::TestParamInfo<PolicyLevel>& info) { return std::string(info.param.name); });
+
+TEST(LevelRun, WithGreedyCardsANewPlayerWinsTheFirstLevelAndItsCoinsGoIntoTheSave) {
+    GameFixture game;
+    const RunRecord run = PlayLevel(game, app::CardPolicy::Greedy);
     ASSERT_EQ(run.outcome, app::DemoPlayer::Outcome::Won);
     EXPECT_GT(run.kills, 0);
+    EXPECT_GE(run.runLevel, 3) << "the gems of the kills raise the run level";
     EXPECT_GT(run.paid, BigValue(0));
     EXPECT_EQ(run.paid, run.runCoins) << "nothing was earned after the finish";
     const PlayerData saved =
@@ -99,9 +138,10 @@ TEST(LevelRun, ASeededRunRepeatsExactly) {
     RunRecord runs[2];
     for (RunRecord& run : runs) {
         GameFixture game; // one game at a time: the battle's managers are reached through statics
-        run = PlayLevel(game, {WeaponType::Crossbow, WeaponType::Flamer});
+        run = PlayLevel(game, app::CardPolicy::Random);
     }
     EXPECT_EQ(runs[0].seconds, runs[1].seconds);
     EXPECT_EQ(runs[0].paid, runs[1].paid);
     EXPECT_EQ(runs[0].kills, runs[1].kills);
+    EXPECT_EQ(runs[0].cards, runs[1].cards);
 }

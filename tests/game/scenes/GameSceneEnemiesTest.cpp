@@ -31,8 +31,10 @@ class GameSceneEnemiesTest : public testing::Test {
         return game.engine.GetScene().Instantiate(spawner->enemyModels.at(model), position);
     }
     void Seconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / GameFixture::STEP + 0.5f); ++i)
+        for (int i = 0; i < static_cast<int>(seconds / GameFixture::STEP + 0.5f); ++i) {
             game.Frame();
+            game.TakeFirstCard(); // the card offers pause the run
+        }
     }
 
     GameFixture game;

@@ -102,14 +102,28 @@ TEST_P(GameSceneLayout, TheBattleScreenAndItsPauseMenuFit) {
 
 TEST_P(GameSceneLayout, TheEndMenuAndTheMenusFit) {
     G::I->battleManager->Win();
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         game.Frame();
+        game.TakeFirstCard(); // the first offer comes before the end menu
+    }
     ExpectTidy("EndMenu", {"Background"});
     ExpectTidy("Panel");
     G::I->battleManager->RestartScene(); // the second start shows the menus
     for (int i = 0; i < 3; ++i)
         game.Frame();
     ExpectTidy("MetaCanvas");
+}
+
+TEST_P(GameSceneLayout, TheCardWindowAndItsCardsFit) {
+    for (int i = 0; i < 200 && !game.engine.GetScene().FindObjectOfType<UpgradesWindow>(); ++i)
+        game.Frame();
+    auto* window = game.engine.GetScene().FindObjectOfType<UpgradesWindow>();
+    ASSERT_NE(window, nullptr) << "the first offer opens the card window";
+    ExpectTidy("UpgradesWindow", {"Background"});
+    // A new player's first offer: the two turrets of the first world.
+    ASSERT_EQ(window->Cards().size(), 2u);
+    ExpectTidy("Card0");
+    ExpectTidy("Card1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneLayout,
