@@ -9,7 +9,7 @@
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/hud/FloatingMessageManager.h"
-#include "game/levelup/LevelExpManager.h"
+#include "game/progression/LevelExpManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerWagons.h"

@@ -10,7 +10,7 @@
 #include "game/enemies/FlashHitEffect.h"
 #include "game/hud/FloatingMessageManager.h"
 #include "game/hud/UiAnimationUtils.h"
-#include "game/levelup/LevelExpManager.h"
+#include "game/progression/LevelExpManager.h"
 #include "game/terrain/Block.h"
 
 #include <glm/geometric.hpp>

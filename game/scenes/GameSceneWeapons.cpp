@@ -16,7 +16,7 @@
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
 #include "game/scenes/SceneLayers.h"
-#include "game/levelup/Upgrade.h"
+#include "game/progression/Upgrade.h"
 #include "game/weapons/CircularSaw.h"
 #include "game/weapons/DroneAI.h"
 #include "game/weapons/Projectile.h"

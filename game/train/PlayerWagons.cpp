@@ -5,7 +5,7 @@
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerMovement.h"
 #include "game/train/Wagon.h"
-#include "game/levelup/LevelUpgradeManager.h"
+#include "game/progression/LevelUpgradeManager.h"
 #include "game/weapons/DroneAI.h"
 #include "game/weapons/WeaponConfig.h"
 

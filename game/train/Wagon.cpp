@@ -8,7 +8,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/hud/UiAnimationUtils.h"
 #include "game/terrain/Block.h"
-#include "game/levelup/LevelUpgradeManager.h"
+#include "game/progression/LevelUpgradeManager.h"
 #include "game/train/PlayerDrill.h"
 #include "game/weapons/CircularSaw.h"
 #include "game/weapons/TurretAI.h"

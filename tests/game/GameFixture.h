@@ -7,8 +7,8 @@
 #include "game/core/LineSink.h"
 #include "game/core/LocalPublisherSdk.h"
 #include "game/core/SafePublisherSdk.h"
-#include "game/levelup/LevelUpgradeManager.h"
-#include "game/levelup/UpgradesWindow.h"
+#include "game/progression/LevelUpgradeManager.h"
+#include "game/progression/UpgradesWindow.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameServices.h"
 

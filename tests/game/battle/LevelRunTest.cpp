@@ -5,7 +5,7 @@
 #include "game/core/GameResourcesManager.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SaveRecordJson.h"
-#include "game/levelup/LevelExpManager.h"
+#include "game/progression/LevelExpManager.h"
 #include "game/train/PlayerWagons.h"
 #include "game/train/Wagon.h"
 #include "tests/game/GameFixture.h"

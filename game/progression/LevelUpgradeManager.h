@@ -5,8 +5,8 @@
 // every weapon its run multipliers.
 #include "engine/core/Component.h"
 #include "game/core/BigValue.h"
-#include "game/levelup/UnlockedWeapons.h"
-#include "game/levelup/Upgrade.h"
+#include "game/progression/UnlockedWeapons.h"
+#include "game/progression/Upgrade.h"
 
 #include <memory>
 #include <vector>

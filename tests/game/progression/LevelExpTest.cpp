@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
 #include "game/hud/CollectableItem.h"
-#include "game/levelup/Level.h"
-#include "game/levelup/LevelExpManager.h"
+#include "game/progression/Level.h"
+#include "game/progression/LevelExpManager.h"
 #include "game/train/BoostDrillButton.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "game/core/BigValue.h"
-#include "game/levelup/Level.h"
+#include "game/progression/Level.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

@@ -1,4 +1,4 @@
-#include "tests/game/levelup/CardsTestScene.h"
+#include "tests/game/progression/CardsTestScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A train of wagons that can carry turrets and saws, weapon kinds whose tier models are named
 // after kind and tier ("Crossbow_1"), their cards, and the run's card manager.
-#include "game/levelup/LevelUpgradeManager.h"
-#include "game/levelup/UnlockedWeapons.h"
+#include "game/progression/LevelUpgradeManager.h"
+#include "game/progression/UnlockedWeapons.h"
 #include "game/weapons/CircularSaw.h"
 #include "game/weapons/DroneAI.h"
 #include "game/weapons/TurretAI.h"

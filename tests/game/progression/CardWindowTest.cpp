@@ -2,9 +2,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/levelup/StarBar.h"
-#include "game/levelup/UpgradeButton.h"
-#include "game/levelup/UpgradesWindow.h"
+#include "game/progression/StarBar.h"
+#include "game/progression/UpgradeButton.h"
+#include "game/progression/UpgradesWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The run's record of the cards chosen: one entry per card, one record per weapon kind taken.
 // Three cards make a tier: the tier card, then two stat cards, after which the next tier card
 // is due; after the last tier's two stat cards the kind is complete.
-#include "game/levelup/Upgrade.h"
+#include "game/progression/Upgrade.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/levelup/StarBar.h"
+#include "game/progression/StarBar.h"
 
 #include "engine/ui/Image.h"
 

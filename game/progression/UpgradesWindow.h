@@ -4,7 +4,7 @@
 // time after the window opens is ignored, so a player tapping the field does not pick a card
 // by accident. Everything here runs in real time, as the run's time scale is 0.
 #include "engine/core/Component.h"
-#include "game/levelup/UpgradeButton.h"
+#include "game/progression/UpgradeButton.h"
 
 #include <memory>
 #include <vector>

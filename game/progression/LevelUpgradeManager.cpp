@@ -1,10 +1,10 @@
-#include "game/levelup/LevelUpgradeManager.h"
+#include "game/progression/LevelUpgradeManager.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/ListUtils.h"
-#include "game/levelup/UpgradesWindow.h"
+#include "game/progression/UpgradesWindow.h"
 #include "game/train/PlayerWagons.h"
 #include "game/weapons/WeaponAI.h"
 #include "game/weapons/WeaponConfig.h"

@@ -1,4 +1,4 @@
-#include "game/levelup/UpgradesWindow.h"
+#include "game/progression/UpgradesWindow.h"
 
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"

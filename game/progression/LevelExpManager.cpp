@@ -1,10 +1,10 @@
-#include "game/levelup/LevelExpManager.h"
+#include "game/progression/LevelExpManager.h"
 
 #include "engine/core/Engine.h"
 #include "game/hud/CollectableItem.h"
 #include "game/hud/FloatingMessageManager.h"
 #include "game/hud/ProgressBar.h"
-#include "game/levelup/LevelUpgradeManager.h"
+#include "game/progression/LevelUpgradeManager.h"
 #include "game/train/BoostDrillButton.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // One card slot of the card window: frame by rarity, picture, title, what the card gives,
 // the kind's stars, icon and new-tag; a tap reports the card it shows now.
 #include "engine/core/Component.h"
-#include "game/levelup/Upgrade.h"
+#include "game/progression/Upgrade.h"
 
 #include <functional>
 #include <memory>

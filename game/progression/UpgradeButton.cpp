@@ -1,11 +1,11 @@
-#include "game/levelup/UpgradeButton.h"
+#include "game/progression/UpgradeButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/hud/UiAnimationUtils.h"
-#include "game/levelup/StarBar.h"
+#include "game/progression/StarBar.h"
 
 #include <fmt/format.h>
 
