@@ -2,6 +2,7 @@
 #include "content/EnemyContent.h"
 
 #include "content/JsonReader.h"
+#include "content/ParticleBurstContent.h"
 
 #include <fmt/format.h>
 
@@ -38,18 +39,6 @@ void ReadSize(ObjectReader& reader, const std::string& key, glm::vec3& size) {
 void ReadColor(ObjectReader& reader, const std::string& key, glm::vec4& color) {
     if (const nlohmann::json* value = reader.Get(key))
         color = ReadNumbers<4>(reader, *value, reader.PathOf(key), 0.0f, 1.0f); // r, g, b, a
-}
-
-ParticleBurstConfig ReadBurst(ObjectReader reader) {
-    ParticleBurstConfig burst;
-    burst.count = reader.Int("count", burst.count, 0, 500);
-    burst.speed = reader.Float("speed", burst.speed, 0.0f, 100.0f);          // world units per second
-    burst.lifetime = reader.Float("lifetime", burst.lifetime, 0.01f, 10.0f); // seconds
-    burst.size = reader.Float("size", burst.size, 0.0f, 10.0f);              // world units
-    ReadColor(reader, "color", burst.color);
-    ReadColor(reader, "endColor", burst.endColor);
-    reader.Finish();
-    return burst;
 }
 
 EnemyBodyConfig ReadBody(ObjectReader reader) {
@@ -99,8 +88,9 @@ EnemyModelConfig ReadModel(ObjectReader reader) {
     }
     model.healthBarGap = reader.Float("healthBarGap", model.healthBarGap, 0.0f, 5.0f); // model units
     if (reader.Has("body")) model.body = ReadBody(reader.Object("body"));
-    if (reader.Has("deathEffect")) model.deathEffect = ReadBurst(reader.Object("deathEffect"));
-    if (reader.Has("destroyParticles")) model.destroyParticles = ReadBurst(reader.Object("destroyParticles"));
+    if (reader.Has("deathEffect")) model.deathEffect = ReadParticleBurst(reader.Object("deathEffect"));
+    if (reader.Has("destroyParticles"))
+        model.destroyParticles = ReadParticleBurst(reader.Object("destroyParticles"));
     reader.Finish();
     return model;
 }

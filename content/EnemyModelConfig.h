@@ -8,17 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace content {
+#include "content/ParticleBurstConfig.h"
 
-/// A one-shot particle burst.
-struct ParticleBurstConfig {
-    int count = 20;        // particles
-    float speed = 4.0f;    // world units per second
-    float lifetime = 0.6f; // seconds
-    float size = 0.25f;    // diameter at birth, world units
-    glm::vec4 color{1.0f};
-    glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-};
+namespace content {
 
 /// The body of a zombie-like model, in the model's own units (before its scale): a torso
 /// above two legs, a head on top and two arms reaching forward from the shoulders.

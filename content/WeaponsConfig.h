@@ -2,6 +2,8 @@
 // The weapon kinds of the train and what a designer sets for each: its tier models (turret,
 // drone or saw), the projectile each model fires, the look of both, and the damage that the
 // weapon's persistent level gives.
+#include "content/ParticleBurstConfig.h"
+
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
@@ -43,19 +45,6 @@ std::vector<WeaponType> AllWeaponTypes();
 const char* TurretTypeName(TurretType type);
 std::optional<TurretType> ParseTurretType(std::string_view name);
 
-/// A particle burst: a muzzle flash, an explosion, a projectile's trail. count 0 is none.
-struct BurstConfig {
-    int count = 0;
-    float speed = 3.0f;    // world units per second
-    float lifetime = 0.4f; // seconds
-    float size = 0.3f;     // diameter at birth, world units
-    float spreadAngle = 180.0f;
-    float gravity = 0.0f; // multiple of the world's gravity
-    glm::vec4 color{1.0f};
-    glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    bool additive = true;
-};
-
 /// How a projectile looks: a body stretched along its flight, a glow trail behind it and
 /// particles left on the way.
 struct ProjectileLook {
@@ -64,7 +53,8 @@ struct ProjectileLook {
     glm::vec3 size{0.1f, 0.1f, 0.5f}; // width, height, length, world units
     float trailLength = 0.0f;         // world units; 0 is no trail
     glm::vec4 trailColor{1.0f, 1.0f, 1.0f, 0.5f};
-    BurstConfig trailParticles; // emitted a few at a time while it flies
+    ParticleBurstConfig trailParticles{
+        .count = 0, .gravity = 0.0f, .additive = true}; // a few at a time while it flies
 };
 
 inline constexpr std::string_view PROJECTILE_SHAPES[] = {"bolt",   "flame",   "plasma",
@@ -81,7 +71,7 @@ struct ProjectileConfig {
     float colliderRadius = 0.2f; // world units
     std::string launchSound = "None";
     std::string explosionSound = "None";
-    BurstConfig explosion;
+    ParticleBurstConfig explosion{.count = 0, .gravity = 0.0f, .additive = true};
     ProjectileLook look;
 };
 
@@ -97,7 +87,7 @@ struct WeaponTierConfig {
     int ricochetCount = 0;
     int penetrationCount = 0;
     ProjectileConfig projectile;
-    BurstConfig muzzle;
+    ParticleBurstConfig muzzle{.count = 0, .gravity = 0.0f, .additive = true};
     // Turret
     TurretType turretType = TurretType::Single;
     float lookSpeed = 100.0f;        // degrees per second

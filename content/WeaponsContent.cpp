@@ -2,6 +2,7 @@
 #include "content/WeaponsContent.h"
 
 #include "content/JsonReader.h"
+#include "content/ParticleBurstContent.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -49,21 +50,6 @@ glm::vec<N, float> Color(ObjectReader& reader, const std::string& key, glm::vec<
     return value;
 }
 
-BurstConfig ReadBurst(ObjectReader reader) {
-    BurstConfig burst;
-    burst.count = Ranged(reader, "count", burst.count, 0, 200);
-    burst.speed = Ranged(reader, "speed", burst.speed, 0.0f, 50.0f);
-    burst.lifetime = Ranged(reader, "lifetime", burst.lifetime, 0.01f, 5.0f);
-    burst.size = Ranged(reader, "size", burst.size, 0.01f, 10.0f);
-    burst.spreadAngle = Ranged(reader, "spreadAngle", burst.spreadAngle, 0.0f, 180.0f);
-    burst.gravity = Ranged(reader, "gravity", burst.gravity, -5.0f, 5.0f);
-    burst.color = Color<4>(reader, "color", burst.color);
-    burst.endColor = Color<4>(reader, "endColor", burst.endColor);
-    burst.additive = Bool(reader, "additive", burst.additive);
-    reader.Finish();
-    return burst;
-}
-
 std::string Sound(ObjectReader& reader, const std::string& key, const std::vector<std::string>& soundTypes) {
     std::string name = reader.String(key, "None");
     if (name != "None" && !soundTypes.empty() &&
@@ -102,7 +88,8 @@ ProjectileLook ReadLook(ObjectReader reader) {
     }
     look.trailLength = Ranged(reader, "trailLength", look.trailLength, 0.0f, 10.0f);
     look.trailColor = Color<4>(reader, "trailColor", look.trailColor);
-    if (reader.Has("trailParticles")) look.trailParticles = ReadBurst(reader.Object("trailParticles"));
+    if (reader.Has("trailParticles"))
+        look.trailParticles = ReadParticleBurst(reader.Object("trailParticles"), look.trailParticles);
     reader.Finish();
     return look;
 }
@@ -122,7 +109,7 @@ ProjectileConfig ReadProjectile(ObjectReader reader, const std::vector<std::stri
     p.colliderRadius = Ranged(reader, "colliderRadius", p.colliderRadius, 0.02f, 3.0f);
     p.launchSound = Sound(reader, "launchSound", soundTypes);
     p.explosionSound = Sound(reader, "explosionSound", soundTypes);
-    if (reader.Has("explosion")) p.explosion = ReadBurst(reader.Object("explosion"));
+    if (reader.Has("explosion")) p.explosion = ReadParticleBurst(reader.Object("explosion"), p.explosion);
     if (reader.Has("look")) p.look = ReadLook(reader.Object("look"));
     reader.Finish();
     return p;
@@ -138,7 +125,7 @@ WeaponTierConfig ReadTier(ObjectReader reader, const std::vector<std::string>& s
     t.ricochetCount = Ranged(reader, "ricochetCount", t.ricochetCount, 0, 20);
     t.penetrationCount = Ranged(reader, "penetrationCount", t.penetrationCount, 0, 20);
     if (reader.Has("projectile")) t.projectile = ReadProjectile(reader.Object("projectile"), soundTypes);
-    if (reader.Has("muzzle")) t.muzzle = ReadBurst(reader.Object("muzzle"));
+    if (reader.Has("muzzle")) t.muzzle = ReadParticleBurst(reader.Object("muzzle"), t.muzzle);
     t.turretType = ReadTurretType(reader, "turretType", t.turretType);
     t.lookSpeed = Ranged(reader, "lookSpeed", t.lookSpeed, 1.0f, 3600.0f);
     t.idleRotationAngle = Ranged(reader, "idleRotationAngle", t.idleRotationAngle, 0.0f, 180.0f);

@@ -19,6 +19,7 @@
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/SceneLayers.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/ParticleBurstTemplate.h"
 #include "game/scenes/HealthBarTemplate.h"
 #include "game/train/PlayerMovement.h"
 #include "game/train/PlayerWagons.h"
@@ -46,21 +47,6 @@ std::shared_ptr<const engine::Mesh> PartMesh(const std::string& name, engine::Pr
     return mesh;
 }
 
-engine::Prefab<engine::Transform> BurstTemplate(const std::string& name,
-                                                const content::ParticleBurstConfig& config) {
-    return {name, [config](engine::GameObject& root) -> engine::Transform& {
-                auto& burst = root.AddComponent<engine::ParticleEmitter>();
-                burst.count = config.count;
-                burst.speed = config.speed;
-                burst.lifetime = config.lifetime;
-                burst.size = config.size;
-                burst.color = config.color;
-                burst.endColor = config.endColor;
-                burst.stopAction = engine::ParticleStopAction::Destroy;
-                return root.GetTransform();
-            }};
-}
-
 /// The parts' meshes of one model, shared by all its copies.
 struct BodyMeshes {
     std::shared_ptr<const engine::Mesh> torso, head, arm, leg;
@@ -82,9 +68,9 @@ BodyMeshes MakeBodyMeshes(const content::EnemyBodyConfig& body) {
 engine::Prefab<Enemy> EnemyTemplate(const content::EnemyModelConfig& config) {
     const BodyMeshes meshes = MakeBodyMeshes(config.body);
     const engine::Prefab<engine::Transform> deathEffect =
-        BurstTemplate(config.name + "Death", config.deathEffect);
+        ParticleBurstTemplate(config.name + "Death", config.deathEffect);
     const engine::Prefab<engine::Transform> destroyParticles =
-        BurstTemplate(config.name + "Dust", config.destroyParticles);
+        ParticleBurstTemplate(config.name + "Dust", config.destroyParticles);
     return {config.name, [config, meshes, deathEffect, destroyParticles](engine::GameObject& root) -> Enemy& {
                 engine::Scene& scene = root.GetEngine().GetScene();
                 const content::EnemyBodyConfig& body = config.body;

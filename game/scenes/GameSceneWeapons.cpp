@@ -15,6 +15,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/ParticleBurstTemplate.h"
 #include "game/scenes/SceneLayers.h"
 #include "game/progression/Upgrade.h"
 #include "game/weapons/CircularSaw.h"
@@ -118,30 +119,6 @@ std::shared_ptr<engine::Mesh> HeadMesh(content::WeaponType kind, const content::
     return mesh;
 }
 
-void ApplyBurst(engine::ParticleEmitter& emitter, const content::BurstConfig& burst) {
-    emitter.count = burst.count;
-    emitter.speed = burst.speed;
-    emitter.lifetime = burst.lifetime;
-    emitter.size = burst.size;
-    emitter.endSize = burst.size * 0.3f;
-    emitter.spreadAngle = burst.spreadAngle;
-    emitter.gravity = burst.gravity;
-    emitter.color = burst.color;
-    emitter.endColor = burst.endColor;
-    emitter.additive = burst.additive;
-}
-
-engine::Prefab<engine::Transform> ExplosionTemplate(const std::string& name,
-                                                    const content::BurstConfig& burst) {
-    if (burst.count <= 0) return {};
-    return {name, [burst](engine::GameObject& root) -> engine::Transform& {
-                auto& emitter = root.AddComponent<engine::ParticleEmitter>();
-                ApplyBurst(emitter, burst);
-                emitter.stopAction = engine::ParticleStopAction::Destroy;
-                return root.GetTransform();
-            }};
-}
-
 /// The projectile's body, stretched along its flight (+Z), and its glow trail behind it.
 std::shared_ptr<engine::Mesh> ProjectileMesh(const content::ProjectileLook& look) {
     auto mesh = std::make_shared<engine::Mesh>();
@@ -187,7 +164,7 @@ engine::Prefab<Projectile> ProjectileTemplate(const std::string& name,
     material->transparent = config.look.color.w < 1.0f || config.look.trailLength > 0.0f;
     const std::shared_ptr<const engine::Mesh> mesh = ProjectileMesh(config.look);
     const engine::Prefab<engine::Transform> explosion =
-        ExplosionTemplate(name + "_Explosion", config.explosion);
+        ParticleBurstTemplate(name + "_Explosion", config.explosion);
     return {name, [config, material, mesh, explosion](engine::GameObject& root) -> Projectile& {
                 root.SetTag(PROJECTILE_TAG);
                 root.SetLayer(PROJECTILE_LAYER);
@@ -203,7 +180,7 @@ engine::Prefab<Projectile> ProjectileTemplate(const std::string& name,
                 renderer.castShadows = false;
                 if (config.look.trailParticles.count > 0) {
                     auto& emitter = root.AddComponent<engine::ParticleEmitter>();
-                    ApplyBurst(emitter, config.look.trailParticles);
+                    ApplyParticleBurst(emitter, config.look.trailParticles);
                     emitter.playOnEnable = false;
                     auto& trail = root.AddComponent<ProjectileTrail>();
                     trail.emitter = &emitter;
@@ -261,7 +238,7 @@ engine::Prefab<WeaponAI> TurretTemplate(const content::WeaponConfig& weapon, int
                 if (tier.muzzle.count > 0) {
                     engine::GameObject& flash = scene.CreateObject("Eff_Muzzle", points.front());
                     auto& emitter = flash.AddComponent<engine::ParticleEmitter>();
-                    ApplyBurst(emitter, tier.muzzle);
+                    ApplyParticleBurst(emitter, tier.muzzle);
                     emitter.stopAction = engine::ParticleStopAction::Disable;
                     flash.SetActive(false);
                     turret.muzzleEffect = &flash;
@@ -320,7 +297,7 @@ engine::Prefab<WeaponAI> DroneTemplate(const content::WeaponConfig& weapon, int 
                 if (tier.muzzle.count > 0) {
                     engine::GameObject& flash = scene.CreateObject("Eff_Muzzle", &point.GetTransform());
                     auto& emitter = flash.AddComponent<engine::ParticleEmitter>();
-                    ApplyBurst(emitter, tier.muzzle);
+                    ApplyParticleBurst(emitter, tier.muzzle);
                     emitter.stopAction = engine::ParticleStopAction::Disable;
                     flash.SetActive(false);
                     drone.muzzleEffect = &flash;
