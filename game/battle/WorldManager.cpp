@@ -80,25 +80,50 @@ void WorldManager::FailLevel() {
 }
 
 void WorldManager::CompleteLevel() {
-    Report(LevelReport::Completed);
-    if (worlds.empty()) return;
-    const bool lastWorld = _worldIndex == static_cast<int>(worlds.size()) - 1;
-    const bool lastLevel = _levelIndex == static_cast<int>(CurrentWorld().levels.size()) - 1;
-    if (!(lastWorld && lastLevel)) {
-        ++_levelIndex;
-        if (_levelIndex >= static_cast<int>(CurrentWorld().levels.size())) {
-            ++_worldIndex;
-            _levelIndex = 0;
-        }
+    if (worlds.empty()) {
+        Report(LevelReport::Completed);
+        return;
     }
+    const int64_t won = TotalLevel();
+    AdvanceTo(NextLevel());
     SaveProgress();
+    ReportCompletedWhenSaved(won);
 }
 
-void WorldManager::Report(LevelReport report) {
+LevelPosition WorldManager::NextLevel() const {
+    LevelPosition next{_worldIndex, _levelIndex};
+    if (worlds.empty()) return next;
+    const bool lastWorld = _worldIndex == static_cast<int>(worlds.size()) - 1;
+    const bool lastLevel = _levelIndex == static_cast<int>(CurrentWorld().levels.size()) - 1;
+    if (lastWorld && lastLevel) return next;
+    ++next.levelIndex;
+    if (next.levelIndex >= static_cast<int>(CurrentWorld().levels.size())) {
+        ++next.worldIndex;
+        next.levelIndex = 0;
+    }
+    return next;
+}
+
+void WorldManager::AdvanceTo(LevelPosition next) {
+    _worldIndex = next.worldIndex;
+    _levelIndex = next.levelIndex;
+}
+
+void WorldManager::ReportCompletedWhenSaved(int64_t totalLevel) {
+    // A report must never claim what the save does not hold: while a write waits for its
+    // retry, so does the report. The SDK outlives the scene, this manager may not.
+    PublisherSdk* publisher = sdk;
+    if (!publisher) return;
+    if (SaveLoadSystem* save = SaveLoadSystem::Instance())
+        save->WhenSaved([publisher, totalLevel] { publisher->NotifyLevelCompleted(totalLevel); });
+    else
+        publisher->NotifyLevelCompleted(totalLevel);
+}
+
+void WorldManager::Report(LevelReport report, int64_t level) {
     // The scene hands over the safe wrapper of the SDK: an error there is logged and the
     // game goes on as if the report had been made.
     if (!sdk) return;
-    const int64_t level = TotalLevel();
     switch (report) {
     case LevelReport::Started:
         sdk->NotifyLevelStarted(level);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/save/PrefsStore.h"
+#include "engine/ui/Text.h"
 #include "game/core/G.h"
 #include "game/core/SaveRecordJson.h"
 
@@ -134,6 +135,65 @@ void SaveLoadSystem::SaveDrillLevel(int level) {
 void SaveLoadSystem::SavePurchasedDrills(int count) {
     playerData.purchasedDrill = count;
     WriteInPrefs();
+}
+
+void SaveLoadSystem::SaveRunEnd(const RunEnd& end) {
+    if (end.nextWorldAndLevel) {
+        playerData.worldIndex = end.nextWorldAndLevel->first;
+        playerData.levelIndex = end.nextWorldAndLevel->second;
+    }
+    playerData.metaCoinsString = end.metaCoinsString;
+    WriteInPrefs();
+}
+
+void SaveLoadSystem::WhenSaved(std::function<void()> action) {
+    if (!Prefs().HasUnsavedWrites()) {
+        action();
+        return;
+    }
+    _whenSaved.push_back(std::move(action));
+    ShowUnsaved(true);
+}
+
+void SaveLoadSystem::BackUp() {
+    std::string error;
+    if (!Prefs().Backup(error)) GetEngine().GetLog().Warning("save: no backup: " + error);
+}
+
+void SaveLoadSystem::OnCreate() {
+    // A scene load is a pause for the player anyway: fold the store's log into its file here,
+    // so the file alone holds every save.
+    std::string error;
+    if (!Prefs().Checkpoint(error)) GetEngine().GetLog().Warning("save: " + error);
+    ShowUnsaved(Prefs().HasUnsavedWrites());
+}
+
+void SaveLoadSystem::OnUpdate() {
+    engine::PrefsStore& prefs = Prefs();
+    if (!prefs.HasUnsavedWrites()) {
+        if (_whenSaved.empty()) return;
+    } else {
+        ShowUnsaved(true);
+        _sinceRetry += GetEngine().GetTime().UnscaledDeltaTime();
+        if (_sinceRetry < RETRY_SECONDS) return;
+        _sinceRetry = 0.0f;
+        if (!prefs.RetryUnsavedWrites()) return;
+        GetEngine().GetLog().Info("save: the unsaved progress is stored now");
+    }
+    ShowUnsaved(false);
+    const auto actions = std::move(_whenSaved);
+    _whenSaved.clear();
+    for (const auto& action : actions)
+        action();
+}
+
+void SaveLoadSystem::ShowUnsaved(bool unsaved) {
+    if (unsaved && !_warnedUnsaved)
+        GetEngine().GetLog().Warning("save: a write failed and is retried: " + Prefs().UnsavedReason());
+    _warnedUnsaved = unsaved;
+    if (!saveStatusText) return;
+    if (unsaved) saveStatusText->SetText(UNSAVED_MESSAGE);
+    saveStatusText->Object().SetActive(unsaved);
 }
 
 void SaveLoadSystem::SaveTutorial(const TutorialData& data) {

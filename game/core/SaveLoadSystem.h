@@ -2,6 +2,10 @@
 // Owns the player and tutorial records and writes them through to the save store: every
 // operation that changes the player record stores the whole record before it returns.
 //
+// A write the store refuses (a full disk) is kept by the store and tried again every
+// RETRY_SECONDS of real time; meanwhile a message in the window says so, and reports that
+// wait on the save (WhenSaved) wait with it.
+//
 // A stored record that cannot be read is not thrown away: its text is kept under
 // "<key>.damaged" (replacing an older backup), a warning names the key and the reason,
 // and the game goes on with a fresh record.
@@ -10,14 +14,26 @@
 #include "game/core/PlayerData.h"
 #include "game/core/TutorialData.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class PrefsStore;
-}
+class Text;
+} // namespace engine
 
 namespace game {
+
+/// Everything the end of a run earns, stored together in one write of the player record.
+/// Weapon cards and copies join here as members of their own when runs start paying them.
+struct RunEnd {
+    /// The world and level to play next, after a win; nothing after a loss.
+    std::optional<std::pair<int, int>> nextWorldAndLevel;
+    /// The coin balance with the run's coins paid, as its storage text.
+    std::string metaCoinsString;
+};
 
 class SaveLoadSystem : public engine::Component {
   public:
@@ -29,8 +45,14 @@ class SaveLoadSystem : public engine::Component {
     /// The save system of the live composition root (nullptr before one exists).
     static SaveLoadSystem* Instance();
 
+    static constexpr float RETRY_SECONDS = 1.0f; ///< real time between tries of a failed write
+    static constexpr const char* UNSAVED_MESSAGE =
+        "Your progress could not be saved. Retrying; keep the game open.";
+
     PlayerData playerData; ///< the one player record every subsystem shares
     TutorialData tutorialData;
+    /// Shown while a write waits for its retry, hidden otherwise; set by the scene, may be absent.
+    engine::Text* saveStatusText = nullptr;
 
     /// Reads "player_data", or starts a fresh record when the key is absent or unreadable.
     void LoadPlayerDataFromPrefs();
@@ -55,6 +77,14 @@ class SaveLoadSystem : public engine::Component {
     void SaveDrillLevel(int level);
     void SavePurchasedDrills(int count);
 
+    /// Stores what a run's end earns in one write of the player record.
+    void SaveRunEnd(const RunEnd& end);
+    /// Runs `action` once every write made so far is stored: at once when it is, else after
+    /// the retry that stores it. For reports that must never claim what the save lacks.
+    void WhenSaved(std::function<void()> action);
+    /// Copies the store to its backup; a failure is a warning, never an interruption.
+    void BackUp();
+
     /// Replaces the tutorial record and stores it (compact JSON).
     void SaveTutorial(const TutorialData& data);
 
@@ -67,8 +97,16 @@ class SaveLoadSystem : public engine::Component {
     /// names the key and the reason. For any record of the save that turns out damaged.
     void KeepDamagedText(const std::string& key, const std::string& text, const std::string& reason);
 
+    void OnCreate() override;
+    void OnUpdate() override;
+
   private:
     engine::PrefsStore& Prefs() const;
+    void ShowUnsaved(bool unsaved);
+
+    std::vector<std::function<void()>> _whenSaved;
+    float _sinceRetry = 0.0f;
+    bool _warnedUnsaved = false;
 };
 
 } // namespace game
