@@ -68,6 +68,12 @@ std::optional<std::filesystem::path> DataDirectory(const CommandLine& line) {
 int RunPrefs(const CommandLine& line) {
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
+    std::string busy;
+    const auto lock = DataDirectoryLock::Acquire(*directory, busy);
+    if (!lock) {
+        std::cerr << "ironbore: " << busy << '\n';
+        return EXIT_STARTUP;
+    }
     try {
         engine::SqlitePrefsStore store(PrefsFile(*directory).string());
         return RunPrefsCommand(store, *line.prefs, std::cout, std::cerr);
