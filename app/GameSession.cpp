@@ -22,6 +22,8 @@ GameSession::GameSession(const std::filesystem::path& dataDirectory, uint64_t se
     : _lock(LockOrThrow(dataDirectory)), _events(dataDirectory / "events.jsonl") {
     engine::OpenedSaveStore opened = engine::OpenSaveStore(PrefsFile(dataDirectory).string());
     if (!opened.warning.empty()) _engine.GetLog().Warning("save: " + opened.warning);
+    for (const std::string& kept : opened.keptAside)
+        _engine.GetLog().Warning("save: " + kept);
     _engine.SetPrefs(std::move(opened.store));
     _engine.GetRandom().Seed(seed);
     _services.sdk = &_sdk;

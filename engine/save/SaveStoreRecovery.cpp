@@ -12,8 +12,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<PrefsStore> Open(const std::string& filePath) {
-    return std::make_unique<BufferedPrefsStore>(std::make_unique<SqlitePrefsStore>(filePath));
+std::unique_ptr<PrefsStore> Open(const std::string& filePath, std::vector<std::string>& keptAside) {
+    auto sqlite = std::make_unique<SqlitePrefsStore>(filePath);
+    const auto unknown = sqlite->UnknownKindRows();
+    auto store = std::make_unique<BufferedPrefsStore>(std::move(sqlite));
+    for (const auto& row : unknown) {
+        std::string name = row.key + ".unknown";
+        for (int n = 2; store->HasKey(name) && store->GetString(name) != row.text; ++n)
+            name = fmt::format("{}.unknown-{}", row.key, n);
+        if (!store->HasKey(name)) store->SetString(name, row.text);
+        keptAside.push_back(fmt::format("\"{}\" holds a value of a kind this game does not know ({}); its "
+                                        "text is kept under \"{}\"",
+                                        row.key, row.kind, name));
+    }
+    return store;
 }
 
 /// Moves the store file and its logs aside; returns the new name of the file.
@@ -46,8 +58,10 @@ std::string FreeDamagedName(const std::string& filePath) {
 
 OpenedSaveStore OpenSaveStore(const std::string& filePath) {
     std::string damage;
+    std::vector<std::string> keptAside;
     try {
-        return {Open(filePath), ""};
+        auto store = Open(filePath, keptAside);
+        return {std::move(store), "", keptAside};
     } catch (const PrefsStoreDamagedError& e) {
         damage = e.what();
     }
@@ -64,12 +78,12 @@ OpenedSaveStore OpenSaveStore(const std::string& filePath) {
     if (fs::exists(backup, ec)) {
         try {
             fs::copy_file(backup, filePath, fs::copy_options::overwrite_existing);
-            std::unique_ptr<PrefsStore> store = Open(filePath);
+            std::unique_ptr<PrefsStore> store = Open(filePath, keptAside);
             const auto rows = store->All();
             std::string warning = fmt::format("{}; restored {} records from the backup \"{}\" ({}); saves "
                                               "made after the backup was taken are lost",
                                               said, rows.size(), backup, KeyList(rows));
-            return {std::move(store), std::move(warning)};
+            return {std::move(store), std::move(warning), keptAside};
         } catch (const PrefsStoreDamagedError& e) {
             fs::remove(filePath, ec);
             said += fmt::format("; the backup cannot be read either ({})", e.what());
@@ -80,13 +94,15 @@ OpenedSaveStore OpenSaveStore(const std::string& filePath) {
     }
 
     const auto rows = SqlitePrefsStore::Salvage(aside);
-    std::unique_ptr<PrefsStore> store = Open(filePath);
+    std::unique_ptr<PrefsStore> store = Open(filePath, keptAside);
     store->SetMany(rows);
     if (rows.empty())
-        return {std::move(store), said + "; no record could be salvaged from it, the game starts afresh"};
-    return {std::move(store),
-            fmt::format("{}; salvaged {} records from it ({}); any other record it held is lost", said,
-                        rows.size(), KeyList(rows))};
+        return {std::move(store), said + "; no record could be salvaged from it, the game starts afresh",
+                keptAside};
+    std::string warning =
+        fmt::format("{}; salvaged {} records from it ({}); any other record it held is lost", said,
+                    rows.size(), KeyList(rows));
+    return {std::move(store), std::move(warning), keptAside};
 }
 
 } // namespace engine

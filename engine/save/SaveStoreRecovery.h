@@ -11,12 +11,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 struct OpenedSaveStore {
     std::unique_ptr<PrefsStore> store; ///< buffered over the SQLite file: never throws into the game
     std::string warning;               ///< what recovery did; empty when the file read as it was
+    /// One line per row of a kind the game does not know, each kept aside as a string under
+    /// "<key>.unknown" (numbered when taken) before the game can write over it.
+    std::vector<std::string> keptAside;
 };
 
 /// Throws PrefsStoreError for what recovery cannot mend (another running game, a file that

@@ -312,6 +312,23 @@ std::vector<std::pair<std::string, PrefsValue>> SqlitePrefsStore::Salvage(const 
     return rows;
 }
 
+std::vector<SqlitePrefsStore::UnknownRow> SqlitePrefsStore::UnknownKindRows() const {
+    std::vector<UnknownRow> rows;
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(
+        _db, "SELECT key, kind, CAST(value AS TEXT) FROM prefs WHERE kind NOT IN (0, 1, 2)", -1, &select,
+        nullptr);
+    if (rc != SQLITE_OK) Fail("cannot read the keys", rc);
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+        rows.push_back({key ? key : "", sqlite3_column_int(select, 1), text ? text : ""});
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) Fail("cannot read the keys", rc);
+    return rows;
+}
+
 bool SqlitePrefsStore::Checkpoint(std::string& error) {
     error.clear();
     const int rc = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

@@ -62,6 +62,15 @@ class SqlitePrefsStore final : public PrefsStore {
 
     static constexpr const char* BACKUP_SUFFIX = ".bak";
 
+    /// Rows of a kind this game never writes (key, kind, value as text): All() leaves them out
+    /// and a set of their key would replace them.
+    struct UnknownRow {
+        std::string key;
+        int kind = 0;
+        std::string text;
+    };
+    std::vector<UnknownRow> UnknownKindRows() const;
+
     /// Every row that still reads from a damaged store file (and its write-ahead log, when
     /// one lies beside it), in the order they are met; stops at the first that does not.
     /// Works on a temporary copy, so the file itself is left exactly as it is.

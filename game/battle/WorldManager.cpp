@@ -24,6 +24,7 @@ void WorldManager::Init(int worldIndex, int levelIndex) {
     // TODO: the map builds its previews of all worlds starting at _worldIndex.
     SelectWorld(_worldIndex, levelIndex);
     if (worlds.empty()) return;
+    RepairSavedIndices(worldIndex, levelIndex);
     SetWorldProgress(_levelIndex, static_cast<int>(CurrentWorld().levels.size()) - 1);
 }
 
@@ -135,6 +136,25 @@ void WorldManager::Report(LevelReport report, int64_t level) {
         sdk->NotifyLevelCompleted(level);
         break;
     }
+}
+
+void WorldManager::RepairSavedIndices(int savedWorld, int savedLevel) {
+    // Indices beyond the content come from a damaged or hand-edited save (or content that
+    // lost levels): the clamped ones are used, said once, and stored.
+    std::vector<std::string> repairs;
+    if (savedWorld != _worldIndex)
+        repairs.push_back(
+            fmt::format("member \"worldIndex\" is {}, outside the worlds 0 to {}; it becomes {}", savedWorld,
+                        worlds.size() - 1, _worldIndex));
+    if (savedLevel != _levelIndex)
+        repairs.push_back(
+            fmt::format("member \"levelIndex\" is {}, outside the levels 0 to {} of world {}; it "
+                        "becomes {}",
+                        savedLevel, CurrentWorld().levels.size() - 1, _worldIndex, _levelIndex));
+    SaveLoadSystem* save = SaveLoadSystem::Instance();
+    if (repairs.empty() || !save) return;
+    save->KeepRepairedText(SaveLoadSystem::PLAYER_DATA_KEY, save->LoadedPlayerText(), repairs);
+    save->SaveWorldAndLevelId(_worldIndex, _levelIndex);
 }
 
 void WorldManager::SetWorldProgress(int currentIndex, int lastIndex) {

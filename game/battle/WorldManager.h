@@ -84,6 +84,8 @@ class WorldManager : public engine::Component {
     void SetWorldProgress(int currentIndex, int lastIndex);
     void ShowStartWorldButton(bool shown);
     void SaveProgress();
+    /// Warns about, keeps aside and stores saved indices that Init had to clamp.
+    void RepairSavedIndices(int savedWorld, int savedLevel);
 
     int _worldIndex = 0;
     int _levelIndex = 0;

@@ -7,8 +7,10 @@
 // wait on the save (WhenSaved) wait with it.
 //
 // A stored record that cannot be read is not thrown away: its text is kept under
-// "<key>.damaged" (replacing an older backup), a warning names the key and the reason,
-// and the game goes on with a fresh record.
+// "<key>.damaged" (later damage under "<key>.damaged-2" and on, at most MAX_DAMAGED_COPIES
+// copies), a warning names the key and the reason, and the game goes on with a fresh
+// record. A record with some damaged members keeps every member that reads; each bad one
+// takes its fresh value with one warning, and the original text is kept aside the same way.
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "game/core/PlayerData.h"
@@ -41,6 +43,7 @@ class SaveLoadSystem : public engine::Component {
     static constexpr const char* LAST_SAVED_DATE = "lastSavedDate";
     static constexpr const char* TUTORIAL_DATA_KEY = "tutorial_data";
     static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+    static constexpr int MAX_DAMAGED_COPIES = 5; ///< copies of damaged texts kept per key
 
     /// The save system of the live composition root (nullptr before one exists).
     static SaveLoadSystem* Instance();
@@ -56,6 +59,9 @@ class SaveLoadSystem : public engine::Component {
 
     /// Reads "player_data", or starts a fresh record when the key is absent or unreadable.
     void LoadPlayerDataFromPrefs();
+    /// The player record's text as LoadPlayerDataFromPrefs found it ("" when absent): what a
+    /// later check of a member keeps aside, after start-up has stored the record again.
+    const std::string& LoadedPlayerText() const { return _loadedPlayerText; }
     /// Reads "tutorial_data" (an absent key reads as ""), or starts a fresh record.
     void LoadTutorialFromPrefs();
 
@@ -96,15 +102,25 @@ class SaveLoadSystem : public engine::Component {
     /// Keeps an unreadable stored text aside under "<key>.damaged" and logs a warning that
     /// names the key and the reason. For any record of the save that turns out damaged.
     void KeepDamagedText(const std::string& key, const std::string& text, const std::string& reason);
+    /// For a record repaired member by member: keeps the original text aside as
+    /// KeepDamagedText does and logs one warning per repair.
+    void KeepRepairedText(const std::string& key, const std::string& text,
+                          const std::vector<std::string>& repairs);
 
     void OnCreate() override;
     void OnUpdate() override;
 
+    /// Stores the text under the first free damaged-copy key of `key` ("<key>.damaged", then
+    /// "<key>.damaged-2" on, the last one replaced once all are taken); returns that key.
+    static std::string KeepAside(engine::PrefsStore& prefs, const std::string& key, const std::string& text);
+
   private:
     engine::PrefsStore& Prefs() const;
+    std::string KeepAside(const std::string& key, const std::string& text);
     void ShowUnsaved(bool unsaved);
 
     std::vector<std::function<void()>> _whenSaved;
+    std::string _loadedPlayerText;
     float _sinceRetry = 0.0f;
     bool _warnedUnsaved = false;
 };

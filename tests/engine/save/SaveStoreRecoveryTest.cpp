@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <sqlite3.h>
 
 using namespace engine;
 
@@ -129,4 +130,23 @@ TEST(SaveStoreCheckpoint, LeavesEverySaveInTheFileAlone) {
     std::filesystem::copy_file(file, dir.File("copy.db"));
     SqlitePrefsStore copy(dir.File("copy.db"));
     EXPECT_NE(copy.GetString("player_data").find("\"7\""), std::string::npos);
+}
+
+TEST(SaveStoreOpening, KeepsARowOfAnUnknownKindAsideBeforeTheGameWritesOverIt) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    { SqlitePrefsStore(file).SetString("player_data", "{}"); }
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "INSERT INTO prefs (key, kind, value) VALUES ('Music', 9, 'from a newer game')", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+
+    OpenedSaveStore opened = OpenSaveStore(file);
+    ASSERT_EQ(opened.keptAside.size(), 1u);
+    EXPECT_NE(opened.keptAside[0].find("\"Music\""), std::string::npos) << opened.keptAside[0];
+    EXPECT_EQ(opened.store->GetString("Music.unknown"), "from a newer game");
+    opened.store->SetFloat("Music", 0.5f);
+    opened.store.reset();
+    EXPECT_EQ(SqlitePrefsStore(file).GetString("Music.unknown"), "from a newer game");
 }
