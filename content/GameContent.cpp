@@ -243,6 +243,29 @@ std::string DefaultContentDir() {
     return IRONBORE_CONTENT_DIR;
 }
 
+namespace {
+template <class F> std::optional<ContentError> Check(F read) {
+    try {
+        read();
+    } catch (const ContentException& e) {
+        return e.Error();
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<ContentError> CheckWorldsFile(const std::string& file) {
+    return Check([&] { ReadWorlds(file); });
+}
+
+std::optional<ContentError> CheckTerrainFile(const std::string& file) {
+    return Check([&] { ReadTerrain(file); });
+}
+
+std::optional<ContentError> CheckTrainFile(const std::string& file) {
+    return Check([&] { ReadTrain(file); });
+}
+
 ContentLoadResult LoadGameContent(const std::string& dir) {
     ContentLoadResult result;
     try {

@@ -40,4 +40,10 @@ std::string DefaultContentDir();
 /// Reads and checks worlds.json, terrain.json and train.json in dir.
 ContentLoadResult LoadGameContent(const std::string& dir);
 
+/// One content file checked on its own, as LoadGameContent reads it: its problem, or nothing.
+/// For tools and fuzzing, which look at one file at a time.
+std::optional<ContentError> CheckWorldsFile(const std::string& file);
+std::optional<ContentError> CheckTerrainFile(const std::string& file);
+std::optional<ContentError> CheckTrainFile(const std::string& file);
+
 } // namespace content

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the content fuzz targets: a folder holding the shipped content, in which one file
-// is replaced by the fuzzer's input before the whole content is loaded, as the game loads it.
+// Shared by the content fuzz targets: a folder holding a copy of the shipped content, in which
+// one file is replaced by the fuzzer's input and read by its loader.
 #include "content/GameContent.h"
 
 #include <cstdint>
@@ -33,14 +33,11 @@ inline std::string ReplaceFile(const char* file, const uint8_t* data, size_t siz
     return path.string();
 }
 
-/// Loads the content with `file` replaced by the input, then puts the shipped file back.
-/// A load either succeeds or names its problem; it must never throw, trap or hang.
-inline void LoadWithReplaced(const char* file, const uint8_t* data, size_t size) {
-    ReplaceFile(file, data, size);
-    const content::ContentLoadResult result = content::LoadGameContent(ContentCopy().string());
-    if (!result.Ok() && (!result.error || result.error->message.empty())) std::abort();
-    std::filesystem::copy_file(std::filesystem::path(content::DefaultContentDir()) / file,
-                               ContentCopy() / file, std::filesystem::copy_options::overwrite_existing);
+/// Checks one content file holding the input with `check` (CheckWorldsFile, ...). A file
+/// either loads or names its problem; it must never throw, trap or hang.
+template <class Check> void CheckReplaced(const char* file, const uint8_t* data, size_t size, Check check) {
+    const std::optional<content::ContentError> error = check(ReplaceFile(file, data, size));
+    if (error && error->message.empty()) std::abort();
 }
 
 } // namespace fuzzing

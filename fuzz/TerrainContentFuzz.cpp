@@ -3,6 +3,6 @@
 #include "fuzz/ContentFuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzing::LoadWithReplaced("terrain.json", data, size);
+    fuzzing::CheckReplaced("terrain.json", data, size, content::CheckTerrainFile);
     return 0;
 }

@@ -3,6 +3,6 @@
 #include "fuzz/ContentFuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzing::LoadWithReplaced("train.json", data, size);
+    fuzzing::CheckReplaced("train.json", data, size, content::CheckTrainFile);
     return 0;
 }

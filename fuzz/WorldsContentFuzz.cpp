@@ -3,6 +3,6 @@
 #include "fuzz/ContentFuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzing::LoadWithReplaced("worlds.json", data, size);
+    fuzzing::CheckReplaced("worlds.json", data, size, content::CheckWorldsFile);
     return 0;
 }

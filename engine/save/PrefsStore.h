@@ -1,6 +1,8 @@
 #pragma once
 // The persistent key-value store of the game: strings, ints and floats by key. Every set is
-// durable when it returns. A key holds one value of one kind; setting another kind replaces it.
+// durable when it returns, except in a store that keeps refused writes to retry them
+// (BufferedPrefsStore), which says so through HasUnsavedWrites. A key holds one value of one
+// kind; setting another kind replaces it.
 #include <map>
 #include <optional>
 #include <string>
