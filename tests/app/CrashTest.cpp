@@ -1,7 +1,7 @@
 // The real game killed at random moments around the end of a run, again and again on one
 // save: after every kill, each level and coin balance the game reported must be in the store.
 // IRONBORE_CRASH_TRIALS sets the number of runs (scripts/crash-test N), IRONBORE_CRASH_SEED
-// the seed of the kill moments.
+// the seed of the kill moments, IRONBORE_CRASH_BINARY another build of the game to try.
 #include "engine/save/SqlitePrefsStore.h"
 #include "game/core/BigValue.h"
 #include "game/core/SaveRecordJson.h"
@@ -29,6 +29,8 @@ int EnvInt(const char* name, int fallback) {
 }
 
 pid_t StartDemo(const std::string& data, const std::string& errFile, int seed) {
+    const char* other = std::getenv("IRONBORE_CRASH_BINARY");
+    const std::string binary = other && *other ? other : IRONBORE_BINARY;
     const pid_t pid = fork();
     if (pid == 0) {
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -36,7 +38,7 @@ pid_t StartDemo(const std::string& data, const std::string& errFile, int seed) {
         dup2(err, 2);
         dup2(null, 1);
         const std::string seedText = std::to_string(seed);
-        execl(IRONBORE_BINARY, IRONBORE_BINARY, "--demo", "--data-dir", data.c_str(), "--seed",
+        execl(binary.c_str(), binary.c_str(), "--demo", "--data-dir", data.c_str(), "--seed",
               seedText.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
