@@ -262,6 +262,11 @@ class FillingDisk final : public engine::PrefsStore {
   public:
     bool full = false;
     engine::MemoryPrefsStore kept;
+    int checkpoints = 0;
+    int backups = 0;
+
+    bool Checkpoint(std::string&) override { return ++checkpoints, true; }
+    bool Backup(std::string&) override { return ++backups, true; }
 
     void SetString(const std::string& key, const std::string& value) override {
         Check(), kept.SetString(key, value);
@@ -310,4 +315,20 @@ TEST_F(BattleFlowTest, AWinOnAFullDiskIsRetriedShownAndReportedOnlyOnceStored) {
     EXPECT_EQ(stored->metaCoinsString, "9");
     EXPECT_EQ(Reports("levelCompleted"), 1);
     EXPECT_FALSE(status.Object().ActiveInHierarchy());
+}
+
+TEST_F(BattleFlowTest, EachSceneLoadCheckpointsTheStoreAndEachRunsEndBacksItUp) {
+    auto disk = std::make_unique<FillingDisk>();
+    FillingDisk& durable = *disk;
+    game.engine.SetPrefs(std::make_unique<engine::BufferedPrefsStore>(std::move(disk)));
+    StartFirstRun();
+    EXPECT_EQ(durable.checkpoints, 1);
+    EXPECT_EQ(durable.backups, 0);
+    Battle().Win();
+    EXPECT_EQ(durable.backups, 1) << "backed up with the level just stored";
+    Seconds(1.3f);
+    End().continueButton->Click();
+    game.Frame();
+    game.Frame();
+    EXPECT_EQ(durable.checkpoints, 2);
 }
