@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NotesAndPattern",
                    File(GOOD_SOUND, R"({"instrument": "beep", "pattern": "x", "notes": "A4"})"),
                    "$.music.mainMenu.voices[0]", "either \"notes\" or \"pattern\""},
+        BrokenCase{
+            "InstrumentNamedTwice",
+            R"({"sounds": [{"type": "Hit", "synth": {}}], "instruments": {"beep": {}, "beep": {"gain": 0.2}}})",
+            "$.instruments.beep", "the key is given twice"},
         BrokenCase{"TwoBillionSteps",
                    File(GOOD_SOUND, R"({"instrument": "beep", "pattern": "x"})", "2000000000"),
                    "$.music.mainMenu.steps", "must be at most 4096"},
