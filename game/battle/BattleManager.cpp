@@ -95,7 +95,13 @@ void BattleManager::StoreRunEnd(bool won, const BigValue& reward) {
         next = worlds->NextLevel();
         end.nextWorldAndLevel = std::make_pair(next->worldIndex, next->levelIndex);
     }
-    const BigValue balance = resources ? resources->Coins() + reward : reward;
+    // Without the coin manager (a partial scene) the run still pays into the stored balance.
+    BigValue before;
+    if (resources)
+        before = resources->Coins();
+    else if (save)
+        before = BigValue::Parse(save->playerData.metaCoinsString).value_or(BigValue());
+    const BigValue balance = before + reward;
     end.metaCoinsString = balance.ToStorageString();
     if (save) save->SaveRunEnd(end);
     if (next) worlds->AdvanceTo(*next);
