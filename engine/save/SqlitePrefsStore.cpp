@@ -11,6 +11,11 @@ namespace {
 
 enum class Kind { String = 0, Int = 1, Float = 2 };
 
+// The table as sqlite_master keeps its text, and the statement that makes it.
+constexpr const char* TABLE_SQL = "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)";
+constexpr const char* TABLE_SQL_IF_NOT_EXISTS =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)";
+
 // What a player can act on, followed by SQLite's own words.
 std::string Reason(int code, const char* sqliteMessage, int systemErrno) {
     std::string detail = sqliteMessage ? sqliteMessage : sqlite3_errstr(code);
@@ -101,6 +106,24 @@ void SqlitePrefsStore::Open() {
             throw PrefsStoreError(fmt::format(
                 "save store \"{}\": it is not a save store (a database of something else, left untouched)",
                 _filePath));
+        // A table of our name but of another shape (or with triggers or indexes on it) would
+        // refuse or twist every save: the store is damaged.
+        if (ours > 0) {
+            sqlite3_stmt* shape =
+                Prepare("SELECT coalesce(sum(type = 'table' AND sql = ?1), 0), "
+                        "coalesce(sum(type != 'table' AND name NOT LIKE 'sqlite_autoindex_prefs_%'), 0) "
+                        "FROM sqlite_master WHERE tbl_name = 'prefs'");
+            sqlite3_bind_text(shape, 1, TABLE_SQL, -1, SQLITE_STATIC);
+            rc = sqlite3_step(shape);
+            const bool same =
+                rc == SQLITE_ROW && sqlite3_column_int(shape, 0) == 1 && sqlite3_column_int(shape, 1) == 0;
+            sqlite3_finalize(shape);
+            if (rc != SQLITE_ROW) Fail("", rc);
+            if (!same)
+                throw PrefsStoreDamagedError(fmt::format(
+                    "save store \"{}\": it is damaged (its table is not the one this game writes)",
+                    _filePath));
+        }
     }
     {
         sqlite3_stmt* mode = Prepare("PRAGMA journal_mode=WAL");
@@ -131,7 +154,7 @@ void SqlitePrefsStore::Open() {
     }
     // A write at open takes the exclusive lock now rather than at the first save.
     Exec("BEGIN EXCLUSIVE", "");
-    Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)", "");
+    Exec(TABLE_SQL_IF_NOT_EXISTS, "");
     Exec("COMMIT", "");
 
     _upsert = Prepare("INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "

@@ -150,3 +150,23 @@ TEST(SaveStoreOpening, KeepsARowOfAnUnknownKindAsideBeforeTheGameWritesOverIt) {
     opened.store.reset();
     EXPECT_EQ(SqlitePrefsStore(file).GetString("Music.unknown"), "from a newer game");
 }
+
+TEST(SaveStoreOpening, AStoreWhoseTableHasAnotherShapeIsKeptAsideAndSavesWorkAgain) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value, stamp NOT NULL);"
+                 "INSERT INTO prefs VALUES ('player_data', 0, '{}', 1)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    OpenedSaveStore opened = OpenSaveStore(file);
+    EXPECT_NE(opened.warning.find("its table is not the one this game writes"), std::string::npos)
+        << opened.warning;
+    EXPECT_TRUE(std::filesystem::exists(file + ".damaged-1"));
+    EXPECT_EQ(opened.store->GetString("player_data"), "{}") << "salvaged";
+    opened.store->SetString("player_data", "{\"worldIndex\":1}");
+    EXPECT_FALSE(opened.store->HasUnsavedWrites()) << opened.store->UnsavedReason();
+}
