@@ -146,6 +146,12 @@ int RunPrefs(const CommandLine& line) {
     }
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
+    std::string busy;
+    const auto lock = DataDirectoryLock::Acquire(*directory, busy);
+    if (!lock) {
+        std::cerr << "ironbore: " << busy << '\n';
+        return EXIT_STARTUP;
+    }
     return RunPrefsOn(PrefsFile(*directory), line);
 }
 
@@ -275,11 +281,12 @@ int Main(int argc, char** argv) {
             ->type_name("WxH");
     auto* showFps = cli.add_flag("--show-fps", line.showFps,
                                  "Show the frame-time label from the start (F3 shows and hides it)");
-    auto* policy = cli.add_option("--policy", line.policy,
-                                  "With --demo or --screenshot: how the demo chooses its upgrade cards, first, "
-                                  "random or greedy (the demo's default: greedy, the card that adds the most "
-                                  "damage per second; a screenshot without it leaves the run alone)")
-                       ->type_name("POLICY");
+    auto* policy =
+        cli.add_option("--policy", line.policy,
+                       "With --demo or --screenshot: how the demo chooses its upgrade cards, first, "
+                       "random or greedy (the demo's default: greedy, the card that adds the most "
+                       "damage per second; a screenshot without it leaves the run alone)")
+            ->type_name("POLICY");
 
     CLI::App* prefs =
         cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace app {
@@ -83,6 +85,29 @@ ReadOnlyStoreCopy::~ReadOnlyStoreCopy() {
     if (_folder.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(_folder, ignored);
+}
+
+std::unique_ptr<DataDirectoryLock> DataDirectoryLock::Acquire(const std::filesystem::path& directory,
+                                                              std::string& error) {
+    const std::string file = (directory / FILE_NAME).string();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = fmt::format("cannot make the lock file \"{}\": {}", file, std::strerror(errno));
+        return nullptr;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        error = reason == EWOULDBLOCK
+                    ? fmt::format("another game is running on the data directory \"{}\"", directory.string())
+                    : fmt::format("cannot lock \"{}\": {}", file, std::strerror(reason));
+        return nullptr;
+    }
+    return std::unique_ptr<DataDirectoryLock>(new DataDirectoryLock(fd));
+}
+
+DataDirectoryLock::~DataDirectoryLock() {
+    if (_fd >= 0) ::close(_fd);
 }
 
 } // namespace app

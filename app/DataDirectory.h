@@ -3,6 +3,7 @@
 // home ($XDG_DATA_HOME/ironbore, or ~/.local/share/ironbore).
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -42,6 +43,26 @@ class ReadOnlyStoreCopy {
   private:
     explicit ReadOnlyStoreCopy(std::filesystem::path folder) : _folder(std::move(folder)) {}
     std::filesystem::path _folder;
+};
+
+/// One game per data directory. The lock is an advisory lock on a file in the directory,
+/// taken before the save store is opened: the kernel hands it to exactly one of any number
+/// of games started at once, and frees it when its holder ends, however it ends.
+class DataDirectoryLock {
+  public:
+    static constexpr const char* FILE_NAME = "game.lock";
+
+    /// Takes the lock without waiting; nullptr with the reason in `error` when another game
+    /// (or the prefs tool) holds it or the lock file cannot be made.
+    static std::unique_ptr<DataDirectoryLock> Acquire(const std::filesystem::path& directory,
+                                                      std::string& error);
+    ~DataDirectoryLock();
+    DataDirectoryLock(const DataDirectoryLock&) = delete;
+    DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
+
+  private:
+    explicit DataDirectoryLock(int fd) : _fd(fd) {}
+    int _fd = -1;
 };
 
 } // namespace app

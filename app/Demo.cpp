@@ -213,7 +213,7 @@ bool DemoPlayer::ChooseCard() {
     const std::string name = CardName(*cards[chosen]);
     game::UpgradeButton* slot = window->upgradeButtons[chosen];
     if (!slot || !slot->button) return true;
-    slot->button->Click(); // a tap on the card
+    slot->button->Click();                               // a tap on the card
     if (!window->IsShown()) _cardsTaken.push_back(name); // the choice closes the window
     return true;
 }
@@ -263,10 +263,11 @@ std::string DemoPlayer::ProgressText() const {
     }
     const game::LevelExpManager* experience = game::LevelExpManager::Instance;
     const int runLevel = experience ? experience->CurrentLevel().CurrentLevel : 1;
-    return fmt::format("{} m of {} m, checkpoints {}/{}, run level {}, run coins {}, kills {}, train hp {}/{}",
-                       engine::FormatFixed(distance, 1), engine::FormatFixed(total, 1), passed,
-                       level.CheckpointDistances().size(), runLevel, g->battleManager->Coins().GetFormattedString(),
-                       Kills(), engine::FormatFixed(hp, 0), engine::FormatFixed(fullHp, 0));
+    return fmt::format(
+        "{} m of {} m, checkpoints {}/{}, run level {}, run coins {}, kills {}, train hp {}/{}",
+        engine::FormatFixed(distance, 1), engine::FormatFixed(total, 1), passed,
+        level.CheckpointDistances().size(), runLevel, g->battleManager->Coins().GetFormattedString(), Kills(),
+        engine::FormatFixed(hp, 0), engine::FormatFixed(fullHp, 0));
 }
 
 std::string DemoPlayer::ResultText() const {

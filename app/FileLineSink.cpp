@@ -7,7 +7,17 @@
 
 namespace app {
 
+void FileLineSink::RotateIfFull(std::uintmax_t lineBytes) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(_file, ec);
+    if (ec || size == 0 || size + lineBytes <= _maxBytes) return;
+    _out.close();
+    std::filesystem::rename(_file, OldFile(),
+                            ec); // replaces the older file; on failure the log goes on growing
+}
+
 void FileLineSink::AppendLine(std::string_view line) {
+    RotateIfFull(line.size() + 1);
     if (!_out.is_open()) {
         _out.open(_file, std::ios::app | std::ios::binary);
         if (!_out)

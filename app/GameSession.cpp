@@ -1,16 +1,30 @@
 #include "app/GameSession.h"
 
 #include "app/DataDirectory.h"
+#include "engine/save/SaveStoreRecovery.h"
 #include "engine/save/SqlitePrefsStore.h"
 #include "game/core/G.h"
 #include "game/scenes/GameScene.h"
 
 namespace app {
 
+namespace {
+std::unique_ptr<DataDirectoryLock> LockOrThrow(const std::filesystem::path& dataDirectory) {
+    std::string error;
+    auto lock = DataDirectoryLock::Acquire(dataDirectory, error);
+    if (!lock) throw engine::PrefsStoreError(error);
+    return lock;
+}
+} // namespace
+
 GameSession::GameSession(const std::filesystem::path& dataDirectory, uint64_t seed,
                          const content::GameContent& content, const game::SoundLibrary* sounds)
-    : _events(dataDirectory / "events.jsonl") {
-    _engine.SetPrefs(std::make_unique<engine::SqlitePrefsStore>(PrefsFile(dataDirectory).string()));
+    : _lock(LockOrThrow(dataDirectory)), _events(dataDirectory / "events.jsonl") {
+    engine::OpenedSaveStore opened = engine::OpenSaveStore(PrefsFile(dataDirectory).string());
+    if (!opened.warning.empty()) _engine.GetLog().Warning("save: " + opened.warning);
+    for (const std::string& kept : opened.keptAside)
+        _engine.GetLog().Warning("save: " + kept);
+    _engine.SetPrefs(std::move(opened.store));
     _engine.GetRandom().Seed(seed);
     _services.sdk = &_sdk;
     _services.content = &content;
@@ -19,6 +33,8 @@ GameSession::GameSession(const std::filesystem::path& dataDirectory, uint64_t se
 }
 
 GameSession::~GameSession() {
+    std::string error;
+    if (!_engine.Prefs().Backup(error)) _engine.GetLog().Warning("save: no backup at exit: " + error);
     // The engine drops its scene without hooks; the root it held goes with it.
     game::G::I = nullptr;
 }

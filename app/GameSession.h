@@ -2,6 +2,11 @@
 // One running game, whatever host drives it: the engine on the durable save store, the
 // publisher SDK (local, behind its safe wrapper, logging level events to events.jsonl in the
 // data directory) and the registered scenes. The host calls Start(), then Frame() in a loop.
+//
+// The session holds the data directory's lock for its whole life, taken before the store is
+// opened. A store that cannot be read is set aside and restored or salvaged (one warning in
+// the log says how); a clean end of the session backs the store up to prefs.db.bak.
+#include "app/DataDirectory.h"
 #include "app/FileLineSink.h"
 #include "engine/core/Engine.h"
 #include "game/core/LocalPublisherSdk.h"
@@ -17,13 +22,15 @@ struct SoundLibrary;
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 namespace app {
 
 class GameSession {
   public:
-    /// Opens the store in the (existing) data directory; throws engine::PrefsStoreError. The
-    /// content was loaded and checked by the caller and outlives the session.
+    /// Locks the (existing) data directory and opens the store in it; throws
+    /// engine::PrefsStoreError when another game holds the directory or the store cannot be
+    /// opened. The content was loaded and checked by the caller and outlives the session.
     GameSession(const std::filesystem::path& dataDirectory, uint64_t seed,
                 const content::GameContent& content, const game::SoundLibrary* sounds = nullptr);
     ~GameSession();
@@ -39,6 +46,7 @@ class GameSession {
     void SetShowFrameTime(bool show) { _frameTimeShown = show; }
 
   private:
+    std::unique_ptr<DataDirectoryLock> _lock; // first in, last out: outlives the store
     engine::Engine _engine;
     FileLineSink _events;
     game::LocalPublisherSdk _localSdk{_events};

@@ -67,8 +67,16 @@ bool CheckKnownEntry(const std::string& key, engine::PrefsValue& value, std::str
             return false;
         }
         const auto parsed = read(*text);
-        if (!parsed.record) problem = fmt::format("the {} cannot be read: {}", what, parsed.error);
-        return parsed.record.has_value();
+        if (!parsed.record) {
+            problem = fmt::format("the {} cannot be read: {}", what, parsed.error);
+            return false;
+        }
+        // The game would repair such a member at the next start, losing what it holds.
+        if (!parsed.repairs.empty()) {
+            problem = fmt::format("the {} cannot be read: {}", what, parsed.repairs.front());
+            return false;
+        }
+        return true;
     };
     if (key == game::SaveLoadSystem::PLAYER_DATA_KEY)
         return record("player record", [](std::string_view t) { return game::PlayerDataFromJson(t); });

@@ -118,32 +118,14 @@ EnemiesContent ReadEnemies(const std::string& file) {
 
 void CheckEnemyReferences(const std::vector<WorldConfig>& worlds, const EnemiesContent& enemies,
                           const std::string& worldsFile) {
+    // The kinds themselves (each once, and every one a stage names) are checked with the
+    // worlds; here only what needs enemies.json: every kind's model.
     for (size_t w = 0; w < worlds.size(); ++w) {
-        const WorldConfig& world = worlds[w];
-        const std::vector<EnemyPreset>& kinds = world.enemies.enemies;
-        for (size_t k = 0; k < kinds.size(); ++k) {
-            const std::string path = fmt::format("$.worlds[{}].enemies[{}]", w, k);
+        const std::vector<EnemyPreset>& kinds = worlds[w].enemies.enemies;
+        for (size_t k = 0; k < kinds.size(); ++k)
             if (!enemies.FindModel(kinds[k].model))
-                FailAt(worldsFile, path + ".model",
+                FailAt(worldsFile, fmt::format("$.worlds[{}].enemies[{}].model", w, k),
                        fmt::format("no enemy model named \"{}\" in enemies.json", kinds[k].model));
-            if (world.enemies.GetEnemyPreset(kinds[k].type) != &kinds[k])
-                FailAt(worldsFile, path + ".type",
-                       fmt::format("the world defines \"{}\" twice", EnemyTypeName(kinds[k].type)));
-        }
-        const auto checkKind = [&](EnemyType type, const std::string& path) {
-            if (type != EnemyType::None && !world.enemies.GetEnemyPreset(type))
-                FailAt(worldsFile, path,
-                       fmt::format("\"{}\" is not one of the world's enemies", EnemyTypeName(type)));
-        };
-        for (size_t l = 0; l < world.levels.size(); ++l)
-            for (size_t c = 0; c < world.levels[l].chunks.size(); ++c) {
-                const ChunkConfig& chunk = world.levels[l].chunks[c];
-                const std::string path = fmt::format("$.worlds[{}].levels[{}].chunks[{}]", w, l, c);
-                for (size_t e = 0; e < chunk.enemyPreset.size(); ++e)
-                    checkKind(chunk.enemyPreset[e].enemyType,
-                              fmt::format("{}.enemyPreset[{}].enemyType", path, e));
-                checkKind(chunk.bossType, path + ".bossType");
-            }
     }
 }
 

@@ -16,8 +16,10 @@ constexpr const char* TERRAIN_FILE = "terrain.json";
 constexpr const char* TRAIN_FILE = "train.json";
 constexpr const char* WEAPONS_FILE = "weapons.json";
 constexpr const char* ENEMIES_FILE = "enemies.json";
+constexpr float MAX_BLOCK_HP = 100000.0f; // before the world's factor
 
 BlockType ReadBlockType(ObjectReader& reader, const std::string& key) {
+    reader.Require(key); // a block without its kind would silently be "None"
     const std::string name = reader.String(key, BlockTypeName(BlockType::None));
     const std::optional<BlockType> type = ParseBlockType(name);
     if (!type)
@@ -39,10 +41,14 @@ LevelBlock ReadLevelBlock(ObjectReader reader) {
     LevelBlock block;
     block.blockType = ReadBlockType(reader, "blockType");
     block.blockName = BlockTypeName(block.blockType);
-    block.dropChance = reader.Float("dropChance", block.dropChance, 0.0f);
+    if (block.blockType == BlockType::None)
+        reader.Fail(reader.PathOf("blockType"), "\"None\" is not a block");
+    block.dropChance =
+        reader.Float("dropChance", block.dropChance, 0.0f, 1.0f); // weight in the table, 0 to 1
     block.texture = reader.String("texture", block.texture);
-    block.coinsForDestroy = reader.Int("coinsForDestroy", block.coinsForDestroy, 0);
-    block.hp = reader.Float("hp", block.hp, 0.0f);
+    block.coinsForDestroy =
+        reader.Int("coinsForDestroy", block.coinsForDestroy, 0, 100000); // run coins per block
+    block.hp = reader.FloatAbove("hp", block.hp, 0.0f, MAX_BLOCK_HP);
     reader.Finish();
     return block;
 }
@@ -56,6 +62,16 @@ LevelBlocksConfig ReadLevelBlocksConfig(ObjectReader reader) {
             config.blockChances.push_back(ReadLevelBlock(ObjectReader(value, reader.File(), path)));
         },
         "the block table is empty: random rows need at least one block definition");
+    bool drawable = false;
+    for (size_t i = 0; i < config.blockChances.size(); ++i) {
+        drawable = drawable || config.blockChances[i].dropChance > 0.0f;
+        for (size_t j = 0; j < i; ++j)
+            if (config.blockChances[j].blockType == config.blockChances[i].blockType)
+                reader.Fail(fmt::format("{}[{}].blockType", reader.PathOf("blockChances"), i),
+                            fmt::format("block \"{}\" is defined twice", config.blockChances[i].blockName));
+    }
+    if (!drawable)
+        reader.Fail(reader.PathOf("blockChances"), "every dropChance is 0: random rows could draw no block");
     reader.Finish();
     return config;
 }
@@ -63,6 +79,7 @@ LevelBlocksConfig ReadLevelBlocksConfig(ObjectReader reader) {
 EnemyPreset ReadEnemyPreset(ObjectReader reader) {
     EnemyPreset preset;
     preset.type = ReadEnemyType(reader, "type", EnemyType::None);
+    if (preset.type == EnemyType::None) reader.Fail(reader.PathOf("type"), "\"None\" is not an enemy");
     preset.enemyName = EnemyTypeName(preset.type);
     preset.texture = reader.String("texture", preset.texture);
     preset.model = reader.String("model", preset.model);
@@ -74,23 +91,52 @@ EnemySpawnPreset ReadEnemySpawnPreset(ObjectReader reader) {
     EnemySpawnPreset preset;
     preset.enemyType = ReadEnemyType(reader, "enemyType", EnemyType::None);
     preset.enemyName = EnemyTypeName(preset.enemyType);
-    preset.spawnChance = reader.Float("spawnChance", preset.spawnChance, 0.0f, 1000.0f); // relative weight
+    if (preset.enemyType == EnemyType::None)
+        reader.Fail(reader.PathOf("enemyType"), "\"None\" is not an enemy");
+    preset.spawnChance =
+        reader.Float("spawnChance", preset.spawnChance, 0.0f, 1.0f); // weight in the stage, 0 to 1
     reader.Finish();
     return preset;
 }
 
 ChunkConfig ReadChunk(ObjectReader reader) {
     ChunkConfig chunk;
-    chunk.fillRows = reader.Int("fillRows", chunk.fillRows, 0);
-    chunk.emptyRows = reader.Int("emptyRows", chunk.emptyRows, 0);
+    chunk.fillRows = reader.Int("fillRows", chunk.fillRows, 0, 200);   // rows of blocks
+    chunk.emptyRows = reader.Int("emptyRows", chunk.emptyRows, 0, 50); // rows of the gap after them
     reader.Array("enemyPreset", [&](const nlohmann::json& value, const std::string& path) {
         chunk.enemyPreset.push_back(ReadEnemySpawnPreset(ObjectReader(value, reader.File(), path)));
     });
     chunk.bossType = ReadEnemyType(reader, "bossType", chunk.bossType);
     chunk.countPerSecond =
-        reader.Float("countPerSecond", chunk.countPerSecond, 0.0f, 100.0f); // spawns per second
+        reader.Float("countPerSecond", chunk.countPerSecond, 0.0f, 20.0f); // enemies per second
     reader.Finish();
     return chunk;
+}
+
+// Each enemy kind once per world, and every kind a stage spawns is one the world defines:
+// an undefined one would spawn with no model or stats.
+void CheckWorldEnemies(const ObjectReader& reader, const WorldConfig& world) {
+    const auto& enemies = world.enemies.enemies;
+    for (size_t i = 0; i < enemies.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (enemies[j].type == enemies[i].type)
+                reader.Fail(fmt::format("{}[{}].type", reader.PathOf("enemies"), i),
+                            fmt::format("enemy \"{}\" is defined twice", enemies[i].enemyName));
+    const auto undefined = [&](EnemyType type) { return !world.enemies.GetEnemyPreset(type); };
+    for (size_t l = 0; l < world.levels.size(); ++l) {
+        const auto& chunks = world.levels[l].chunks;
+        for (size_t c = 0; c < chunks.size(); ++c) {
+            const std::string chunk = fmt::format("{}[{}].chunks[{}]", reader.PathOf("levels"), l, c);
+            for (size_t e = 0; e < chunks[c].enemyPreset.size(); ++e)
+                if (undefined(chunks[c].enemyPreset[e].enemyType))
+                    reader.Fail(fmt::format("{}.enemyPreset[{}].enemyType", chunk, e),
+                                fmt::format("enemy \"{}\" is not among the world's enemies",
+                                            chunks[c].enemyPreset[e].enemyName));
+            if (chunks[c].bossType != EnemyType::None && undefined(chunks[c].bossType))
+                reader.Fail(chunk + ".bossType", fmt::format("boss \"{}\" is not among the world's enemies",
+                                                             EnemyTypeName(chunks[c].bossType)));
+        }
+    }
 }
 
 LevelConfig ReadLevel(ObjectReader reader) {
@@ -119,6 +165,7 @@ WorldConfig ReadWorld(ObjectReader reader) {
             world.levels.push_back(ReadLevel(ObjectReader(value, reader.File(), path)));
         },
         "the world has no levels: a world needs at least one");
+    CheckWorldEnemies(reader, world);
     reader.Finish();
     return world;
 }
@@ -134,6 +181,11 @@ std::vector<WorldConfig> ReadWorlds(const std::string& file) {
             worlds.push_back(ReadWorld(ObjectReader(value, file, path)));
         },
         "there are no worlds: the game needs at least one");
+    for (size_t i = 0; i < worlds.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (worlds[j].worldName == worlds[i].worldName)
+                reader.Fail(fmt::format("$.worlds[{}].worldName", i),
+                            fmt::format("world \"{}\" is defined twice", worlds[i].worldName));
     reader.Finish();
     return worlds;
 }
@@ -142,15 +194,22 @@ TerrainConfig ReadTerrain(const std::string& file) {
     const nlohmann::json document = ReadJsonFile(file);
     ObjectReader reader(document, file, "$");
     TerrainConfig terrain;
-    // Two side walls and at least one lane between them.
-    terrain.blocksPerRow = reader.Int("blocksPerRow", terrain.blocksPerRow, 3);
-    terrain.blockSize = reader.Float("blockSize", terrain.blockSize, 0.0f);
-    if (terrain.blockSize <= 0.0f) reader.Fail(reader.PathOf("blockSize"), "must be greater than 0");
-    terrain.spawnBuffer = reader.Float("spawnBuffer", terrain.spawnBuffer, 0.0f);
-    terrain.startOffsetZ = reader.Float("startOffsetZ", terrain.startOffsetZ);
-    terrain.chestCount = reader.Int("chestCount", terrain.chestCount, 0);
-    terrain.maxRowsOnScreen = reader.Int("maxRowsOnScreen", terrain.maxRowsOnScreen, 1);
-    if (reader.Has("obsidianBlock")) terrain.obsidianBlock = ReadLevelBlock(reader.Object("obsidianBlock"));
+    // Two side walls and at least one lane between them, up to a row a phone can still show.
+    terrain.blocksPerRow = reader.Int("blocksPerRow", terrain.blocksPerRow, 3, 15);
+    terrain.blockSize = reader.FloatAbove("blockSize", terrain.blockSize, 0.0f, 10.0f);         // world units
+    terrain.spawnBuffer = reader.Float("spawnBuffer", terrain.spawnBuffer, 0.0f, 200.0f);       // world units
+    terrain.startOffsetZ = reader.Float("startOffsetZ", terrain.startOffsetZ, -100.0f, 100.0f); // world units
+    // Chests stand in the lanes between the two walls.
+    terrain.chestCount = reader.Int("chestCount", terrain.chestCount, 0, terrain.blocksPerRow - 2);
+    terrain.maxRowsOnScreen = reader.Int("maxRowsOnScreen", terrain.maxRowsOnScreen, 1, 200);
+    if (reader.Has("obsidianBlock")) {
+        ObjectReader wall = reader.Object("obsidianBlock");
+        terrain.obsidianBlock = ReadLevelBlock(wall);
+        if (terrain.obsidianBlock.blockType != BlockType::Obsidian)
+            reader.Fail(wall.PathOf("blockType"),
+                        fmt::format("the wall block must be \"Obsidian\", found \"{}\"",
+                                    terrain.obsidianBlock.blockName));
+    }
     if (reader.Has("destroyTextures")) {
         terrain.destroyTextures.clear();
         reader.Array("destroyTextures", [&](const nlohmann::json& value, const std::string& path) {
@@ -165,8 +224,8 @@ TerrainConfig ReadTerrain(const std::string& file) {
     terrain.destroyParticles = reader.String("destroyParticles", terrain.destroyParticles);
     if (reader.Has("chest")) {
         ObjectReader chest = reader.Object("chest");
-        terrain.chestCoinsReward = chest.Int("coinsReward", terrain.chestCoinsReward, 0);
-        terrain.chestGemsReward = chest.Int("gemsReward", terrain.chestGemsReward, 0);
+        terrain.chestCoinsReward = chest.Int("coinsReward", terrain.chestCoinsReward, 0, 1000000);
+        terrain.chestGemsReward = chest.Int("gemsReward", terrain.chestGemsReward, 0, 1000000);
         chest.Finish();
     }
     reader.Finish();
@@ -186,6 +245,29 @@ std::string ContentError::ToString() const {
 
 std::string DefaultContentDir() {
     return IRONBORE_CONTENT_DIR;
+}
+
+namespace {
+template <class F> std::optional<ContentError> Check(F read) {
+    try {
+        read();
+    } catch (const ContentException& e) {
+        return e.Error();
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<ContentError> CheckWorldsFile(const std::string& file) {
+    return Check([&] { ReadWorlds(file); });
+}
+
+std::optional<ContentError> CheckTerrainFile(const std::string& file) {
+    return Check([&] { ReadTerrain(file); });
+}
+
+std::optional<ContentError> CheckTrainFile(const std::string& file) {
+    return Check([&] { ReadTrain(file); });
 }
 
 ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std::string>& soundTypes) {

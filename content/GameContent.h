@@ -45,4 +45,10 @@ std::string DefaultContentDir();
 /// dir. soundTypes are the sound names the weapons may play; empty skips that check.
 ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std::string>& soundTypes = {});
 
+/// One content file checked on its own, as LoadGameContent reads it: its problem, or nothing.
+/// For tools and fuzzing, which look at one file at a time.
+std::optional<ContentError> CheckWorldsFile(const std::string& file);
+std::optional<ContentError> CheckTerrainFile(const std::string& file);
+std::optional<ContentError> CheckTrainFile(const std::string& file);
+
 } // namespace content

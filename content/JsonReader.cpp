@@ -16,15 +16,79 @@ void FailAt(const std::string& file, const std::string& path, const std::string&
     throw ContentException(ContentError{file, path, message});
 }
 
+namespace {
+
+// Follows the parser through the document to name where a key is given twice: the library
+// keeps the last of them, silently, and a designer's first value would be lost.
+class DuplicateKeys {
+  public:
+    explicit DuplicateKeys(std::string file) : _file(std::move(file)) {}
+
+    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start:
+            _frames.push_back(Frame{event == Event::array_start, ChildPath(), 0, "", {}});
+            break;
+        case Event::object_end:
+        case Event::array_end:
+            _frames.pop_back();
+            break;
+        case Event::key: {
+            Frame& object = _frames.back();
+            const std::string key = parsed.get<std::string>();
+            if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end())
+                FailAt(_file, object.path + "." + key, "the key is given twice in one object");
+            object.keys.push_back(key);
+            object.key = key;
+            break;
+        }
+        case Event::value:
+            ChildPath();
+            break;
+        }
+        return true;
+    }
+
+  private:
+    struct Frame {
+        bool array = false;
+        std::string path;
+        size_t next = 0; // the next element's index, in an array
+        std::string key; // the member being read, in an object
+        std::vector<std::string> keys;
+    };
+
+    // The path of the value that starts now; counts it in its array.
+    std::string ChildPath() {
+        if (_frames.empty()) return "$";
+        Frame& parent = _frames.back();
+        if (parent.array) return fmt::format("{}[{}]", parent.path, parent.next++);
+        return parent.path + "." + parent.key;
+    }
+
+    std::string _file;
+    std::vector<Frame> _frames;
+};
+
+std::string WithoutLibraryId(const std::exception& e) {
+    // The library's text starts with its own error id in brackets; the rest names line and column.
+    std::string what = e.what();
+    if (const size_t end = what.find("] "); what.starts_with("[") && end != std::string::npos)
+        what = what.substr(end + 2);
+    return what;
+}
+
+} // namespace
+
 nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
     try {
-        return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        return nlohmann::json::parse(text, DuplicateKeys(file), true, /*ignore_comments=*/true);
     } catch (const nlohmann::json::parse_error& e) {
-        // The library's text starts with its own error id in brackets; the rest names line and column.
-        std::string what = e.what();
-        if (const size_t end = what.find("] "); what.starts_with("[") && end != std::string::npos)
-            what = what.substr(end + 2);
-        FailAt(file, "$", "malformed JSON: " + what);
+        FailAt(file, "$", "malformed JSON: " + WithoutLibraryId(e));
+    } catch (const nlohmann::json::exception& e) { // a number beyond the range of a double
+        FailAt(file, "$", "unreadable JSON: " + WithoutLibraryId(e));
     }
 }
 
@@ -107,6 +171,13 @@ float ObjectReader::Float(const std::string& key, float defaultValue, float minV
         Fail(PathOf(key), fmt::format("must be at least {}, found {}", minValue, result));
     }
     if (result > maxValue) Fail(PathOf(key), fmt::format("must be at most {}, found {}", maxValue, result));
+    return result;
+}
+
+float ObjectReader::FloatAbove(const std::string& key, float defaultValue, float minValue, float maxValue) {
+    const float result = Float(key, defaultValue, minValue, maxValue);
+    if (result <= minValue)
+        Fail(PathOf(key), fmt::format("must be greater than {}, found {}", minValue, result));
     return result;
 }
 

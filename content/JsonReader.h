@@ -22,7 +22,8 @@ class ContentException : public std::runtime_error {
     ContentError _error;
 };
 
-/// Reads the whole file and parses it; a missing file or malformed JSON throws.
+/// Reads the whole file and parses it; a missing file, malformed JSON, a number beyond the
+/// range of a double or a key given twice in one object throws.
 nlohmann::json ReadJsonFile(const std::string& file);
 /// Parses text that came from file (the name is only for messages).
 nlohmann::json ParseJsonText(const std::string& text, const std::string& file);
@@ -47,12 +48,15 @@ class ObjectReader {
     /// The member; throws when absent.
     const nlohmann::json& Require(const std::string& key);
 
-    /// The member within [minValue, maxValue]; a value outside the range throws.
+    /// A whole number from minValue to maxValue (both included).
     int Int(const std::string& key, int defaultValue, int minValue = std::numeric_limits<int>::min(),
             int maxValue = std::numeric_limits<int>::max());
+    /// A finite number from minValue to maxValue (both included).
     float Float(const std::string& key, float defaultValue,
                 float minValue = -std::numeric_limits<float>::max(),
                 float maxValue = std::numeric_limits<float>::max());
+    /// As Float, and more than minValue: for sizes, speeds and hit points that cannot be 0.
+    float FloatAbove(const std::string& key, float defaultValue, float minValue, float maxValue);
     std::string String(const std::string& key, const std::string& defaultValue);
     /// Calls read(element, path) for each element of an array member; an absent member is an
     /// empty array. emptyMessage, when given, is the error for an empty or absent array.

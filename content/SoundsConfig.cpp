@@ -67,10 +67,11 @@ Waveform ReadWaveform(ObjectReader& reader, const std::string& key, Waveform def
 
 Envelope ReadEnvelope(ObjectReader reader) {
     Envelope envelope;
-    envelope.attack = reader.Float("attack", envelope.attack, 0.0f);
-    envelope.decay = reader.Float("decay", envelope.decay, 0.0f);
+    // Seconds each; together they fit in the clip's duration (checked by the caller).
+    envelope.attack = reader.Float("attack", envelope.attack, 0.0f, MAX_CLIP_SECONDS);
+    envelope.decay = reader.Float("decay", envelope.decay, 0.0f, MAX_CLIP_SECONDS);
     envelope.sustain = Level(reader, "sustain", envelope.sustain);
-    envelope.release = reader.Float("release", envelope.release, 0.0f);
+    envelope.release = reader.Float("release", envelope.release, 0.0f, MAX_CLIP_SECONDS);
     reader.Finish();
     return envelope;
 }
@@ -79,7 +80,7 @@ Partial ReadPartial(ObjectReader reader) {
     Partial partial;
     partial.waveform = ReadWaveform(reader, "waveform", partial.waveform);
     partial.ratio = Positive(reader, "ratio", partial.ratio, 64.0f);
-    partial.gain = reader.Float("gain", partial.gain, 0.0f);
+    partial.gain = reader.Float("gain", partial.gain, 0.0f, 4.0f); // relative to the base waveform
     reader.Finish();
     return partial;
 }
@@ -103,7 +104,7 @@ SynthConfig ReadSynthMembers(ObjectReader& reader) {
     reader.Array("partials", [&](const nlohmann::json& value, const std::string& path) {
         synth.partials.push_back(ReadPartial(ObjectReader(value, reader.File(), path)));
     });
-    synth.seed = reader.Int("seed", synth.seed);
+    synth.seed = reader.Int("seed", synth.seed); // any whole number: it only picks the noise
     return synth;
 }
 
@@ -114,8 +115,8 @@ SoundConfig ReadSound(ObjectReader reader, const std::vector<std::string>& sound
         std::find(soundTypes.begin(), soundTypes.end(), sound.type) == soundTypes.end())
         reader.Fail(reader.PathOf("type"),
                     fmt::format("unknown sound type \"{}\" (known: {})", sound.type, Join(soundTypes)));
-    sound.delay = reader.Float("delay", sound.delay, 0.0f);
-    sound.volume = reader.Float("volume", sound.volume, 0.0f);
+    sound.delay = reader.Float("delay", sound.delay, 0.0f, 10.0f); // seconds between two plays
+    sound.volume = reader.Float("volume", sound.volume, 0.0f, 4.0f);
     sound.isLong = Bool(reader, "isLong", sound.isLong);
     ObjectReader synth = reader.Object("synth");
     sound.synth = ReadSynthMembers(synth);
@@ -143,7 +144,7 @@ MusicVoice ReadVoice(ObjectReader reader, const SoundsConfig& config, int steps)
         reader.Fail(reader.PathOf("instrument"),
                     fmt::format("unknown instrument \"{}\" (known: {})", voice.instrument, Join(names)));
     }
-    voice.gain = reader.Float("gain", voice.gain, 0.0f);
+    voice.gain = reader.Float("gain", voice.gain, 0.0f, 4.0f);
     const bool hasNotes = reader.Has("notes");
     if (hasNotes == reader.Has("pattern"))
         reader.Fail(reader.Path(), "a voice needs either \"notes\" or \"pattern\", not both or neither");
@@ -185,8 +186,8 @@ MusicVoice ReadVoice(ObjectReader reader, const SoundsConfig& config, int steps)
 MusicTrackConfig ReadTrack(ObjectReader reader, const SoundsConfig& config) {
     MusicTrackConfig track;
     track.tempo = Positive(reader, "tempo", track.tempo, 400.0f);
-    track.stepsPerBeat = reader.Int("stepsPerBeat", track.stepsPerBeat, 1);
-    track.steps = reader.Int("steps", track.steps, 1);
+    track.stepsPerBeat = reader.Int("stepsPerBeat", track.stepsPerBeat, 1, 16);
+    track.steps = reader.Int("steps", track.steps, 1, 4096); // the loop's length in steps
     const float seconds =
         static_cast<float>(track.steps) * 60.0f / track.tempo / static_cast<float>(track.stepsPerBeat);
     if (seconds > MAX_TRACK_SECONDS)

@@ -1,6 +1,8 @@
 #pragma once
 // The persistent key-value store of the game: strings, ints and floats by key. Every set is
-// durable when it returns. A key holds one value of one kind; setting another kind replaces it.
+// durable when it returns, except in a store that keeps refused writes to retry them
+// (BufferedPrefsStore), which says so through HasUnsavedWrites. A key holds one value of one
+// kind; setting another kind replaces it.
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +26,24 @@ class PrefsStore {
     virtual std::vector<std::pair<std::string, PrefsValue>> All() const = 0;
     /// Sets all entries in one transaction: either every one is stored or none.
     virtual void SetMany(const std::vector<std::pair<std::string, PrefsValue>>& entries) = 0;
+
+    /// Upkeep that a durable store may do between frames (folding its log into the file).
+    /// Never throws; false with the reason when it could not be done.
+    virtual bool Checkpoint(std::string& error) {
+        error.clear();
+        return true;
+    }
+    /// Copies the whole store to its backup file. Never throws; false with the reason.
+    virtual bool Backup(std::string& error) {
+        error.clear();
+        return true;
+    }
+    /// Writes that were made but are not yet durable (a store that retries failed writes).
+    virtual bool HasUnsavedWrites() const { return false; }
+    /// Tries the unsaved writes again; true when nothing is left unsaved. Never throws.
+    virtual bool RetryUnsavedWrites() { return true; }
+    /// Why the last write failed, while writes are unsaved.
+    virtual std::string UnsavedReason() const { return {}; }
 
     bool HasKey(const std::string& key) const { return Get(key).has_value(); }
     /// The stored value when the key holds one of this kind, else the default.

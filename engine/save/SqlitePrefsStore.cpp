@@ -1,6 +1,7 @@
 #include "engine/save/SqlitePrefsStore.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fmt/format.h>
 #include <sqlite3.h>
 
@@ -9,6 +10,11 @@ namespace engine {
 namespace {
 
 enum class Kind { String = 0, Int = 1, Float = 2 };
+
+// The table as sqlite_master keeps its text, and the statement that makes it.
+constexpr const char* TABLE_SQL = "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)";
+constexpr const char* TABLE_SQL_IF_NOT_EXISTS =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)";
 
 // What a player can act on, followed by SQLite's own words.
 std::string Reason(int code, const char* sqliteMessage, int systemErrno) {
@@ -58,10 +64,22 @@ std::string SqlitePrefsStore::Describe(const std::string& what, int code) const 
 }
 
 void SqlitePrefsStore::Fail(const std::string& what, int code) const {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        throw PrefsStoreDamagedError(Describe(what, code));
     throw PrefsStoreError(Describe(what, code));
 }
 
 void SqlitePrefsStore::Open() {
+    // SQLite takes an empty file for a new database, but the game never leaves one behind:
+    // a store it created holds its table from the first open. An empty file is a store whose
+    // content was lost.
+    {
+        std::error_code ec;
+        if (std::filesystem::exists(_filePath, ec) && std::filesystem::file_size(_filePath, ec) == 0 && !ec)
+            throw PrefsStoreDamagedError(
+                fmt::format("save store \"{}\": it is damaged (the file is empty)", _filePath));
+    }
     int rc = sqlite3_open_v2(_filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) Fail("", rc);
     sqlite3_extended_result_codes(_db, 1);
@@ -88,6 +106,24 @@ void SqlitePrefsStore::Open() {
             throw PrefsStoreError(fmt::format(
                 "save store \"{}\": it is not a save store (a database of something else, left untouched)",
                 _filePath));
+        // A table of our name but of another shape (or with triggers or indexes on it) would
+        // refuse or twist every save: the store is damaged.
+        if (ours > 0) {
+            sqlite3_stmt* shape =
+                Prepare("SELECT coalesce(sum(type = 'table' AND sql = ?1), 0), "
+                        "coalesce(sum(type != 'table' AND name NOT LIKE 'sqlite_autoindex_prefs_%'), 0) "
+                        "FROM sqlite_master WHERE tbl_name = 'prefs'");
+            sqlite3_bind_text(shape, 1, TABLE_SQL, -1, SQLITE_STATIC);
+            rc = sqlite3_step(shape);
+            const bool same =
+                rc == SQLITE_ROW && sqlite3_column_int(shape, 0) == 1 && sqlite3_column_int(shape, 1) == 0;
+            sqlite3_finalize(shape);
+            if (rc != SQLITE_ROW) Fail("", rc);
+            if (!same)
+                throw PrefsStoreDamagedError(fmt::format(
+                    "save store \"{}\": it is damaged (its table is not the one this game writes)",
+                    _filePath));
+        }
     }
     {
         sqlite3_stmt* mode = Prepare("PRAGMA journal_mode=WAL");
@@ -103,9 +139,22 @@ void SqlitePrefsStore::Open() {
                             _filePath, result));
     }
     Exec("PRAGMA synchronous=NORMAL", "");
+    // A damaged page must be met here, where the store can still be set aside and salvaged,
+    // not in the middle of a frame.
+    {
+        sqlite3_stmt* check = Prepare("PRAGMA quick_check");
+        rc = sqlite3_step(check);
+        const std::string result =
+            rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : std::string();
+        sqlite3_finalize(check);
+        if (rc != SQLITE_ROW) Fail("", rc);
+        if (result != "ok")
+            throw PrefsStoreDamagedError(
+                fmt::format("save store \"{}\": it is damaged ({})", _filePath, result));
+    }
     // A write at open takes the exclusive lock now rather than at the first save.
     Exec("BEGIN EXCLUSIVE", "");
-    Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)", "");
+    Exec(TABLE_SQL_IF_NOT_EXISTS, "");
     Exec("COMMIT", "");
 
     _upsert = Prepare("INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
@@ -251,6 +300,102 @@ void SqlitePrefsStore::SetMany(const std::vector<std::pair<std::string, PrefsVal
         if (!sqlite3_get_autocommit(_db)) step(_rollback);
         throw PrefsStoreError(message);
     }
+}
+
+std::vector<std::pair<std::string, PrefsValue>> SqlitePrefsStore::Salvage(const std::string& filePath) {
+    std::vector<std::pair<std::string, PrefsValue>> rows;
+    const std::string copy = filePath + ".salvage";
+    std::error_code ec;
+    const auto removeCopy = [&copy] {
+        std::error_code ignored;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(copy + suffix, ignored);
+    };
+    removeCopy();
+    std::filesystem::copy_file(filePath, copy, ec);
+    if (ec) return rows;
+    if (std::filesystem::exists(filePath + "-wal", ec))
+        std::filesystem::copy_file(filePath + "-wal", copy + "-wal", ec);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* all = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(all) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+                const int bytes = sqlite3_column_bytes(all, 0);
+                if (!key) continue;
+                if (auto value = ReadValue(all, 1))
+                    rows.emplace_back(std::string(key, static_cast<size_t>(bytes)), std::move(*value));
+            }
+        }
+        sqlite3_finalize(all);
+    }
+    sqlite3_close(db);
+    removeCopy();
+    return rows;
+}
+
+std::vector<SqlitePrefsStore::UnknownRow> SqlitePrefsStore::UnknownKindRows() const {
+    std::vector<UnknownRow> rows;
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(
+        _db, "SELECT key, kind, CAST(value AS TEXT) FROM prefs WHERE kind NOT IN (0, 1, 2)", -1, &select,
+        nullptr);
+    if (rc != SQLITE_OK) Fail("cannot read the keys", rc);
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+        rows.push_back({key ? key : "", sqlite3_column_int(select, 1), text ? text : ""});
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) Fail("cannot read the keys", rc);
+    return rows;
+}
+
+bool SqlitePrefsStore::Checkpoint(std::string& error) {
+    error.clear();
+    const int rc = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    error = Describe("cannot checkpoint", rc);
+    return false;
+}
+
+bool SqlitePrefsStore::Backup(std::string& error) {
+    error.clear();
+    const std::string target = BackupPath();
+    const std::string temporary = target + ".tmp";
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", _db, "main");
+        if (backup) {
+            rc = sqlite3_backup_step(backup, -1);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_OK) rc = finished;
+        } else {
+            rc = sqlite3_errcode(copy);
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    const std::string reason = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
+    sqlite3_close(copy);
+    if (rc != SQLITE_OK) {
+        std::filesystem::remove(temporary, ec);
+        error = fmt::format("save store \"{}\": cannot write the backup \"{}\": {}", _filePath, target,
+                            Reason(rc, reason.c_str(), 0));
+        return false;
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        error = fmt::format("save store \"{}\": cannot write the backup \"{}\": {}", _filePath, target,
+                            ec.message());
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

@@ -23,11 +23,20 @@ class PrefsStoreError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// The file is there but its content cannot be read as a save store (damaged, truncated,
+/// not a database at all): what is left of it may be salvaged.
+class PrefsStoreDamagedError : public PrefsStoreError {
+  public:
+    using PrefsStoreError::PrefsStoreError;
+};
+
 class SqlitePrefsStore final : public PrefsStore {
   public:
-    /// Opens the store file, creating it when missing (its directory must exist).
-    /// Throws PrefsStoreError when the file is not a save store, is locked by another
-    /// process, cannot be read or written.
+    /// Opens the store file, creating it when missing (its directory must exist), and checks
+    /// that every page of it reads. Throws PrefsStoreDamagedError when the file's content is
+    /// not a readable save store (an empty file included), PrefsStoreError when it is a
+    /// database of something else, is locked by another process, or cannot be opened or
+    /// written.
     explicit SqlitePrefsStore(std::string filePath);
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -43,6 +52,29 @@ class SqlitePrefsStore final : public PrefsStore {
     void DeleteKey(const std::string& key) override;
     std::vector<std::pair<std::string, PrefsValue>> All() const override;
     void SetMany(const std::vector<std::pair<std::string, PrefsValue>>& entries) override;
+
+    /// Folds the write-ahead log into the store file, so that the file alone holds every save.
+    bool Checkpoint(std::string& error) override;
+    /// Copies the store with SQLite's online backup to BackupPath(), through a temporary file
+    /// renamed over it, so that an interrupted backup never replaces a good one.
+    bool Backup(std::string& error) override;
+    std::string BackupPath() const { return _filePath + BACKUP_SUFFIX; }
+
+    static constexpr const char* BACKUP_SUFFIX = ".bak";
+
+    /// Rows of a kind this game never writes (key, kind, value as text): All() leaves them out
+    /// and a set of their key would replace them.
+    struct UnknownRow {
+        std::string key;
+        int kind = 0;
+        std::string text;
+    };
+    std::vector<UnknownRow> UnknownKindRows() const;
+
+    /// Every row that still reads from a damaged store file (and its write-ahead log, when
+    /// one lies beside it), in the order they are met; stops at the first that does not.
+    /// Works on a temporary copy, so the file itself is left exactly as it is.
+    static std::vector<std::pair<std::string, PrefsValue>> Salvage(const std::string& filePath);
 
   private:
     void Open();

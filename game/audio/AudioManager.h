@@ -37,6 +37,9 @@ class AudioManager : public engine::Component {
     static void SetUpMixer(engine::AudioMixer& mixer);
 
   private:
+    /// A stored level that is not a number from 0 to 1 is kept aside with a warning.
+    void ReportDamagedVolume(MixerGroup mixerGroup);
+
     bool _duplicate = false; // removing itself at the end of the frame
 };
 

@@ -8,11 +8,15 @@
 #include "game/battle/WorldManager.h"
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
+#include "game/core/SaveLoadSystem.h"
 #include "game/hud/FloatingMessageManager.h"
 #include "game/progression/LevelExpManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerWagons.h"
+
+#include <optional>
+#include <utility>
 
 namespace game {
 
@@ -57,16 +61,54 @@ void BattleManager::Win() {
     if (_ended) return;
     _ended = true;
     _won = true;
-    if (G::I && G::I->worldManager) G::I->worldManager->CompleteLevel();
-    StartRoutine(EndRoutine(_coins, END_DELAY));
+    const BigValue reward = _coins;
+    StoreRunEnd(true, reward);
+    StartRoutine(EndRoutine(reward, END_DELAY));
 }
 
 void BattleManager::Lose(bool force) {
     if (_ended) return;
     _ended = true;
-    if (G::I && G::I->worldManager) G::I->worldManager->FailLevel();
+    const BigValue reward = _coins;
+    StoreRunEnd(false, reward);
     if (levelManager) levelManager->EndLevel();
-    StartRoutine(EndRoutine(_coins, force ? 0.0f : END_DELAY));
+    StartRoutine(EndRoutine(reward, force ? 0.0f : END_DELAY));
+}
+
+void BattleManager::StoreRunEnd(bool won, const BigValue& reward) {
+    WorldManager* worlds = G::I ? G::I->worldManager : nullptr;
+    GameResourcesManager* resources = G::I ? G::I->resources : nullptr;
+    SaveLoadSystem* save = SaveLoadSystem::Instance();
+    const int64_t level = worlds ? worlds->TotalLevel() : 0;
+
+    // Everything the run earns goes into the save in one write, now: a game closed during
+    // the end menu's delay keeps all of it. The menu only shows it.
+    RunEnd end;
+    std::optional<LevelPosition> next;
+    if (won && worlds) {
+        next = worlds->NextLevel();
+        end.nextWorldAndLevel = std::make_pair(next->worldIndex, next->levelIndex);
+    }
+    // Without the coin manager (a partial scene) the run still pays into the stored balance.
+    BigValue before;
+    if (resources)
+        before = resources->Coins();
+    else if (save)
+        before = BigValue::Parse(save->playerData.metaCoinsString).value_or(BigValue());
+    const BigValue balance = before + reward;
+    end.metaCoinsString = balance.ToStorageString();
+    if (save) save->SaveRunEnd(end);
+    if (next) worlds->AdvanceTo(*next);
+    if (resources) resources->ShowStoredCoins(balance);
+
+    // Reports come after what they report is stored.
+    if (worlds) {
+        if (won)
+            worlds->ReportCompletedWhenSaved(level);
+        else
+            worlds->FailLevel();
+    }
+    if (save) save->BackUp();
 }
 
 engine::Routine BattleManager::EndRoutine(BigValue reward, float delay) {
@@ -75,13 +117,7 @@ engine::Routine BattleManager::EndRoutine(BigValue reward, float delay) {
     else
         co_await engine::NextFrame();
     if (endMenu) endMenu->Show(reward, [this] { RestartScene(); });
-    PayCoins(reward);
     GetEngine().GetTime().SetTimeScale(0.0f);
-}
-
-void BattleManager::PayCoins(const BigValue& reward) {
-    // The balance shows, saves and tells its listeners.
-    if (G::I && G::I->resources) G::I->resources->SetCoins(G::I->resources->Coins() + reward);
 }
 
 void BattleManager::RestartScene() {

@@ -1,7 +1,9 @@
 #pragma once
 // The run: starts it, counts its coins, and ends it once, as a win at the finish or a loss
-// when the train is destroyed or the player leaves. The end shows the end menu, pays the
-// run's coins into the balance and freezes the game until continue reloads the scene.
+// when the train is destroyed or the player leaves. The moment it ends, everything it earned
+// (the next level after a win, the run's coins) is stored in one write, and only then
+// reported; after the end delay the end menu shows the reward and the game freezes until
+// continue reloads the scene.
 #include "engine/core/Component.h"
 #include "game/core/BigValue.h"
 #include "game/terrain/RunCoins.h"
@@ -58,9 +60,10 @@ class BattleManager : public engine::Component, public RunCoins {
   private:
     engine::Routine FirstWeaponRoutine();
     /// Reward and delay are taken when the end starts: coins earned during the delay show
-    /// in the counter but are not paid.
+    /// in the counter but are not paid. The routine only shows: the reward is stored already.
     engine::Routine EndRoutine(BigValue reward, float delay);
-    void PayCoins(const BigValue& reward);
+    /// Stores the run's end (level after a win, coins paid into the balance), then reports it.
+    void StoreRunEnd(bool won, const BigValue& reward);
 
     BigValue _coins;
     bool _running = false;

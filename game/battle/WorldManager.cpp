@@ -24,6 +24,7 @@ void WorldManager::Init(int worldIndex, int levelIndex) {
     // TODO: the map builds its previews of all worlds starting at _worldIndex.
     SelectWorld(_worldIndex, levelIndex);
     if (worlds.empty()) return;
+    RepairSavedIndices(worldIndex, levelIndex);
     SetWorldProgress(_levelIndex, static_cast<int>(CurrentWorld().levels.size()) - 1);
 }
 
@@ -80,25 +81,50 @@ void WorldManager::FailLevel() {
 }
 
 void WorldManager::CompleteLevel() {
-    Report(LevelReport::Completed);
-    if (worlds.empty()) return;
-    const bool lastWorld = _worldIndex == static_cast<int>(worlds.size()) - 1;
-    const bool lastLevel = _levelIndex == static_cast<int>(CurrentWorld().levels.size()) - 1;
-    if (!(lastWorld && lastLevel)) {
-        ++_levelIndex;
-        if (_levelIndex >= static_cast<int>(CurrentWorld().levels.size())) {
-            ++_worldIndex;
-            _levelIndex = 0;
-        }
+    if (worlds.empty()) {
+        Report(LevelReport::Completed);
+        return;
     }
+    const int64_t won = TotalLevel();
+    AdvanceTo(NextLevel());
     SaveProgress();
+    ReportCompletedWhenSaved(won);
 }
 
-void WorldManager::Report(LevelReport report) {
+LevelPosition WorldManager::NextLevel() const {
+    LevelPosition next{_worldIndex, _levelIndex};
+    if (worlds.empty()) return next;
+    const bool lastWorld = _worldIndex == static_cast<int>(worlds.size()) - 1;
+    const bool lastLevel = _levelIndex == static_cast<int>(CurrentWorld().levels.size()) - 1;
+    if (lastWorld && lastLevel) return next;
+    ++next.levelIndex;
+    if (next.levelIndex >= static_cast<int>(CurrentWorld().levels.size())) {
+        ++next.worldIndex;
+        next.levelIndex = 0;
+    }
+    return next;
+}
+
+void WorldManager::AdvanceTo(LevelPosition next) {
+    _worldIndex = next.worldIndex;
+    _levelIndex = next.levelIndex;
+}
+
+void WorldManager::ReportCompletedWhenSaved(int64_t totalLevel) {
+    // A report must never claim what the save does not hold: while a write waits for its
+    // retry, so does the report. The SDK outlives the scene, this manager may not.
+    PublisherSdk* publisher = sdk;
+    if (!publisher) return;
+    if (SaveLoadSystem* save = SaveLoadSystem::Instance())
+        save->WhenSaved([publisher, totalLevel] { publisher->NotifyLevelCompleted(totalLevel); });
+    else
+        publisher->NotifyLevelCompleted(totalLevel);
+}
+
+void WorldManager::Report(LevelReport report, int64_t level) {
     // The scene hands over the safe wrapper of the SDK: an error there is logged and the
     // game goes on as if the report had been made.
     if (!sdk) return;
-    const int64_t level = TotalLevel();
     switch (report) {
     case LevelReport::Started:
         sdk->NotifyLevelStarted(level);
@@ -110,6 +136,25 @@ void WorldManager::Report(LevelReport report) {
         sdk->NotifyLevelCompleted(level);
         break;
     }
+}
+
+void WorldManager::RepairSavedIndices(int savedWorld, int savedLevel) {
+    // Indices beyond the content come from a damaged or hand-edited save (or content that
+    // lost levels): the clamped ones are used, said once, and stored.
+    std::vector<std::string> repairs;
+    if (savedWorld != _worldIndex)
+        repairs.push_back(
+            fmt::format("member \"worldIndex\" is {}, outside the worlds 0 to {}; it becomes {}", savedWorld,
+                        worlds.size() - 1, _worldIndex));
+    if (savedLevel != _levelIndex)
+        repairs.push_back(
+            fmt::format("member \"levelIndex\" is {}, outside the levels 0 to {} of world {}; it "
+                        "becomes {}",
+                        savedLevel, CurrentWorld().levels.size() - 1, _worldIndex, _levelIndex));
+    SaveLoadSystem* save = SaveLoadSystem::Instance();
+    if (repairs.empty() || !save) return;
+    save->KeepRepairedText(SaveLoadSystem::PLAYER_DATA_KEY, save->LoadedPlayerText(), repairs);
+    save->SaveWorldAndLevelId(_worldIndex, _levelIndex);
 }
 
 void WorldManager::SetWorldProgress(int currentIndex, int lastIndex) {

@@ -18,6 +18,13 @@ namespace game {
 
 class PublisherSdk;
 
+/// A world and a level inside it, both 0-based.
+struct LevelPosition {
+    int worldIndex = 0;
+    int levelIndex = 0;
+    bool operator==(const LevelPosition&) const = default;
+};
+
 class WorldManager : public engine::Component {
   public:
     /// Level numbers reported to the publisher count five levels per world, whatever a
@@ -53,19 +60,32 @@ class WorldManager : public engine::Component {
 
     void StartLevel();
     void FailLevel();
-    /// Reports the win, then advances to the next level (or world) and saves; the last level
-    /// of the last world stays the current one.
+    /// Advances to the next level (or world) and saves, then reports the win once the save
+    /// is stored; the last level of the last world stays the current one.
     void CompleteLevel();
+
+    /// Where winning the current level leads: the next level, the next world's first, or
+    /// the same place after the last level of the last world.
+    LevelPosition NextLevel() const;
+    /// Makes `next` current without saving or reporting: for a caller that stored it
+    /// together with more of what a win earns.
+    void AdvanceTo(LevelPosition next);
+    /// Tells the publisher that the level with this running number was won, once everything
+    /// saved so far is stored.
+    void ReportCompletedWhenSaved(int64_t totalLevel);
 
   private:
     enum class LevelReport { Started, Failed, Completed };
 
     static int Clamp(int value, int count);
     /// Tells the publisher the level's running number.
-    void Report(LevelReport report);
+    void Report(LevelReport report) { Report(report, TotalLevel()); }
+    void Report(LevelReport report, int64_t level);
     void SetWorldProgress(int currentIndex, int lastIndex);
     void ShowStartWorldButton(bool shown);
     void SaveProgress();
+    /// Warns about, keeps aside and stores saved indices that Init had to clamp.
+    void RepairSavedIndices(int savedWorld, int savedLevel);
 
     int _worldIndex = 0;
     int _levelIndex = 0;

@@ -38,9 +38,9 @@ void G::LoadSave() {
         const BigValue coins =
             GameResourcesManager::ReadStoredCoins(saveSystem->playerData.metaCoinsString, damage);
         if (!damage.empty())
-            saveSystem->KeepDamagedText(SaveLoadSystem::PLAYER_DATA_KEY,
-                                        GetEngine().Prefs().GetString(SaveLoadSystem::PLAYER_DATA_KEY),
-                                        damage + "; the balance starts at 0");
+            saveSystem->KeepRepairedText(SaveLoadSystem::PLAYER_DATA_KEY,
+                                         GetEngine().Prefs().GetString(SaveLoadSystem::PLAYER_DATA_KEY),
+                                         {damage + ", so the balance starts at 0"});
         resources->SetCoins(coins);
     } else {
         saveSystem->WriteInPrefs();

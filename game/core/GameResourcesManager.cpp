@@ -10,13 +10,22 @@
 
 namespace game {
 
-void GameResourcesManager::SetCoins(const BigValue& value) {
+void GameResourcesManager::Show(const BigValue& value) {
     _coins = value;
     if (coinsCountText) {
         coinsCountText->SetText(value.GetFormattedString(GetEngine().GetCulture()));
         UiAnimationUtils::PopupAnimation(coinsCountText->GetTransform(), 1.0f, POPUP_SCALE_FACTOR,
                                          POPUP_SECONDS);
     }
+}
+
+void GameResourcesManager::ShowStoredCoins(const BigValue& value) {
+    Show(value);
+    OnCoinsChanged.Invoke();
+}
+
+void GameResourcesManager::SetCoins(const BigValue& value) {
+    Show(value);
     if (G::I && G::I->saveSystem)
         G::I->saveSystem->SaveMetaCoins(value.ToStorageString());
     else

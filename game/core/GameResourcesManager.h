@@ -26,6 +26,9 @@ class GameResourcesManager : public engine::Component {
     /// Sets the balance, shows it on the label with a pop, stores it in the player record and
     /// raises OnCoinsChanged.
     void SetCoins(const BigValue& value);
+    /// As SetCoins for a balance the caller has already stored (with more of the same
+    /// write): shows it and raises OnCoinsChanged, without writing again.
+    void ShowStoredCoins(const BigValue& value);
 
     /// Reads a stored balance text. A text that is not a number, or a balance no purchase
     /// could ever have left (NaN, infinite or negative), is damaged: it is reported through
@@ -33,6 +36,8 @@ class GameResourcesManager : public engine::Component {
     static BigValue ReadStoredCoins(const std::string& text, std::string& reason);
 
   private:
+    void Show(const BigValue& value);
+
     BigValue _coins;
 };
 

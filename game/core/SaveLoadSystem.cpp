@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/save/PrefsStore.h"
+#include "engine/ui/Text.h"
 #include "game/core/G.h"
 #include "game/core/SaveRecordJson.h"
 
@@ -17,14 +18,45 @@ engine::PrefsStore& SaveLoadSystem::Prefs() const {
     return GetEngine().Prefs();
 }
 
+std::string SaveLoadSystem::KeepAside(const std::string& key, const std::string& text) {
+    return KeepAside(Prefs(), key, text);
+}
+
+std::string SaveLoadSystem::KeepAside(engine::PrefsStore& prefs, const std::string& key,
+                                      const std::string& text) {
+    // The first copy keeps its old name; later ones are numbered. The first copies are never
+    // replaced: once all are taken, the last one holds the latest damage.
+    std::string slot;
+    for (int n = 1; n <= MAX_DAMAGED_COPIES; ++n) {
+        const std::string name =
+            n == 1 ? key + DAMAGED_SUFFIX : fmt::format("{}{}-{}", key, DAMAGED_SUFFIX, n);
+        const auto held = prefs.Get(name);
+        if (held && std::holds_alternative<std::string>(*held) && std::get<std::string>(*held) == text)
+            return name; // this very text is kept already
+        if (!held && slot.empty()) slot = name;
+        if (n == MAX_DAMAGED_COPIES && slot.empty()) slot = name;
+    }
+    prefs.SetString(slot, text);
+    return slot;
+}
+
 void SaveLoadSystem::KeepDamagedText(const std::string& key, const std::string& text,
                                      const std::string& reason) {
-    const std::string backup = key + DAMAGED_SUFFIX;
-    Prefs().SetString(backup, text);
+    const std::string backup = KeepAside(key, text);
     GetEngine().GetLog().Warning(
         fmt::format("save: \"{}\" cannot be read ({}); its text is kept under \"{}\" and a "
                     "fresh record is used",
                     key, reason, backup));
+}
+
+void SaveLoadSystem::KeepRepairedText(const std::string& key, const std::string& text,
+                                      const std::vector<std::string>& repairs) {
+    const std::string backup = KeepAside(key, text);
+    for (const std::string& repair : repairs)
+        GetEngine().GetLog().Warning(
+            fmt::format("save: \"{}\" is damaged: {}; it takes its fresh value, the members that read are "
+                        "kept, and the original text is kept under \"{}\"",
+                        key, repair, backup));
 }
 
 namespace {
@@ -46,18 +78,23 @@ constexpr const char* NUMBER_NOT_RECORD = "it holds a number instead of a record
 
 void SaveLoadSystem::LoadPlayerDataFromPrefs() {
     playerData = PlayerData();
+    _loadedPlayerText.clear();
     const auto stored = Prefs().Get(PLAYER_DATA_KEY);
     if (!stored) return;
     const StoredText value = TextOf(*stored);
+    _loadedPlayerText = value.text;
     if (value.isNumber) {
         KeepDamagedText(PLAYER_DATA_KEY, value.text, NUMBER_NOT_RECORD);
         return;
     }
     auto read = PlayerDataFromJson(value.text);
-    if (read.record)
-        playerData = std::move(*read.record);
-    else
+    if (!read.record) {
         KeepDamagedText(PLAYER_DATA_KEY, value.text, read.error);
+        return;
+    }
+    playerData = std::move(*read.record);
+    // Start-up stores the record right after (with the coin balance), repaired.
+    if (!read.repairs.empty()) KeepRepairedText(PLAYER_DATA_KEY, value.text, read.repairs);
 }
 
 void SaveLoadSystem::LoadTutorialFromPrefs() {
@@ -71,10 +108,15 @@ void SaveLoadSystem::LoadTutorialFromPrefs() {
     }
     if (value.text.empty()) return;
     auto read = TutorialDataFromJson(value.text);
-    if (read.record)
-        tutorialData = *read.record;
-    else
+    if (!read.record) {
         KeepDamagedText(TUTORIAL_DATA_KEY, value.text, read.error);
+        return;
+    }
+    tutorialData = *read.record;
+    if (!read.repairs.empty()) {
+        KeepRepairedText(TUTORIAL_DATA_KEY, value.text, read.repairs);
+        SaveTutorial(tutorialData);
+    }
 }
 
 void SaveLoadSystem::WriteInPrefs() {
@@ -134,6 +176,65 @@ void SaveLoadSystem::SaveDrillLevel(int level) {
 void SaveLoadSystem::SavePurchasedDrills(int count) {
     playerData.purchasedDrill = count;
     WriteInPrefs();
+}
+
+void SaveLoadSystem::SaveRunEnd(const RunEnd& end) {
+    if (end.nextWorldAndLevel) {
+        playerData.worldIndex = end.nextWorldAndLevel->first;
+        playerData.levelIndex = end.nextWorldAndLevel->second;
+    }
+    playerData.metaCoinsString = end.metaCoinsString;
+    WriteInPrefs();
+}
+
+void SaveLoadSystem::WhenSaved(std::function<void()> action) {
+    if (!Prefs().HasUnsavedWrites()) {
+        action();
+        return;
+    }
+    _whenSaved.push_back(std::move(action));
+    ShowUnsaved(true);
+}
+
+void SaveLoadSystem::BackUp() {
+    std::string error;
+    if (!Prefs().Backup(error)) GetEngine().GetLog().Warning("save: no backup: " + error);
+}
+
+void SaveLoadSystem::OnCreate() {
+    // A scene load is a pause for the player anyway: fold the store's log into its file here,
+    // so the file alone holds every save.
+    std::string error;
+    if (!Prefs().Checkpoint(error)) GetEngine().GetLog().Warning("save: " + error);
+    ShowUnsaved(Prefs().HasUnsavedWrites());
+}
+
+void SaveLoadSystem::OnUpdate() {
+    engine::PrefsStore& prefs = Prefs();
+    if (!prefs.HasUnsavedWrites()) {
+        if (_whenSaved.empty()) return;
+    } else {
+        ShowUnsaved(true);
+        _sinceRetry += GetEngine().GetTime().UnscaledDeltaTime();
+        if (_sinceRetry < RETRY_SECONDS) return;
+        _sinceRetry = 0.0f;
+        if (!prefs.RetryUnsavedWrites()) return;
+        GetEngine().GetLog().Info("save: the unsaved progress is stored now");
+    }
+    ShowUnsaved(false);
+    const auto actions = std::move(_whenSaved);
+    _whenSaved.clear();
+    for (const auto& action : actions)
+        action();
+}
+
+void SaveLoadSystem::ShowUnsaved(bool unsaved) {
+    if (unsaved && !_warnedUnsaved)
+        GetEngine().GetLog().Warning("save: a write failed and is retried: " + Prefs().UnsavedReason());
+    _warnedUnsaved = unsaved;
+    if (!saveStatusText) return;
+    if (unsaved) saveStatusText->SetText(UNSAVED_MESSAGE);
+    saveStatusText->Object().SetActive(unsaved);
 }
 
 void SaveLoadSystem::SaveTutorial(const TutorialData& data) {

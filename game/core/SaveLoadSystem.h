@@ -2,22 +2,40 @@
 // Owns the player and tutorial records and writes them through to the save store: every
 // operation that changes the player record stores the whole record before it returns.
 //
+// A write the store refuses (a full disk) is kept by the store and tried again every
+// RETRY_SECONDS of real time; meanwhile a message in the window says so, and reports that
+// wait on the save (WhenSaved) wait with it.
+//
 // A stored record that cannot be read is not thrown away: its text is kept under
-// "<key>.damaged" (replacing an older backup), a warning names the key and the reason,
-// and the game goes on with a fresh record.
+// "<key>.damaged" (later damage under "<key>.damaged-2" and on, at most MAX_DAMAGED_COPIES
+// copies), a warning names the key and the reason, and the game goes on with a fresh
+// record. A record with some damaged members keeps every member that reads; each bad one
+// takes its fresh value with one warning, and the original text is kept aside the same way.
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "game/core/PlayerData.h"
 #include "game/core/TutorialData.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class PrefsStore;
-}
+class Text;
+} // namespace engine
 
 namespace game {
+
+/// Everything the end of a run earns, stored together in one write of the player record.
+/// Weapon cards and copies join here as members of their own when runs start paying them.
+struct RunEnd {
+    /// The world and level to play next, after a win; nothing after a loss.
+    std::optional<std::pair<int, int>> nextWorldAndLevel;
+    /// The coin balance with the run's coins paid, as its storage text.
+    std::string metaCoinsString;
+};
 
 class SaveLoadSystem : public engine::Component {
   public:
@@ -25,15 +43,25 @@ class SaveLoadSystem : public engine::Component {
     static constexpr const char* LAST_SAVED_DATE = "lastSavedDate";
     static constexpr const char* TUTORIAL_DATA_KEY = "tutorial_data";
     static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+    static constexpr int MAX_DAMAGED_COPIES = 5; ///< copies of damaged texts kept per key
 
     /// The save system of the live composition root (nullptr before one exists).
     static SaveLoadSystem* Instance();
 
+    static constexpr float RETRY_SECONDS = 1.0f; ///< real time between tries of a failed write
+    static constexpr const char* UNSAVED_MESSAGE =
+        "Your progress could not be saved. Retrying; keep the game open.";
+
     PlayerData playerData; ///< the one player record every subsystem shares
     TutorialData tutorialData;
+    /// Shown while a write waits for its retry, hidden otherwise; set by the scene, may be absent.
+    engine::Text* saveStatusText = nullptr;
 
     /// Reads "player_data", or starts a fresh record when the key is absent or unreadable.
     void LoadPlayerDataFromPrefs();
+    /// The player record's text as LoadPlayerDataFromPrefs found it ("" when absent): what a
+    /// later check of a member keeps aside, after start-up has stored the record again.
+    const std::string& LoadedPlayerText() const { return _loadedPlayerText; }
     /// Reads "tutorial_data" (an absent key reads as ""), or starts a fresh record.
     void LoadTutorialFromPrefs();
 
@@ -55,6 +83,14 @@ class SaveLoadSystem : public engine::Component {
     void SaveDrillLevel(int level);
     void SavePurchasedDrills(int count);
 
+    /// Stores what a run's end earns in one write of the player record.
+    void SaveRunEnd(const RunEnd& end);
+    /// Runs `action` once every write made so far is stored: at once when it is, else after
+    /// the retry that stores it. For reports that must never claim what the save lacks.
+    void WhenSaved(std::function<void()> action);
+    /// Copies the store to its backup; a failure is a warning, never an interruption.
+    void BackUp();
+
     /// Replaces the tutorial record and stores it (compact JSON).
     void SaveTutorial(const TutorialData& data);
 
@@ -66,9 +102,27 @@ class SaveLoadSystem : public engine::Component {
     /// Keeps an unreadable stored text aside under "<key>.damaged" and logs a warning that
     /// names the key and the reason. For any record of the save that turns out damaged.
     void KeepDamagedText(const std::string& key, const std::string& text, const std::string& reason);
+    /// For a record repaired member by member: keeps the original text aside as
+    /// KeepDamagedText does and logs one warning per repair.
+    void KeepRepairedText(const std::string& key, const std::string& text,
+                          const std::vector<std::string>& repairs);
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    /// Stores the text under the first free damaged-copy key of `key` ("<key>.damaged", then
+    /// "<key>.damaged-2" on, the last one replaced once all are taken); returns that key.
+    static std::string KeepAside(engine::PrefsStore& prefs, const std::string& key, const std::string& text);
 
   private:
     engine::PrefsStore& Prefs() const;
+    std::string KeepAside(const std::string& key, const std::string& text);
+    void ShowUnsaved(bool unsaved);
+
+    std::vector<std::function<void()>> _whenSaved;
+    std::string _loadedPlayerText;
+    float _sinceRetry = 0.0f;
+    bool _warnedUnsaved = false;
 };
 
 } // namespace game

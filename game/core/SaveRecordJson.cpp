@@ -12,19 +12,22 @@ using Json = nlohmann::ordered_json;
 
 constexpr int INDENT = 4;
 
-// Why a text cannot be read; thrown inside this file only.
+// Why a whole text cannot be read; thrown inside this file only.
 struct Unreadable {
     std::string error;
 };
+
+// A member that cannot be read takes the default it already holds; each such repair is
+// noted here with the member's path.
+using Repairs = std::vector<std::string>;
 
 std::string Dump(const Json& json, int indent) {
     return json.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-[[noreturn]] void WrongType(const std::string& path, const Json& value, const char* expected) {
-    throw Unreadable{fmt::format("member \"{}\" is {} {}, not {}", path,
-                                 value.is_array() || value.is_object() ? "an" : "a", value.type_name(),
-                                 expected)};
+std::string WrongType(const std::string& path, const Json& value, const char* expected) {
+    return fmt::format("member \"{}\" is {} {}, not {}", path,
+                       value.is_array() || value.is_object() ? "an" : "a", value.type_name(), expected);
 }
 
 const Json* Member(const Json& object, const char* name) {
@@ -32,45 +35,64 @@ const Json* Member(const Json& object, const char* name) {
     return it == object.end() ? nullptr : &*it;
 }
 
-void ReadInt(const Json& object, const char* name, const std::string& path, int& out) {
+void ReadInt(const Json& object, const char* name, const std::string& path, int& out, Repairs& repairs) {
     const Json* value = Member(object, name);
     if (!value) return;
-    if (!value->is_number_integer()) WrongType(path, *value, "an integer");
+    if (!value->is_number_integer()) {
+        repairs.push_back(WrongType(path, *value, "an integer"));
+        return;
+    }
     const bool fits = value->is_number_unsigned()
                           ? value->get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
                           : value->get<int64_t>() >= INT_MIN && value->get<int64_t>() <= INT_MAX;
-    if (!fits) throw Unreadable{fmt::format("member \"{}\" is out of range: {}", path, value->dump())};
+    if (!fits) {
+        repairs.push_back(fmt::format("member \"{}\" is out of range: {}", path, value->dump()));
+        return;
+    }
     out = value->get<int>();
 }
 
-void ReadBool(const Json& object, const char* name, bool& out) {
+void ReadBool(const Json& object, const char* name, bool& out, Repairs& repairs) {
     const Json* value = Member(object, name);
     if (!value) return;
-    if (!value->is_boolean()) WrongType(name, *value, "true or false");
+    if (!value->is_boolean()) {
+        repairs.push_back(WrongType(name, *value, "true or false"));
+        return;
+    }
     out = value->get<bool>();
 }
 
-void ReadString(const Json& object, const char* name, std::string& out) {
+void ReadString(const Json& object, const char* name, std::string& out, Repairs& repairs) {
     const Json* value = Member(object, name);
     if (!value) return;
-    if (!value->is_string()) WrongType(name, *value, "a string");
+    if (!value->is_string()) {
+        repairs.push_back(WrongType(name, *value, "a string"));
+        return;
+    }
     out = value->get<std::string>();
 }
 
-// Each element is an object read by `readOne` into a default-made T.
+// Each element is an object read by `readOne` into a default-made T; an element that is not
+// an object is left out, a list that is not an array keeps the record's default.
 template <class T, class F>
-void ReadList(const Json& object, const char* name, std::vector<T>& out, F readOne) {
+void ReadList(const Json& object, const char* name, std::vector<T>& out, Repairs& repairs, F readOne) {
     const Json* value = Member(object, name);
     if (!value) return;
-    if (!value->is_array()) WrongType(name, *value, "an array");
+    if (!value->is_array()) {
+        repairs.push_back(WrongType(name, *value, "an array"));
+        return;
+    }
     std::vector<T> list;
     list.reserve(value->size());
     for (size_t i = 0; i < value->size(); ++i) {
         const std::string path = fmt::format("{}[{}]", name, i);
         const Json& element = (*value)[i];
-        if (!element.is_object()) WrongType(path, element, "an object");
+        if (!element.is_object()) {
+            repairs.push_back(WrongType(path, element, "an object") + " (left out)");
+            continue;
+        }
         T item{};
-        readOne(element, path, item);
+        readOne(element, path, item, repairs);
         list.push_back(item);
     }
     out = std::move(list);
@@ -83,8 +105,8 @@ Json Cells(const std::vector<MergeCellData>& cells) {
     return list;
 }
 
-void ReadCell(const Json& element, const std::string& path, MergeCellData& cell) {
-    ReadInt(element, "drillLevel", path + ".drillLevel", cell.drillLevel);
+void ReadCell(const Json& element, const std::string& path, MergeCellData& cell, Repairs& repairs) {
+    ReadInt(element, "drillLevel", path + ".drillLevel", cell.drillLevel, repairs);
 }
 
 Json ParseObject(std::string_view text) {
@@ -105,7 +127,7 @@ template <class T, class F> RecordRead<T> Read(std::string_view text, F fill) {
     try {
         const Json json = ParseObject(text);
         T record;
-        fill(json, record);
+        fill(json, record, result.repairs);
         result.record = std::move(record);
     } catch (const Unreadable& e) {
         result.error = e.error;
@@ -148,36 +170,42 @@ std::string TutorialDataToJson(const TutorialData& data) {
 }
 
 RecordRead<PlayerData> PlayerDataFromJson(std::string_view text) {
-    return Read<PlayerData>(text, [](const Json& json, PlayerData& d) {
-        ReadList(json, "wagons", d.wagons, [](const Json& e, const std::string& path, WagonData& w) {
-            ReadInt(e, "tier", path + ".tier", w.tier);
-        });
-        ReadInt(json, "worldIndex", "worldIndex", d.worldIndex);
-        ReadInt(json, "levelIndex", "levelIndex", d.levelIndex);
-        ReadString(json, "metaCoinsString", d.metaCoinsString);
-        ReadInt(json, "drillLevel", "drillLevel", d.drillLevel);
-        ReadInt(json, "purchasedDrill", "purchasedDrill", d.purchasedDrill);
-        ReadInt(json, "lastUnlockedDrill", "lastUnlockedDrill", d.lastUnlockedDrill);
-        ReadList(json, "inventoryCellsData", d.inventoryCellsData, ReadCell);
-        ReadList(json, "wagonCellsData", d.wagonCellsData, ReadCell);
-        ReadList(json, "weaponsData", d.weaponsData,
-                 [](const Json& e, const std::string& path, WeaponData& w) {
+    return Read<PlayerData>(text, [](const Json& json, PlayerData& d, Repairs& repairs) {
+        ReadList(json, "wagons", d.wagons, repairs,
+                 [](const Json& e, const std::string& path, WagonData& w, Repairs& r) {
+                     ReadInt(e, "tier", path + ".tier", w.tier, r);
+                 });
+        // A train without wagons could never end a run; the game never saves one.
+        if (d.wagons.empty()) {
+            repairs.push_back("member \"wagons\" is empty; the train starts again with one wagon");
+            d.wagons = PlayerData().wagons;
+        }
+        ReadInt(json, "worldIndex", "worldIndex", d.worldIndex, repairs);
+        ReadInt(json, "levelIndex", "levelIndex", d.levelIndex, repairs);
+        ReadString(json, "metaCoinsString", d.metaCoinsString, repairs);
+        ReadInt(json, "drillLevel", "drillLevel", d.drillLevel, repairs);
+        ReadInt(json, "purchasedDrill", "purchasedDrill", d.purchasedDrill, repairs);
+        ReadInt(json, "lastUnlockedDrill", "lastUnlockedDrill", d.lastUnlockedDrill, repairs);
+        ReadList(json, "inventoryCellsData", d.inventoryCellsData, repairs, ReadCell);
+        ReadList(json, "wagonCellsData", d.wagonCellsData, repairs, ReadCell);
+        ReadList(json, "weaponsData", d.weaponsData, repairs,
+                 [](const Json& e, const std::string& path, WeaponData& w, Repairs& r) {
                      int type = static_cast<int>(w.weaponType);
-                     ReadInt(e, "weaponType", path + ".weaponType", type);
+                     ReadInt(e, "weaponType", path + ".weaponType", type, r);
                      w.weaponType = static_cast<WeaponType>(type); // unknown kinds are kept as they are
-                     ReadInt(e, "level", path + ".level", w.level);
-                     ReadInt(e, "count", path + ".count", w.count);
+                     ReadInt(e, "level", path + ".level", w.level, r);
+                     ReadInt(e, "count", path + ".count", w.count, r);
                  });
     });
 }
 
 RecordRead<TutorialData> TutorialDataFromJson(std::string_view text) {
-    return Read<TutorialData>(text, [](const Json& json, TutorialData& d) {
-        ReadBool(json, "startBattle", d.startBattle);
-        ReadBool(json, "drillMenu", d.drillMenu);
-        ReadBool(json, "weaponsMenu", d.weaponsMenu);
-        ReadBool(json, "firstSessionCompleted", d.firstSessionCompleted);
-        ReadBool(json, "drillBoost", d.drillBoost);
+    return Read<TutorialData>(text, [](const Json& json, TutorialData& d, Repairs& repairs) {
+        ReadBool(json, "startBattle", d.startBattle, repairs);
+        ReadBool(json, "drillMenu", d.drillMenu, repairs);
+        ReadBool(json, "weaponsMenu", d.weaponsMenu, repairs);
+        ReadBool(json, "firstSessionCompleted", d.firstSessionCompleted, repairs);
+        ReadBool(json, "drillBoost", d.drillBoost, repairs);
     });
 }
 

@@ -2,8 +2,9 @@
 // The saved JSON forms of the player and tutorial records. Writers keep the members in
 // record order (the player record indented, the tutorial record compact); readers accept
 // either layout. A reader fills members the text lacks with fresh values and ignores
-// members it does not know, but a member of the wrong JSON type (or a text that is not
-// JSON) makes the whole text unreadable: guessing would silently change someone's progress.
+// members it does not know. A member that cannot be read (wrong JSON type, out of range) is
+// repaired on its own: it takes its fresh value and the repair is listed, while every
+// member that reads is kept. Only a text that is not a JSON object is unreadable whole.
 #include "game/core/PlayerData.h"
 #include "game/core/TutorialData.h"
 
@@ -11,12 +12,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
 template <class T> struct RecordRead {
-    std::optional<T> record; ///< empty when the text cannot be read
-    std::string error;       ///< why, naming the member at fault
+    std::optional<T> record;          ///< empty when the text cannot be read at all
+    std::string error;                ///< why it cannot
+    std::vector<std::string> repairs; ///< one line per member that took its fresh value, naming it
 };
 
 std::string PlayerDataToJson(const PlayerData& data);

@@ -20,6 +20,7 @@
 #include "game/battle/WorldManager.h"
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
+#include "game/core/SaveLoadSystem.h"
 #include "game/hud/CheckpointUI.h"
 #include "game/hud/FloatingMessage.h"
 #include "game/hud/FloatingMessageManager.h"
@@ -46,6 +47,8 @@ const glm::vec4 BOOST_COLOR(1.0f, 0.55f, 0.1f, 1.0f);
 constexpr int MENU_SORT_ORDER = 0;
 constexpr int BATTLE_SORT_ORDER = 10;
 constexpr int END_MENU_SORT_ORDER = 20;
+constexpr int SAVE_STATUS_SORT_ORDER = 30; // above everything: the player must see it
+const glm::vec4 WARNING_COLOR(1.0f, 0.45f, 0.35f, 1.0f);
 const glm::vec3 PARKED_MARKER(0.0f, -100.0f, -100.0f);
 constexpr float MESSAGE_CANVAS_SCALE = 0.01f; // world units per canvas unit of the floating messages
 
@@ -322,6 +325,16 @@ void BuildBattle(GameSceneContext& ctx) {
     battleManager.coinsText = &coinsText;
     ctx.g.battleManager = &battleManager;
     if (ctx.chunkGenerator) HookTerrain(*ctx.chunkGenerator, battleManager, gameContent->terrain);
+
+    // The save's warning line across the top of the window, over menus, battle and end menu.
+    if (SaveLoadSystem* save = ctx.g.saveSystem) {
+        engine::RectTransform& statusCanvas = ScreenCanvas(scene, "SaveStatus", SAVE_STATUS_SORT_ORDER);
+        engine::RectTransform& line =
+            Element(scene, "Message", statusCanvas, {{0.5f, 1.0f}, {0.0f, -170.0f}, {1040.0f, 110.0f}});
+        save->saveStatusText = &AddText(line, SaveLoadSystem::UNSAVED_MESSAGE, 40);
+        save->saveStatusText->SetColor(WARNING_COLOR);
+        save->saveStatusText->Object().SetActive(false);
+    }
 
     // The battle camera rides behind and above the train; the menu camera looks at it from
     // the front while the menus are open.

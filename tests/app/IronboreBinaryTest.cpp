@@ -4,13 +4,16 @@
 #include "game/core/SaveRecordJson.h"
 #include "tests/TempDir.h"
 
+#include <array>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -180,8 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"HeadlessWithSize", "--headless --size 540x960", "--size does not go with --headless"},
         BadCommandLine{"HeadlessWithFullscreen", "--headless --fullscreen",
                        "--fullscreen does not go with --headless"},
-        BadCommandLine{"UnknownPolicy", "--demo --policy cleverest", "--policy: unknown policy \"cleverest\""},
-        BadCommandLine{"PolicyWithoutDemo", "--headless --policy first", "--policy goes with --demo or --screenshot"},
+        BadCommandLine{"UnknownPolicy", "--demo --policy cleverest",
+                       "--policy: unknown policy \"cleverest\""},
+        BadCommandLine{"PolicyWithoutDemo", "--headless --policy first",
+                       "--policy goes with --demo or --screenshot"},
         BadCommandLine{"DemoWithScreenshotAndSize", "--demo --screenshot a.png --size 540x960",
                        "--screenshot and --size do not go with --demo"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -244,4 +249,76 @@ TEST(IronboreBinary, AReadOnlyDataDirectoryIsCalledThatAndItsStoreCanStillBeRead
     const RunResult imported = run("prefs import " + dir.File("save.json"));
     EXPECT_EQ(imported.code, 1) << imported.err;
     EXPECT_NE(imported.err.find("is read-only"), std::string::npos) << imported.err;
+}
+
+TEST(IronboreBinary, ADamagedStoreIsKeptAsideAndRestoredFromTheBackupOfTheLastExit) {
+    TempDir dir;
+    const std::string data = " --data-dir " + dir.File("data");
+    ASSERT_EQ(RunBinary(dir, "--headless --frames 240" + data).code, 0);
+    ASSERT_TRUE(std::filesystem::exists(dir.File("data/prefs.db.bak")));
+    // Random bytes over the second page: a damaged page that every read of the record meets.
+    std::string bytes = TempDir::Read(dir.File("data/prefs.db"));
+    ASSERT_GT(bytes.size(), 8192u);
+    for (size_t i = 4096; i < 8192; ++i)
+        bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    TempDir::Write(dir.File("data/prefs.db"), bytes);
+
+    const RunResult run = RunBinary(dir, "--headless --frames 240" + data);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("[warning] save: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("kept as"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("restored"), std::string::npos) << run.err;
+    EXPECT_TRUE(TempDir::Read(dir.File("data/prefs.db.damaged-1")) == bytes);
+    const RunResult get = RunBinary(dir, "prefs get tutorial_data" + data);
+    EXPECT_NE(get.out.find("\"firstSessionCompleted\":true"), std::string::npos) << get.out << get.err;
+}
+
+namespace {
+// Starts the binary without waiting; its stderr goes to `errFile`.
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& errFile) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(err, 2);
+        dup2(null, 1);
+        std::vector<char*> argv{const_cast<char*>(IRONBORE_BINARY)};
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(IRONBORE_BINARY, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int ExitCode(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+TEST(IronboreBinary, OfTwoGamesStartedTogetherExactlyOneRunsEveryTime) {
+    constexpr int PAIRS = 20;
+    constexpr int AT_ONCE = 5; // pairs started side by side, each on its own data directory
+    TempDir dir;
+    for (int first = 0; first < PAIRS; first += AT_ONCE) {
+        std::vector<std::array<pid_t, 2>> pairs;
+        for (int p = first; p < first + AT_ONCE; ++p) {
+            const std::string data = dir.File("data" + std::to_string(p));
+            // Long enough that the game which got the directory still holds it when the other asks.
+            const std::vector<std::string> arguments{"--headless", "--frames", "40000", "--data-dir", data};
+            pairs.push_back({Spawn(arguments, data + ".a.err"), Spawn(arguments, data + ".b.err")});
+        }
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const std::string data = dir.File("data" + std::to_string(first + static_cast<int>(i)));
+            const int a = ExitCode(pairs[i][0]), b = ExitCode(pairs[i][1]);
+            const std::string refused = TempDir::Read(a == 0 ? data + ".b.err" : data + ".a.err");
+            EXPECT_TRUE((a == 0 && b == 1) || (a == 1 && b == 0))
+                << "pair " << first + static_cast<int>(i) << ": exit codes " << a << " and " << b << "\n"
+                << TempDir::Read(data + ".a.err") << TempDir::Read(data + ".b.err");
+            EXPECT_NE(refused.find("another game is running"), std::string::npos) << refused;
+        }
+    }
 }

@@ -18,6 +18,7 @@ constexpr const char* VALID_WORLDS =
     R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]},
                      "enemies": [{"type": "Zombie", "model": "Zombie"}],
                      "levels": [{"chunks": [{}]}]}]})";
+constexpr const char* STONE = R"({"blockType": "Stone", "hp": 10})";
 constexpr const char* VALID_TERRAIN = "{}";
 constexpr const char* VALID_TRAIN = R"({"wagonParams": [{}], "drillersPresets": [{}]})";
 constexpr const char* VALID_ENEMIES = R"({"models": [{"name": "Zombie"}]})";
@@ -104,10 +105,11 @@ TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
         std::filesystem::temp_directory_path() / ("ironbore_content_defaults_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "worlds.json")
-        << Worlds(R"({"blockType": "Gold"})", R"({}, {"fillRows": 4, "bossType": "None"})");
+        << Worlds(R"({"blockType": "Gold", "hp": 10})", R"({}, {"fillRows": 4, "bossType": "None"})");
     std::ofstream(dir / "terrain.json") << VALID_TERRAIN;
     std::ofstream(dir / "train.json") << VALID_TRAIN;
-    std::filesystem::copy_file(std::filesystem::path(DefaultContentDir()) / "weapons.json", dir / "weapons.json");
+    std::filesystem::copy_file(std::filesystem::path(DefaultContentDir()) / "weapons.json",
+                               dir / "weapons.json");
     std::ofstream(dir / "enemies.json") << VALID_ENEMIES;
     const ContentLoadResult result = LoadGameContent(dir.string());
     std::filesystem::remove_all(dir);
@@ -117,7 +119,6 @@ TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
     EXPECT_EQ(block.blockName, "Gold");
     EXPECT_EQ(block.dropChance, 0.5f);
     EXPECT_EQ(block.coinsForDestroy, 1);
-    EXPECT_EQ(block.hp, 0.0f);
 
     const LevelConfig& level = result.content->worlds[0].levels[0];
     const std::vector<ChunkPattern> patterns = level.GetChunkPatterns();
@@ -167,34 +168,37 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownBlockType", "worlds.json", Worlds(R"({"blockType": "Granite"})"),
                    "$.worlds[0].levelBlocksConfig.blockChances[0].blockType",
                    "unknown block type \"Granite\" (known: None, Stone, Coal"},
-        BrokenCase{"NegativeChance", "worlds.json", Worlds(R"({"dropChance": -0.5})"),
+        BrokenCase{"NegativeChance", "worlds.json",
+                   Worlds(R"({"blockType": "Stone", "hp": 10, "dropChance": -0.5})"),
                    "$.worlds[0].levelBlocksConfig.blockChances[0].dropChance",
                    "must not be negative, found -0.5"},
-        BrokenCase{"NegativeCoins", "worlds.json", Worlds(R"({"coinsForDestroy": -3})"),
+        BrokenCase{"NegativeCoins", "worlds.json",
+                   Worlds(R"({"blockType": "Stone", "hp": 10, "coinsForDestroy": -3})"),
                    "$.worlds[0].levelBlocksConfig.blockChances[0].coinsForDestroy",
                    "must not be negative, found -3"},
-        BrokenCase{"NegativeRows", "worlds.json", Worlds("{}", R"({"fillRows": -1})"),
+        BrokenCase{"NegativeRows", "worlds.json", Worlds(STONE, R"({"fillRows": -1})"),
                    "$.worlds[0].levels[0].chunks[0].fillRows", "must not be negative, found -1"},
-        BrokenCase{"FractionalRows", "worlds.json", Worlds("{}", R"({"emptyRows": 2.5})"),
+        BrokenCase{"FractionalRows", "worlds.json", Worlds(STONE, R"({"emptyRows": 2.5})"),
                    "$.worlds[0].levels[0].chunks[0].emptyRows", "expected a whole number, found 2.5"},
-        BrokenCase{"RowsAsText", "worlds.json", Worlds("{}", R"({"fillRows": "ten"})"),
+        BrokenCase{"RowsAsText", "worlds.json", Worlds(STONE, R"({"fillRows": "ten"})"),
                    "$.worlds[0].levels[0].chunks[0].fillRows", "expected a whole number, found a string"},
         BrokenCase{"NegativeSpawnChance", "worlds.json",
-                   Worlds("{}", R"({"enemyPreset": [{"enemyType": "Zombie", "spawnChance": -1}]})"),
+                   Worlds(STONE, R"({"enemyPreset": [{"enemyType": "Zombie", "spawnChance": -1}]})"),
                    "$.worlds[0].levels[0].chunks[0].enemyPreset[0].spawnChance", "must not be negative"},
-        BrokenCase{"UnknownEnemyType", "worlds.json", Worlds("{}", R"({"bossType": "Dragon"})"),
+        BrokenCase{"UnknownEnemyType", "worlds.json", Worlds(STONE, R"({"bossType": "Dragon"})"),
                    "$.worlds[0].levels[0].chunks[0].bossType", "unknown enemy type \"Dragon\""},
-        BrokenCase{"MisspeltMember", "worlds.json", Worlds("{}", R"({"fillRow": 4})"),
+        BrokenCase{"MisspeltMember", "worlds.json", Worlds(STONE, R"({"fillRow": 4})"),
                    "$.worlds[0].levels[0].chunks[0]", "unknown member \"fillRow\""},
         BrokenCase{"EmptyBlockTable", "worlds.json", Worlds(""), "$.worlds[0].levelBlocksConfig.blockChances",
                    "the block table is empty"},
         BrokenCase{
             "LevelWithoutChunks", "worlds.json",
-            R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{}]}, "levels": [{"chunks": []}]}]})",
+            R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]}, "levels": [{"chunks": []}]}]})",
             "$.worlds[0].levels[0].chunks", "the level has no chunks"},
-        BrokenCase{"WorldWithoutLevels", "worlds.json",
-                   R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{}]}}]})", "$.worlds[0]",
-                   "the world has no levels"},
+        BrokenCase{
+            "WorldWithoutLevels", "worlds.json",
+            R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]}}]})",
+            "$.worlds[0]", "the world has no levels"},
         BrokenCase{"TooFewColumns", "terrain.json", R"({"blocksPerRow": 2})", "$.blocksPerRow",
                    "must be at least 3, found 2"},
         BrokenCase{"NegativeChestCount", "terrain.json", R"({"chestCount": -1})", "$.chestCount",
@@ -203,6 +207,70 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.destroyTextures", "needs 5 crack overlays"},
         BrokenCase{"ZeroBlockSize", "terrain.json", R"({"blockSize": 0})", "$.blockSize",
                    "must be greater than 0"},
+        // Numbers a designer would never mean, which would hang the start or a run.
+        BrokenCase{"NumberBeyondDouble", "worlds.json", Worlds(R"({"blockType": "Stone", "hp": 1e400})"), "$",
+                   "number overflow"},
+        BrokenCase{"HugeBlockSize", "terrain.json", R"({"blockSize": 1e10})", "$.blockSize",
+                   "must be at most 10"},
+        BrokenCase{"HugeRow", "terrain.json", R"({"blocksPerRow": 1000000})", "$.blocksPerRow",
+                   "must be at most 15"},
+        BrokenCase{"ChestsBeyondTheLanes", "terrain.json", R"({"chestCount": 1000000})", "$.chestCount",
+                   "must be at most 3"},
+        BrokenCase{"HugeChunk", "worlds.json", Worlds(STONE, R"({"fillRows": 1000000})"),
+                   "$.worlds[0].levels[0].chunks[0].fillRows", "must be at most 200"},
+        BrokenCase{"EndlessBlock", "worlds.json", Worlds(R"({"blockType": "Stone", "hp": 3e38})"),
+                   "$.worlds[0].levelBlocksConfig.blockChances[0].hp", "must be at most"},
+        BrokenCase{"StandingTrain", "train.json",
+                   R"({"wagonParams": [{}], "drillersPresets": [{}], "playerMovementSpeed": 0})",
+                   "$.playerMovementSpeed", "must be greater than 0"},
+        BrokenCase{"RunawayTrain", "train.json",
+                   R"({"wagonParams": [{}], "drillersPresets": [{}], "playerMovementSpeed": 3e38})",
+                   "$.playerMovementSpeed", "must be at most 20"},
+        BrokenCase{"NowhereToGo", "train.json",
+                   R"({"wagonParams": [{}], "drillersPresets": [{}], "moveVector": [0, 0, 0]})",
+                   "$.moveVector", "must point somewhere"},
+        // Content that loads but cannot be what the designer meant.
+        BrokenCase{"DuplicateKey", "terrain.json", R"({"blockSize": 1, "blockSize": 2})", "$.blockSize",
+                   "the key is given twice"},
+        BrokenCase{"DuplicateKeyDeepInside", "worlds.json",
+                   Worlds(R"({"blockType": "Stone", "hp": 10, "hp": 20})"),
+                   "$.worlds[0].levelBlocksConfig.blockChances[0].hp", "the key is given twice"},
+        BrokenCase{"BlockWithoutKind", "worlds.json", Worlds(R"({"hp": 10})"),
+                   "$.worlds[0].levelBlocksConfig.blockChances[0]", "missing member \"blockType\""},
+        BrokenCase{"BlockOfNoKind", "worlds.json", Worlds(R"({"blockType": "None", "hp": 10})"),
+                   "$.worlds[0].levelBlocksConfig.blockChances[0].blockType", "\"None\" is not a block"},
+        BrokenCase{"BlockWithoutHitPoints", "worlds.json", Worlds(R"({"blockType": "Stone", "hp": 0})"),
+                   "$.worlds[0].levelBlocksConfig.blockChances[0].hp", "must be greater than 0"},
+        BrokenCase{"WallDrawnAsAnOre", "terrain.json",
+                   R"({"obsidianBlock": {"blockType": "Diamond", "hp": 5}})", "$.obsidianBlock.blockType",
+                   "must be \"Obsidian\""},
+        BrokenCase{"NoBlockCanBeDrawn", "worlds.json",
+                   Worlds(R"({"blockType": "Stone", "hp": 10, "dropChance": 0})"),
+                   "$.worlds[0].levelBlocksConfig.blockChances", "every dropChance is 0"},
+        BrokenCase{"SpawnChanceAboveOne", "worlds.json",
+                   Worlds(STONE, R"({"enemyPreset": [{"enemyType": "Zombie", "spawnChance": 5}]})"),
+                   "$.worlds[0].levels[0].chunks[0].enemyPreset[0].spawnChance", "must be at most 1"},
+        BrokenCase{"BlockDefinedTwice", "worlds.json", Worlds(std::string(STONE) + ", " + STONE),
+                   "$.worlds[0].levelBlocksConfig.blockChances[1].blockType",
+                   "block \"Stone\" is defined twice"},
+        BrokenCase{"EnemyDefinedTwice", "worlds.json",
+                   R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]},
+                       "enemies": [{"type": "Zombie"}, {"type": "Zombie"}], "levels": [{"chunks": [{}]}]}]})",
+                   "$.worlds[0].enemies[1].type", "enemy \"Zombie\" is defined twice"},
+        BrokenCase{
+            "WorldDefinedTwice", "worlds.json",
+            R"({"worlds": [{"worldName": "Mines", "levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]},
+                                   "enemies": [{"type": "Zombie"}], "levels": [{"chunks": [{}]}]},
+                                  {"worldName": "Mines", "levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]},
+                                   "enemies": [{"type": "Zombie"}], "levels": [{"chunks": [{}]}]}]})",
+            "$.worlds[1].worldName", "world \"Mines\" is defined twice"},
+        BrokenCase{"EnemyTheWorldLacks", "worlds.json",
+                   Worlds(STONE, R"({"bossType": "None", "enemyPreset": [{"enemyType": "MiniBoss"}]})"),
+                   "$.worlds[0].levels[0].chunks[0].enemyPreset[0].enemyType",
+                   "enemy \"MiniBoss\" is not among the world's enemies"},
+        BrokenCase{"BossTheWorldLacks", "worlds.json", Worlds(STONE, R"({"bossType": "Boss"})"),
+                   "$.worlds[0].levels[0].chunks[0].bossType",
+                   "boss \"Boss\" is not among the world's enemies"},
         BrokenCase{"MissingTrain", "train.json", std::nullopt, "$", "cannot open the file"},
         BrokenCase{"NoWagonTiers", "train.json", R"({"wagonParams": [], "drillersPresets": [{}]})",
                    "$.wagonParams", "there are no wagon tiers"},
@@ -236,22 +304,24 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"HealthBarAsNumber", "enemies.json", Enemies(R"("healthBar": 1)"), "$.models[0].healthBar",
                    "expected a boolean"},
         BrokenCase{"UnknownModel", "worlds.json",
-                   Worlds("{}", "{}", R"([{"type": "Zombie", "model": "Ghoul"}])"),
+                   Worlds(STONE, "{}", R"([{"type": "Zombie", "model": "Ghoul"}])"),
                    "$.worlds[0].enemies[0].model", "no enemy model named \"Ghoul\""},
         BrokenCase{
             "KindDefinedTwice", "worlds.json",
-            Worlds("{}", "{}",
+            Worlds(STONE, "{}",
                    R"([{"type": "Zombie", "model": "Zombie"}, {"type": "Zombie", "model": "Zombie"}])"),
-            "$.worlds[0].enemies[1].type", "the world defines \"Zombie\" twice"},
+            "$.worlds[0].enemies[1].type", "enemy \"Zombie\" is defined twice"},
         BrokenCase{"SpawnOfAnUndefinedKind", "worlds.json",
-                   Worlds("{}", R"({"bossType": "None", "enemyPreset": [{"enemyType": "ZombieElite"}]})"),
+                   Worlds(STONE, R"({"bossType": "None", "enemyPreset": [{"enemyType": "ZombieElite"}]})"),
                    "$.worlds[0].levels[0].chunks[0].enemyPreset[0].enemyType",
-                   "\"ZombieElite\" is not one of the world's enemies"},
-        BrokenCase{"BossOfAnUndefinedKind", "worlds.json", Worlds("{}", R"({"bossType": "Boss"})"),
-                   "$.worlds[0].levels[0].chunks[0].bossType", "\"Boss\" is not one of the world's enemies"},
+                   "enemy \"ZombieElite\" is not among the world's enemies"},
+        BrokenCase{"BossOfAnUndefinedKind", "worlds.json", Worlds(STONE, R"({"bossType": "Boss"})"),
+                   "$.worlds[0].levels[0].chunks[0].bossType",
+                   "boss \"Boss\" is not among the world's enemies"},
         BrokenCase{"HugeSpawnChance", "worlds.json",
-                   Worlds("{}", R"({"enemyPreset": [{"enemyType": "Zombie", "spawnChance": 5000}]})"),
-                   "$.worlds[0].levels[0].chunks[0].enemyPreset[0].spawnChance", "must be at most 1000"}),
+                   Worlds(STONE, R"({"enemyPreset": [{"enemyType": "Zombie", "spawnChance": 5000}]})"),
+                   "$.worlds[0].levels[0].chunks[0].enemyPreset[0].spawnChance",
+                   "must be at most 1, found 5000"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(TrainContent, ShippedTrainHasRisingTiersAndTheDrillDamageTable) {

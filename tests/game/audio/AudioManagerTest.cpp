@@ -57,6 +57,33 @@ INSTANTIATE_TEST_SUITE_P(Table, AudioManagerStart,
 
 } // namespace
 
+struct DamagedVolumeCase {
+    const char* name;
+    engine::PrefsValue stored;
+    const char* text; // as it is kept aside
+};
+
+class AudioManagerDamagedVolume : public testing::TestWithParam<DamagedVolumeCase> {};
+
+TEST_P(AudioManagerDamagedVolume, IsResetKeptAsideAndReportedOnce) {
+    engine::Engine engine;
+    engine.GetLog().SetStderrEnabled(false);
+    engine.Prefs().SetMany({{"Music", GetParam().stored}});
+    engine::LogCapture log(engine.GetLog());
+    MakeManager(engine);
+    engine.Frame(0.0f);
+    EXPECT_EQ(engine.Prefs().GetFloat("Music", -1.0f), 1.0f);
+    EXPECT_EQ(engine.Prefs().GetString("Music.damaged"), GetParam().text);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"Music\" is damaged"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AudioManagerDamagedVolume,
+    testing::Values(DamagedVolumeCase{"Text", std::string("loud"), "loud"},
+                    DamagedVolumeCase{"Infinite", std::numeric_limits<float>::infinity(), "inf"},
+                    DamagedVolumeCase{"Negative", -50.0f, "-50"}, DamagedVolumeCase{"Int", 3, "3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AudioManager, OneInstanceSurvivesSceneLoads) {
     engine::Engine engine;
     engine.GetScene().Register("S", [](engine::Engine& e) { MakeManager(e); });

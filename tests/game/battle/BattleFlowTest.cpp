@@ -1,6 +1,7 @@
 #include "game/battle/BattleManager.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/save/BufferedPrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -112,14 +113,21 @@ TEST_F(BattleFlowTest, AReturningPlayerSeesTheMenusUntilStartIsPressed) {
     EXPECT_EQ(engine::Camera::Main(game.engine)->Object().Name(), "BattleCamera");
 }
 
-TEST_P(BattleFlowEnd, ShowsTheEndMenuAfterItsDelayPaysAndFreezes) {
+TEST_P(BattleFlowEnd, StoresWhatTheRunEarnsAtOnceThenShowsTheEndMenuAfterItsDelayAndFreezes) {
     StartFirstRun();
     Battle().AddCoins(BigValue(7), glm::vec3(0.0f));
     GetParam().end(*this);
+    // Stored the moment the run ends, and reported only then: a game closed during the
+    // delay keeps the level and the coins.
+    const auto stored = PlayerDataFromJson(game.Prefs().GetString(SaveLoadSystem::PLAYER_DATA_KEY)).record;
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->metaCoinsString, "7");
+    EXPECT_EQ(stored->levelIndex, GetParam().won ? 1 : 0);
+    EXPECT_EQ(Balance(), BigValue(7));
+    EXPECT_EQ(Reports(GetParam().won ? "levelCompleted" : "levelFailed"), 1);
     if (GetParam().delay > 0.0f) {
         Seconds(GetParam().delay - 0.05f);
         EXPECT_FALSE(EndShown());
-        EXPECT_EQ(Balance(), BigValue());
         Seconds(0.1f);
     } else {
         EXPECT_FALSE(EndShown());
@@ -254,4 +262,81 @@ TEST_F(BattleFlowTest, ContinueReloadsTheGameWithTimeRunningAndTheMenusOpen) {
     EXPECT_TRUE(game.engine.GetScene().Find("MetaCanvas")->ActiveSelf());
     EXPECT_FALSE(EndShown());
     EXPECT_EQ(G::I->worldManager->LevelIndex(), 1);
+}
+
+namespace {
+// A durable store on a disk that can fill up: while `full`, every write is refused.
+class FillingDisk final : public engine::PrefsStore {
+  public:
+    bool full = false;
+    engine::MemoryPrefsStore kept;
+    int checkpoints = 0;
+    int backups = 0;
+
+    bool Checkpoint(std::string&) override { return ++checkpoints, true; }
+    bool Backup(std::string&) override { return ++backups, true; }
+
+    void SetString(const std::string& key, const std::string& value) override {
+        Check(), kept.SetString(key, value);
+    }
+    void SetInt(const std::string& key, int value) override { Check(), kept.SetInt(key, value); }
+    void SetFloat(const std::string& key, float value) override { Check(), kept.SetFloat(key, value); }
+    std::optional<engine::PrefsValue> Get(const std::string& key) const override { return kept.Get(key); }
+    void DeleteKey(const std::string& key) override { Check(), kept.DeleteKey(key); }
+    std::vector<std::pair<std::string, engine::PrefsValue>> All() const override { return kept.All(); }
+    void SetMany(const std::vector<std::pair<std::string, engine::PrefsValue>>& entries) override {
+        Check();
+        kept.SetMany(entries);
+    }
+
+  private:
+    void Check() const {
+        if (full) throw std::runtime_error("the disk is full");
+    }
+};
+} // namespace
+
+TEST_F(BattleFlowTest, AWinOnAFullDiskIsRetriedShownAndReportedOnlyOnceStored) {
+    auto disk = std::make_unique<FillingDisk>();
+    FillingDisk& durable = *disk;
+    game.engine.SetPrefs(std::make_unique<engine::BufferedPrefsStore>(std::move(disk)));
+    StartFirstRun();
+    Battle().AddCoins(BigValue(9), glm::vec3(0.0f));
+    durable.full = true;
+    Battle().Win();
+    Seconds(2.0f);
+    // The game goes on: the end menu shows, the player is told, nothing claims the win yet.
+    EXPECT_TRUE(EndShown());
+    const engine::Text& status = *G::I->saveSystem->saveStatusText;
+    EXPECT_TRUE(status.Object().ActiveInHierarchy());
+    EXPECT_EQ(status.GetText(), SaveLoadSystem::UNSAVED_MESSAGE);
+    EXPECT_EQ(Reports("levelCompleted"), 0);
+    EXPECT_EQ(PlayerDataFromJson(durable.kept.GetString(SaveLoadSystem::PLAYER_DATA_KEY)).record->levelIndex,
+              0);
+    EXPECT_EQ(Balance(), BigValue(9)) << "nothing earned is dropped while the game runs";
+
+    durable.full = false;
+    Seconds(1.5f);
+    const auto stored = PlayerDataFromJson(durable.kept.GetString(SaveLoadSystem::PLAYER_DATA_KEY)).record;
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->levelIndex, 1);
+    EXPECT_EQ(stored->metaCoinsString, "9");
+    EXPECT_EQ(Reports("levelCompleted"), 1);
+    EXPECT_FALSE(status.Object().ActiveInHierarchy());
+}
+
+TEST_F(BattleFlowTest, EachSceneLoadCheckpointsTheStoreAndEachRunsEndBacksItUp) {
+    auto disk = std::make_unique<FillingDisk>();
+    FillingDisk& durable = *disk;
+    game.engine.SetPrefs(std::make_unique<engine::BufferedPrefsStore>(std::move(disk)));
+    StartFirstRun();
+    EXPECT_EQ(durable.checkpoints, 1);
+    EXPECT_EQ(durable.backups, 0);
+    Battle().Win();
+    EXPECT_EQ(durable.backups, 1) << "backed up with the level just stored";
+    Seconds(1.3f);
+    End().continueButton->Click();
+    game.Frame();
+    game.Frame();
+    EXPECT_EQ(durable.checkpoints, 2);
 }

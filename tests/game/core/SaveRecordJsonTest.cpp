@@ -73,65 +73,88 @@ TEST(SaveRecordJson, EmptyWagonListHasTierZero) {
 struct ReadCase {
     const char* name;
     const char* text;
-    // nullptr: the text must be unreadable, with `error` in the reason.
+    // nullptr: the text must be unreadable, with `problem` in the reason. Otherwise the
+    // record read, with `problem` in its one repair ("" for none).
     void (*expect)(PlayerData& fresh);
-    const char* error;
+    const char* problem;
 };
 
 class PlayerDataRead : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(PlayerDataRead, FillsGapsIgnoresStrangersRefusesWrongTypes) {
+TEST_P(PlayerDataRead, FillsGapsIgnoresStrangersRepairsBadMembersAlone) {
     const ReadCase& c = GetParam();
     const auto read = PlayerDataFromJson(c.text);
     if (!c.expect) {
         EXPECT_FALSE(read.record);
-        EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+        EXPECT_NE(read.error.find(c.problem), std::string::npos) << read.error;
         return;
     }
     ASSERT_TRUE(read.record) << read.error;
     PlayerData expected;
     c.expect(expected);
     EXPECT_EQ(*read.record, expected);
+    if (std::string(c.problem).empty()) {
+        EXPECT_TRUE(read.repairs.empty()) << read.repairs.front();
+    } else {
+        ASSERT_EQ(read.repairs.size(), 1u);
+        EXPECT_NE(read.repairs[0].find(c.problem), std::string::npos) << read.repairs[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PlayerDataRead,
-    ::testing::Values(
-        ReadCase{"MissingMembersAreFresh", R"({"worldIndex":3})", [](PlayerData& d) { d.worldIndex = 3; },
-                 ""},
-        ReadCase{"UnknownMembersAreIgnored", R"({"version":9,"levelIndex":2,"extra":{"a":[1]}})",
-                 [](PlayerData& d) { d.levelIndex = 2; }, ""},
-        ReadCase{"WagonWithoutTier", R"({"wagons":[{},{"tier":2}]})",
-                 [](PlayerData& d) {
-                     d.wagons = {WagonData(0), WagonData(2)};
-                 },
-                 ""},
-        ReadCase{"NoWagons", R"({"wagons":[]})", [](PlayerData& d) { d.wagons.clear(); }, ""},
-        ReadCase{"UnknownWeaponKindKept", R"({"weaponsData":[{"weaponType":55,"count":3}]})",
-                 [](PlayerData& d) {
-                     d.weaponsData = {{static_cast<WeaponType>(55), 0, 3}};
-                 },
-                 ""},
-        ReadCase{"CutShort", R"({"wagons":[{"tier":)", nullptr, "unexpected end of input"},
-        ReadCase{"NotAnObject", "[1,2]", nullptr, "not an object"},
-        ReadCase{"Empty", "", nullptr, "unexpected end of input"},
-        ReadCase{"IntAsString", R"({"worldIndex":"3"})", nullptr, "\"worldIndex\" is a string"},
-        ReadCase{"IntAsFraction", R"({"levelIndex":1.5})", nullptr, "\"levelIndex\""},
-        ReadCase{"IntOutOfRange", R"({"drillLevel":3000000000})", nullptr, "\"drillLevel\" is out of range"},
-        ReadCase{"NumberBeyondDouble", R"({"worldIndex":1e400})", nullptr, "number overflow"},
-        ReadCase{"CoinsAsNumber", R"({"metaCoinsString":12})", nullptr, "\"metaCoinsString\""},
-        ReadCase{"ListAsNull", R"({"wagons":null})", nullptr, "\"wagons\" is a null"},
-        ReadCase{"ElementNotAnObject", R"({"wagonCellsData":[{"drillLevel":1},2]})", nullptr,
-                 "\"wagonCellsData[1]\""},
-        ReadCase{"NestedWrongType", R"({"weaponsData":[{"weaponType":true}]})", nullptr,
-                 "\"weaponsData[0].weaponType\" is a boolean"}),
+    ::testing::Values(ReadCase{"MissingMembersAreFresh", R"({"worldIndex":3})",
+                               [](PlayerData& d) { d.worldIndex = 3; }, ""},
+                      ReadCase{"UnknownMembersAreIgnored",
+                               R"({"version":9,"levelIndex":2,"extra":{"a":[1]}})",
+                               [](PlayerData& d) { d.levelIndex = 2; }, ""},
+                      ReadCase{"WagonWithoutTier", R"({"wagons":[{},{"tier":2}]})",
+                               [](PlayerData& d) {
+                                   d.wagons = {WagonData(0), WagonData(2)};
+                               },
+                               ""},
+                      ReadCase{"UnknownWeaponKindKept", R"({"weaponsData":[{"weaponType":55,"count":3}]})",
+                               [](PlayerData& d) {
+                                   d.weaponsData = {{static_cast<WeaponType>(55), 0, 3}};
+                               },
+                               ""},
+                      ReadCase{"CutShort", R"({"wagons":[{"tier":)", nullptr, "unexpected end of input"},
+                      ReadCase{"NotAnObject", "[1,2]", nullptr, "not an object"},
+                      ReadCase{"Empty", "", nullptr, "unexpected end of input"},
+                      ReadCase{"NumberBeyondDouble", R"({"worldIndex":1e400})", nullptr, "number overflow"},
+                      // One bad member takes its fresh value; every other member is kept.
+                      ReadCase{"NoWagons", R"({"wagons":[],"levelIndex":2})",
+                               [](PlayerData& d) { d.levelIndex = 2; }, "\"wagons\" is empty"},
+                      ReadCase{"IntAsString", R"({"worldIndex":"3","metaCoinsString":"310","levelIndex":3})",
+                               [](PlayerData& d) {
+                                   d.metaCoinsString = "310";
+                                   d.levelIndex = 3;
+                               },
+                               "\"worldIndex\" is a string"},
+                      ReadCase{"IntAsFraction", R"({"levelIndex":1.5,"drillLevel":2})",
+                               [](PlayerData& d) { d.drillLevel = 2; }, "\"levelIndex\""},
+                      ReadCase{"IntOutOfRange", R"({"drillLevel":3000000000,"worldIndex":1})",
+                               [](PlayerData& d) { d.worldIndex = 1; }, "\"drillLevel\" is out of range"},
+                      ReadCase{"CoinsAsNumber", R"({"metaCoinsString":12,"worldIndex":1})",
+                               [](PlayerData& d) { d.worldIndex = 1; }, "\"metaCoinsString\""},
+                      ReadCase{"ListAsNull", R"({"wagons":null,"levelIndex":1})",
+                               [](PlayerData& d) { d.levelIndex = 1; }, "\"wagons\" is a null"},
+                      ReadCase{"ElementNotAnObject", R"({"wagonCellsData":[{"drillLevel":1},2]})",
+                               [](PlayerData& d) { d.wagonCellsData = {MergeCellData(1)}; },
+                               "\"wagonCellsData[1]\""},
+                      ReadCase{"NestedWrongType", R"({"weaponsData":[{"weaponType":true,"level":2}]})",
+                               [](PlayerData& d) {
+                                   d.weaponsData = {{WeaponType::None, 2, 0}};
+                               },
+                               "\"weaponsData[0].weaponType\" is a boolean"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SaveRecordJson, TutorialReadFillsGapsAndRefusesWrongTypes) {
+TEST(SaveRecordJson, TutorialReadFillsGapsAndRepairsWrongTypes) {
     TutorialData onlyBoost;
     onlyBoost.drillBoost = true;
     EXPECT_EQ(TutorialDataFromJson(R"({"drillBoost":true,"later":1})").record, onlyBoost);
-    const auto wrong = TutorialDataFromJson(R"({"drillMenu":1})");
-    EXPECT_FALSE(wrong.record);
-    EXPECT_NE(wrong.error.find("\"drillMenu\""), std::string::npos) << wrong.error;
+    const auto wrong = TutorialDataFromJson(R"({"drillMenu":1,"drillBoost":true})");
+    EXPECT_EQ(wrong.record, onlyBoost);
+    ASSERT_EQ(wrong.repairs.size(), 1u);
+    EXPECT_NE(wrong.repairs[0].find("\"drillMenu\""), std::string::npos) << wrong.repairs[0];
 }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fmt/format.h>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 
 using namespace game;
@@ -114,9 +117,10 @@ struct DamagedCase {
 
 class StartUpWithDamagedRecord : public ::testing::TestWithParam<DamagedCase> {};
 
-TEST_P(StartUpWithDamagedRecord, KeepsTheTextAsideWarnsAndStartsFresh) {
+TEST_P(StartUpWithDamagedRecord, KeepsTheTextAsideBesideAnEarlierCopyWarnsAndStartsFresh) {
     const DamagedCase& c = GetParam();
     GameFixture game;
+    // An earlier damage kept aside is never overwritten by a later one.
     game.Prefs().SetString(std::string(c.key) + ".damaged", "an older backup");
     game.Prefs().SetMany({{c.key, c.stored}});
     engine::LogCapture log(game.engine.GetLog());
@@ -124,7 +128,8 @@ TEST_P(StartUpWithDamagedRecord, KeepsTheTextAsideWarnsAndStartsFresh) {
     ASSERT_NE(G::I, nullptr);
     const std::string text =
         std::holds_alternative<std::string>(c.stored) ? std::get<std::string>(c.stored) : "12";
-    EXPECT_EQ(game.Prefs().GetString(std::string(c.key) + ".damaged"), text);
+    EXPECT_EQ(game.Prefs().GetString(std::string(c.key) + ".damaged"), "an older backup");
+    EXPECT_EQ(game.Prefs().GetString(std::string(c.key) + ".damaged-2"), text);
     EXPECT_EQ(log.Count(LogLevel::Warning, std::string("\"") + c.key + "\" cannot be read"), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, c.reason));
     EXPECT_EQ(G::I->saveSystem->playerData, PlayerData());
@@ -132,17 +137,105 @@ TEST_P(StartUpWithDamagedRecord, KeepsTheTextAsideWarnsAndStartsFresh) {
     EXPECT_EQ(game.Prefs().GetString("player_data"), PlayerDataToJson(PlayerData()));
 }
 
+INSTANTIATE_TEST_SUITE_P(Records, StartUpWithDamagedRecord,
+                         ::testing::Values(DamagedCase{"player_data", std::string(R"({"wagons":[{"tier":)"),
+                                                       "unexpected end of input"},
+                                           DamagedCase{"player_data", 12, "a number instead of a record"},
+                                           DamagedCase{"tutorial_data", std::string("{\"drillMenu\":"),
+                                                       "unexpected end of input"}),
+                         [](const auto& info) {
+                             const std::string reason = info.param.reason;
+                             const char* damage =
+                                 reason.find("end of input") != std::string::npos ? "Truncated"
+                                 : reason.find("a number") != std::string::npos   ? "NotText"
+                                                                                  : "WrongMember";
+                             return (std::string(info.param.key) == "player_data" ? "Player" : "Tutorial") +
+                                    std::string(damage);
+                         });
+
+TEST(StartUp, DamagedCopiesOfARecordAreBoundedAndKeepTheFirst) {
+    GameFixture game;
+    for (int start = 1; start <= SaveLoadSystem::MAX_DAMAGED_COPIES + 2; ++start) {
+        game.Prefs().SetString("tutorial_data", "{\"drillMenu\": start " + std::to_string(start));
+        game.StartGame();
+        game.Frame(); // the first start's run begins and stores a sound tutorial record
+    }
+    EXPECT_EQ(game.Prefs().GetString("tutorial_data.damaged"), "{\"drillMenu\": start 1");
+    EXPECT_EQ(game.Prefs().GetString("tutorial_data.damaged-2"), "{\"drillMenu\": start 2");
+    const std::string last = fmt::format("tutorial_data.damaged-{}", SaveLoadSystem::MAX_DAMAGED_COPIES);
+    EXPECT_EQ(game.Prefs().GetString(last),
+              "{\"drillMenu\": start " + std::to_string(SaveLoadSystem::MAX_DAMAGED_COPIES + 2));
+    EXPECT_FALSE(
+        game.Prefs().HasKey(fmt::format("tutorial_data.damaged-{}", SaveLoadSystem::MAX_DAMAGED_COPIES + 1)));
+}
+
+namespace {
+struct MemberCase {
+    const char* name;
+    const char* key;
+    engine::PrefsValue stored;
+    const char* warning; // in the one warning the repair gives
+    std::function<void(GameFixture&)> expect;
+};
+
+class StartUpWithDamagedMember : public ::testing::TestWithParam<MemberCase> {};
+
+PlayerData Player() {
+    return G::I->saveSystem->playerData;
+}
+} // namespace
+
+TEST_P(StartUpWithDamagedMember, KeepsWhatReadsRepairsTheRestWarnsOnceAndKeepsTheText) {
+    const MemberCase& c = GetParam();
+    GameFixture game;
+    game.Prefs().SetMany({{c.key, c.stored}});
+    engine::LogCapture log(game.engine.GetLog());
+    game.StartGame();
+    game.Frame();
+    ASSERT_NE(G::I, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1) << c.warning;
+    const std::string text = std::holds_alternative<std::string>(c.stored) ? std::get<std::string>(c.stored)
+                             : std::holds_alternative<float>(c.stored)
+                                 ? fmt::format("{}", std::get<float>(c.stored))
+                                 : std::to_string(std::get<int>(c.stored));
+    EXPECT_EQ(game.Prefs().GetString(std::string(c.key) + ".damaged"), text);
+    c.expect(game);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Records, StartUpWithDamagedRecord,
+    Members, StartUpWithDamagedMember,
     ::testing::Values(
-        DamagedCase{"player_data", std::string(R"({"wagons":[{"tier":)"), "unexpected end of input"},
-        DamagedCase{"player_data", std::string(R"({"worldIndex":"2"})"), "\"worldIndex\" is a string"},
-        DamagedCase{"player_data", 12, "a number instead of a record"},
-        DamagedCase{"tutorial_data", std::string("{\"drillMenu\":"), "unexpected end of input"}),
-    [](const auto& info) {
-        const std::string reason = info.param.reason;
-        const char* damage = reason.find("end of input") != std::string::npos ? "Truncated"
-                             : reason.find("a number") != std::string::npos   ? "NotText"
-                                                                              : "WrongMember";
-        return (std::string(info.param.key) == "player_data" ? "Player" : "Tutorial") + std::string(damage);
-    });
+        MemberCase{"OneMemberOfTheWrongType", "player_data",
+                   std::string(R"({"worldIndex":"1","levelIndex":3,"metaCoinsString":"310"})"),
+                   "\"worldIndex\" is a string",
+                   [](GameFixture& game) {
+                       EXPECT_EQ(Player().metaCoinsString, "310");
+                       EXPECT_EQ(Player().levelIndex, 3);
+                       EXPECT_EQ(Player().worldIndex, 0);
+                       EXPECT_EQ(PlayerDataFromJson(game.Prefs().GetString("player_data")).record, Player());
+                   }},
+        MemberCase{"NoWagons", "player_data", std::string(R"({"wagons":[],"metaCoinsString":"40"})"),
+                   "\"wagons\" is empty",
+                   [](GameFixture&) {
+                       EXPECT_EQ(Player().wagons, PlayerData().wagons);
+                       EXPECT_EQ(Player().metaCoinsString, "40");
+                   }},
+        MemberCase{"WorldBeyondTheContent", "player_data", std::string(R"({"worldIndex":9,"levelIndex":1})"),
+                   "\"worldIndex\" is 9",
+                   [](GameFixture& game) {
+                       const int last = static_cast<int>(ShippedContent().worlds.size()) - 1;
+                       EXPECT_EQ(Player().worldIndex, last);
+                       EXPECT_EQ(Player().levelIndex, 1);
+                       EXPECT_EQ(PlayerDataFromJson(game.Prefs().GetString("player_data")).record->worldIndex,
+                                 last);
+                   }},
+        MemberCase{"NegativeLevel", "player_data", std::string(R"({"levelIndex":-4})"),
+                   "\"levelIndex\" is -4", [](GameFixture&) { EXPECT_EQ(Player().levelIndex, 0); }},
+        MemberCase{"TutorialFlagOfTheWrongType", "tutorial_data",
+                   std::string(R"({"drillMenu":1,"firstSessionCompleted":true})"),
+                   "\"drillMenu\" is a number",
+                   [](GameFixture&) {
+                       EXPECT_TRUE(G::I->saveSystem->tutorialData.firstSessionCompleted);
+                       EXPECT_FALSE(G::I->saveSystem->tutorialData.drillMenu);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });

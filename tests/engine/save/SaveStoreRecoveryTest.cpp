@@ -1,0 +1,172 @@
+#include "engine/save/SaveStoreRecovery.h"
+
+#include "engine/save/BufferedPrefsStore.h"
+#include "engine/save/SqlitePrefsStore.h"
+#include "tests/TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <sqlite3.h>
+
+using namespace engine;
+
+namespace {
+
+// Enough rows for a store of several pages: a long record spills into overflow pages.
+void FillLikeAGame(PrefsStore& store, const std::string& coins) {
+    store.SetString("player_data", "{\"metaCoinsString\":\"" + coins + "\"," + std::string(6000, ' ') + "}");
+    store.SetString("tutorial_data", "{\"startBattle\":true}");
+    store.SetFloat("Music", 0.5f);
+    for (int i = 0; i < 40; ++i)
+        store.SetInt("level_upgrade_" + std::to_string(i), i);
+}
+
+std::string Damage(std::string bytes, size_t offset, size_t count) {
+    std::mt19937 random(7);
+    for (size_t i = offset; i < offset + count && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<std::string(const std::string& goodBytes)> damage;
+    bool salvagesSome; // without a backup, some rows still read
+};
+
+class DamagedStore : public ::testing::TestWithParam<DamageCase> {
+  public:
+    /// A store written by a game that took its backup with coins "10" and then saved "20".
+    void PlayAndDamage(bool withBackup) {
+        {
+            OpenedSaveStore opened = OpenSaveStore(file);
+            FillLikeAGame(*opened.store, "10");
+            std::string error;
+            if (withBackup) {
+                ASSERT_TRUE(opened.store->Backup(error)) << error;
+            }
+            opened.store->SetString("player_data", "{\"metaCoinsString\":\"20\"}");
+        }
+        damaged = GetParam().damage(TempDir::Read(file));
+        TempDir::Write(file, damaged);
+    }
+
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    std::string damaged;
+};
+
+} // namespace
+
+TEST_P(DamagedStore, IsKeptAsideAndRestoredFromTheBackup) {
+    PlayAndDamage(true);
+    OpenedSaveStore opened = OpenSaveStore(file);
+    EXPECT_NE(opened.warning.find("kept as \"" + file + ".damaged-1\""), std::string::npos) << opened.warning;
+    EXPECT_NE(opened.warning.find("restored"), std::string::npos) << opened.warning;
+    EXPECT_TRUE(TempDir::Read(file + ".damaged-1") == damaged) << "the damaged file was changed";
+    EXPECT_NE(opened.store->GetString("player_data").find("\"10\""), std::string::npos);
+    EXPECT_EQ(opened.store->GetInt("level_upgrade_39"), 39);
+    // The restored store is a working one.
+    opened.store->SetInt("after", 1);
+    EXPECT_FALSE(opened.store->HasUnsavedWrites());
+}
+
+TEST_P(DamagedStore, WithoutABackupIsSalvagedAndNeverOverwritesAnEarlierCopy) {
+    PlayAndDamage(false);
+    OpenedSaveStore first = OpenSaveStore(file);
+    EXPECT_NE(first.warning.find(".damaged-1"), std::string::npos) << first.warning;
+    if (GetParam().salvagesSome) {
+        EXPECT_NE(first.warning.find("; salvaged"), std::string::npos) << first.warning;
+        EXPECT_FALSE(first.store->All().empty());
+    } else {
+        EXPECT_NE(first.warning.find("no record could be salvaged"), std::string::npos) << first.warning;
+    }
+    first.store.reset();
+
+    TempDir::Write(file, damaged); // damaged again
+    OpenedSaveStore second = OpenSaveStore(file);
+    EXPECT_NE(second.warning.find(".damaged-2"), std::string::npos) << second.warning;
+    EXPECT_TRUE(TempDir::Read(file + ".damaged-1") == damaged);
+    EXPECT_TRUE(TempDir::Read(file + ".damaged-2") == damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedStore,
+    ::testing::Values(
+        DamageCase{"RandomPageAt4096", [](const std::string& b) { return Damage(b, 4096, 4096); }, false},
+        DamageCase{"FourBytesAt4104", [](const std::string& b) { return Damage(b, 4104, 4); }, true},
+        DamageCase{"Truncated", [](const std::string& b) { return b.substr(0, 5000); }, false},
+        DamageCase{"ZeroedHeader",
+                   [](const std::string& b) { return std::string(100, '\0') + b.substr(100); }, false},
+        DamageCase{"TextFile", [](const std::string&) { return std::string("coins = 20\nlevel = 3\n"); },
+                   false},
+        DamageCase{"Empty", [](const std::string&) { return std::string(); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveStoreBackup, HoldsEverySaveAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    OpenedSaveStore opened = OpenSaveStore(file);
+    EXPECT_TRUE(opened.warning.empty()) << opened.warning;
+    FillLikeAGame(*opened.store, "5");
+    std::string error;
+    ASSERT_TRUE(opened.store->Backup(error)) << error;
+    opened.store->SetString("later", "not in the backup");
+    ASSERT_TRUE(opened.store->Backup(error)) << error; // a second backup replaces the first
+    EXPECT_FALSE(std::filesystem::exists(file + ".bak.tmp"));
+    SqlitePrefsStore backup(file + ".bak");
+    EXPECT_EQ(backup.All(), opened.store->All());
+}
+
+TEST(SaveStoreCheckpoint, LeavesEverySaveInTheFileAlone) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    OpenedSaveStore opened = OpenSaveStore(file);
+    FillLikeAGame(*opened.store, "7");
+    std::string error;
+    ASSERT_TRUE(opened.store->Checkpoint(error)) << error;
+    // What a copy of the file alone holds, as after a kill: no write-ahead log beside it.
+    std::filesystem::copy_file(file, dir.File("copy.db"));
+    SqlitePrefsStore copy(dir.File("copy.db"));
+    EXPECT_NE(copy.GetString("player_data").find("\"7\""), std::string::npos);
+}
+
+TEST(SaveStoreOpening, KeepsARowOfAnUnknownKindAsideBeforeTheGameWritesOverIt) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    { SqlitePrefsStore(file).SetString("player_data", "{}"); }
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "INSERT INTO prefs (key, kind, value) VALUES ('Music', 9, 'from a newer game')", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+
+    OpenedSaveStore opened = OpenSaveStore(file);
+    ASSERT_EQ(opened.keptAside.size(), 1u);
+    EXPECT_NE(opened.keptAside[0].find("\"Music\""), std::string::npos) << opened.keptAside[0];
+    EXPECT_EQ(opened.store->GetString("Music.unknown"), "from a newer game");
+    opened.store->SetFloat("Music", 0.5f);
+    opened.store.reset();
+    EXPECT_EQ(SqlitePrefsStore(file).GetString("Music.unknown"), "from a newer game");
+}
+
+TEST(SaveStoreOpening, AStoreWhoseTableHasAnotherShapeIsKeptAsideAndSavesWorkAgain) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value, stamp NOT NULL);"
+                 "INSERT INTO prefs VALUES ('player_data', 0, '{}', 1)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    OpenedSaveStore opened = OpenSaveStore(file);
+    EXPECT_NE(opened.warning.find("its table is not the one this game writes"), std::string::npos)
+        << opened.warning;
+    EXPECT_TRUE(std::filesystem::exists(file + ".damaged-1"));
+    EXPECT_EQ(opened.store->GetString("player_data"), "{}") << "salvaged";
+    opened.store->SetString("player_data", "{\"worldIndex\":1}");
+    EXPECT_FALSE(opened.store->HasUnsavedWrites()) << opened.store->UnsavedReason();
+}
