@@ -10,9 +10,8 @@ namespace content {
 /// Reads and checks enemies.json; throws ContentException naming file, path and problem.
 EnemiesContent ReadEnemies(const std::string& file);
 
-/// Checks what the worlds say about enemies against the models: every kind of a world names
-/// a model that exists, a world defines each kind once, and every kind a chunk spawns (or
-/// has as its boss) is one its world defines. Throws naming worldsFile and the path.
+/// Checks that every enemy kind of every world names a model of enemies.json. Throws naming
+/// worldsFile and the path.
 void CheckEnemyReferences(const std::vector<WorldConfig>& worlds, const EnemiesContent& enemies,
                           const std::string& worldsFile);
 
