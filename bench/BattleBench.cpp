@@ -110,9 +110,9 @@ class HeavyBattle {
 
     /// Back to the full crowd, and the run going on past any card offer: outside the timing.
     void TopUp() {
-        if (auto* window = _engine.GetScene().FindObjectOfType<game::UpgradesWindow>();
-            window && window->IsShown() && !window->Cards().empty() && game::LevelUpgradeManager::Instance)
-            game::LevelUpgradeManager::Instance->SelectUpgrade(window->Cards().front());
+        if (!_window) _window = _engine.GetScene().FindObjectOfType<game::UpgradesWindow>(true);
+        if (_window && _window->IsShown() && !_window->Cards().empty() && game::LevelUpgradeManager::Instance)
+            game::LevelUpgradeManager::Instance->SelectUpgrade(_window->Cards().front());
         const float trainZ = game::G::I->playerWagons->GetTransform().Position().z;
         const float bandLength = static_cast<float>(_enemyCount) / ENEMIES_PER_METRE;
         const float front = trainZ - 6.4f - BAND_GAP; // behind the last wagon
@@ -173,6 +173,7 @@ class HeavyBattle {
     game::EnemiesSpawner* _spawner = nullptr;
     content::EnemyPreset _zombie;
     engine::Prefab<game::Projectile> _bolt;
+    game::UpgradesWindow* _window = nullptr; // lives as long as the scene
     std::vector<engine::WeakRef<game::Projectile>> _shots; // the bench's own, in flight
     int _enemyCount = 0;
     int _projectileCount = 0;
