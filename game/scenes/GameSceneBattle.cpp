@@ -28,6 +28,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
+#include "game/scenes/UiLayout.h"
 #include "game/terrain/ChunkGenerator.h"
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerWagons.h"
@@ -51,32 +52,6 @@ constexpr int SAVE_STATUS_SORT_ORDER = 30; // above everything: the player must 
 const glm::vec4 WARNING_COLOR(1.0f, 0.45f, 0.35f, 1.0f);
 const glm::vec3 PARKED_MARKER(0.0f, -100.0f, -100.0f);
 constexpr float MESSAGE_CANVAS_SCALE = 0.01f; // world units per canvas unit of the floating messages
-
-struct Layout {
-    glm::vec2 anchor{0.5f, 0.5f}; // anchors and pivot together
-    glm::vec2 position{0.0f};
-    glm::vec2 size{100.0f};
-};
-
-engine::RectTransform& Element(engine::Scene& scene, const std::string& name, engine::RectTransform& parent,
-                               const Layout& layout) {
-    auto& rect = engine::RectTransform::Create(scene, name, parent);
-    rect.SetAnchors(layout.anchor, layout.anchor);
-    rect.SetPivot(layout.anchor);
-    rect.SetSizeDelta(layout.size);
-    rect.SetAnchoredPosition(layout.position);
-    return rect;
-}
-
-/// Stretched over the whole parent.
-engine::RectTransform& FullScreen(engine::Scene& scene, const std::string& name,
-                                  engine::RectTransform& parent) {
-    auto& rect = engine::RectTransform::Create(scene, name, parent);
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
-    return rect;
-}
 
 engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite, glm::vec4 color = WHITE) {
     auto& image = rect.Object().AddComponent<engine::Image>();
@@ -339,8 +314,8 @@ void BuildBattle(GameSceneContext& ctx) {
     // The battle camera rides behind and above the train; the menu camera looks at it from
     // the front while the menus are open.
     engine::Transform& train = playerWagons->GetTransform();
-    engine::GameObject& battleCamera =
-        MakeCamera(scene, "BattleCamera", &train, glm::vec3(0.0f, 13.0f, -13.5f), glm::vec3(0.0f, 0.0f, -2.5f));
+    engine::GameObject& battleCamera = MakeCamera(
+        scene, "BattleCamera", &train, glm::vec3(0.0f, 13.0f, -13.5f), glm::vec3(0.0f, 0.0f, -2.5f));
     ctx.battleCanvas = &battleCanvas;
     ctx.battleCamera = &battleCamera.GetTransform();
     engine::GameObject& menuCamera =

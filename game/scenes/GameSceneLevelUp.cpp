@@ -21,6 +21,7 @@
 #include "game/progression/UpgradesWindow.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
+#include "game/scenes/UiLayout.h"
 #include "game/train/PlayerWagons.h"
 
 #include <fmt/format.h>
@@ -39,31 +40,6 @@ const glm::vec4 GEM_COLOR(0.25f, 1.0f, 0.45f, 1.0f);
 const glm::vec4 CARD_TEXT(0.1f, 0.1f, 0.12f, 1.0f);
 const glm::vec3 COLLECTOR_IN_CAMERA(0.0f, 1.39f, 4.0f); // under the bar, in the camera's frame
 constexpr float CARD_SPACING = 352.0f;
-
-struct Layout {
-    glm::vec2 anchor{0.5f, 0.5f};
-    glm::vec2 position{0.0f};
-    glm::vec2 size{100.0f};
-};
-
-engine::RectTransform& Element(engine::Scene& scene, const std::string& name, engine::RectTransform& parent,
-                               const Layout& layout) {
-    auto& rect = engine::RectTransform::Create(scene, name, parent);
-    rect.SetAnchors(layout.anchor, layout.anchor);
-    rect.SetPivot(layout.anchor);
-    rect.SetSizeDelta(layout.size);
-    rect.SetAnchoredPosition(layout.position);
-    return rect;
-}
-
-engine::RectTransform& FullScreen(engine::Scene& scene, const std::string& name,
-                                  engine::RectTransform& parent) {
-    auto& rect = engine::RectTransform::Create(scene, name, parent);
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
-    return rect;
-}
 
 engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite, glm::vec4 color = WHITE,
                         bool raycast = false) {
