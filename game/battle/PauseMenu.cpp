@@ -4,8 +4,18 @@
 #include "engine/ui/Button.h"
 #include "game/battle/BattleManager.h"
 #include "game/core/G.h"
+#include "game/progression/LevelUpgradeManager.h"
+#include "game/progression/UpgradesWindow.h"
 
 namespace game {
+
+namespace {
+/// The card window holds the run still on its own; leaving the pause must not start it.
+bool CardsShown() {
+    const LevelUpgradeManager* cards = LevelUpgradeManager::Instance;
+    return cards && cards->upgradesWindow && cards->upgradesWindow->IsShown();
+}
+} // namespace
 
 void PauseMenu::OnStart() {
     if (pauseButton) pauseButton->onClick.AddListener([this] { Show(); });
@@ -29,12 +39,11 @@ void PauseMenu::Show() {
 }
 
 void PauseMenu::Hide() {
-    GetEngine().GetTime().SetTimeScale(1.0f);
+    if (!CardsShown()) GetEngine().GetTime().SetTimeScale(1.0f);
     if (menu) menu->SetActive(false);
 }
 
 void PauseMenu::Continue() {
-    GetEngine().GetTime().SetTimeScale(1.0f);
     Hide();
 }
 

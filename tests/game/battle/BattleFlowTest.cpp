@@ -16,6 +16,7 @@
 #include "game/terrain/ChunkGenerator.h"
 #include "game/train/PlayerWagons.h"
 #include "game/train/Wagon.h"
+#include "game/progression/UpgradesWindow.h"
 #include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,20 @@ TEST_F(BattleFlowTest, EscapePausesARunningBattleAndResumesItButNotAnEndedOne) {
     pressEscape();
     EXPECT_FALSE(pause.menu->ActiveSelf());
     EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
+}
+
+TEST_F(BattleFlowTest, LeavingThePauseOverTheCardsKeepsTheRunStillUntilACardIsTaken) {
+    StartFirstRun();
+    Seconds(1.5f); // the first offer is up and holds the run
+    auto* window = game.engine.GetScene().FindObjectOfType<UpgradesWindow>();
+    ASSERT_TRUE(window && window->IsShown());
+    PauseMenu& pause = *game.engine.GetScene().FindObjectOfType<PauseMenu>();
+    pause.Show(); // as losing the window's focus does
+    pause.continueBtn->Click();
+    EXPECT_FALSE(pause.menu->ActiveSelf());
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f) << "the run must not go on behind the cards";
+    ASSERT_TRUE(game.TakeFirstCard());
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f);
 }
 
 TEST_F(BattleFlowTest, ContinueReloadsTheGameWithTimeRunningAndTheMenusOpen) {
