@@ -39,6 +39,8 @@
 #include "game/weapons/DroneAI.h"
 #include "game/weapons/TurretAI.h"
 
+#include "bench/BenchGame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
@@ -50,25 +52,12 @@ constexpr float STEP = 1.0f / 120.0f;
 constexpr float ENEMIES_PER_METRE = 8.0f; // across the three lanes of the track
 constexpr float BAND_GAP = 3.0f;          // metres between the last wagon and the crowd
 
-struct NoEvents : game::LineSink {
-    void AppendLine(std::string_view) override {}
-};
-
-const content::GameContent& Content() {
-    static const content::GameContent loaded = [] {
-        content::ContentLoadResult result = content::LoadGameContent(content::DefaultContentDir());
-        if (!result.Ok()) throw std::runtime_error(result.error->ToString());
-        return std::move(*result.content);
-    }();
-    return loaded;
-}
-
 class HeavyBattle {
   public:
     HeavyBattle(int enemies, int projectiles) : _enemyCount(enemies), _projectileCount(projectiles) {
         _engine.GetLog().SetStderrEnabled(false);
         _services.sdk = &_sdk;
-        _services.content = &Content();
+        _services.content = &bench::ShippedContent();
         game::RegisterScenes(_engine, _services);
         game::PlayerData save;
         save.wagons.assign(game::PlayerWagons::MAX_WAGONS, game::WagonData(2));
@@ -91,7 +80,7 @@ class HeavyBattle {
         g.playerWagons->UpgradeOtherWeapon(saw, static_cast<int>(saw.tiers.size()) - 1);
         _spawner = game::EnemiesSpawner::Instance;
         _spawner->StopSpawn(); // the bench keeps the crowd itself
-        _zombie = *Content().worlds[0].enemies.GetEnemyPreset(content::EnemyType::Zombie);
+        _zombie = *bench::ShippedContent().worlds[0].enemies.GetEnemyPreset(content::EnemyType::Zombie);
         // The crossbow's bolt, taken from a model of the first tier.
         game::WeaponAI& model = _engine.GetScene().Instantiate(
             configs->GetWeaponConfig(game::WeaponType::Crossbow)->tiers.front(),
@@ -166,14 +155,14 @@ class HeavyBattle {
 
   private:
     engine::Engine _engine;
-    NoEvents _events;
+    bench::NoEvents _events;
     game::LocalPublisherSdk _local{_events};
     game::SafePublisherSdk _sdk{_local, _engine.GetLog()};
     game::GameServices _services;
     game::EnemiesSpawner* _spawner = nullptr;
     content::EnemyPreset _zombie;
     engine::Prefab<game::Projectile> _bolt;
-    game::UpgradesWindow* _window = nullptr; // lives as long as the scene
+    game::UpgradesWindow* _window = nullptr;               // lives as long as the scene
     std::vector<engine::WeakRef<game::Projectile>> _shots; // the bench's own, in flight
     int _enemyCount = 0;
     int _projectileCount = 0;

@@ -11,6 +11,8 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameServices.h"
 
+#include "bench/BenchGame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
@@ -20,31 +22,18 @@ namespace {
 constexpr float STEP = 1.0f / 120.0f;
 constexpr int MAX_FRAMES = 120 * 600;
 
-struct NoEvents : game::LineSink {
-    void AppendLine(std::string_view) override {}
-};
-
-const content::GameContent& Content() {
-    static const content::GameContent loaded = [] {
-        content::ContentLoadResult result = content::LoadGameContent(content::DefaultContentDir());
-        if (!result.Ok()) throw std::runtime_error(result.error->ToString());
-        return std::move(*result.content);
-    }();
-    return loaded;
-}
-
 void BM_RunFirstLevel(benchmark::State& state) {
     double gameSeconds = 0.0;
     int64_t frames = 0;
     for (auto _ : state) {
         engine::Engine engine;
         engine.GetLog().SetStderrEnabled(false);
-        NoEvents events;
+        bench::NoEvents events;
         game::LocalPublisherSdk local(events);
         game::SafePublisherSdk sdk(local, engine.GetLog());
         game::GameServices services;
         services.sdk = &sdk;
-        services.content = &Content();
+        services.content = &bench::ShippedContent();
         game::RegisterScenes(engine, services);
         engine.GetScene().LoadScene(game::GAME_SCENE);
         app::DemoPlayer player(engine);

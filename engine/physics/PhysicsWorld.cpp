@@ -36,12 +36,9 @@ constexpr uint32_t KIND_MASK = 12u;
 constexpr uint32_t KIND_SPHERE = 0u;
 constexpr uint32_t KIND_ALIGNED_BOX = 4u;
 constexpr uint32_t KIND_OTHER = 8u;
-// The collider's layer (0..31), so that a query's mask rejects entries in the grid pass.
-constexpr uint32_t LAYER_SHIFT = 4u;
 
-uint32_t TagOf(const WorldShape& shape, bool hasBody, bool trigger, int layer) {
-    uint32_t tag = (hasBody ? HAS_BODY : 0u) | (trigger ? TRIGGER : 0u) |
-                   (static_cast<uint32_t>(layer & 31) << LAYER_SHIFT);
+uint32_t TagOf(const WorldShape& shape, bool hasBody, bool trigger) {
+    uint32_t tag = (hasBody ? HAS_BODY : 0u) | (trigger ? TRIGGER : 0u);
     if (shape.kind == ShapeKind::Sphere)
         tag |= KIND_SPHERE;
     else
@@ -288,7 +285,7 @@ void PhysicsWorld::Place(uint32_t slot) {
     }
     if (p.oversize) std::erase(_oversize, slot);
     p.oversize = false;
-    const uint32_t tag = TagOf(p.shape, p.body != nullptr, p.trigger, p.layer);
+    const uint32_t tag = TagOf(p.shape, p.body != nullptr, p.trigger);
     SpatialHash& grid = GridOf(p.layer);
     if (p.inGrid && p.cells == range) {
         grid.Update(slot, range, min, max, tag);

@@ -128,12 +128,6 @@ class SpatialHash {
     /// which at least one carries a tag bit of `tagMask`. Each pair is reported in the first
     /// cell both are listed in, so it comes once however many cells they share.
     template <class F> void ForEachPair(uint32_t tagMask, F&& f) const {
-        ForEachPair(
-            tagMask, [](uint32_t, uint32_t) { return true; }, f);
-    }
-    /// The same, leaving out the pairs whose tags `meet` rejects before their boxes are
-    /// compared (a cheap rule on the owner's tag bits, such as layers that never meet).
-    template <class Meet, class F> void ForEachPair(uint32_t tagMask, Meet&& meet, F&& f) const {
         const Entry* local[64];
         std::vector<const Entry*> many;
         for (const Slot& s : _slots) {
@@ -150,7 +144,7 @@ class SpatialHash {
                 const Entry& a = *entries[i];
                 for (uint32_t j = i + 1; j < n; ++j) {
                     const Entry& b = *entries[j];
-                    if (((a.tag | b.tag) & tagMask) == 0 || !meet(a.tag, b.tag)) continue;
+                    if (((a.tag | b.tag) & tagMask) == 0) continue;
                     if (a.min.x > b.max.x || b.min.x > a.max.x || a.min.y > b.max.y || b.min.y > a.max.y ||
                         a.min.z > b.max.z || b.min.z > a.max.z)
                         continue;

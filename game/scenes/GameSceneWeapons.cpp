@@ -202,6 +202,31 @@ engine::Prefab<Projectile> ProjectileTemplate(const std::string& name,
             }};
 }
 
+/// The muzzle flash under `parent`: hidden until the weapon fires, and hiding itself after.
+engine::GameObject* MuzzleFlash(engine::Scene& scene, engine::Transform& parent,
+                                const content::ParticleBurstConfig& burst) {
+    if (burst.count <= 0) return nullptr;
+    engine::GameObject& flash = scene.CreateObject("Eff_Muzzle", &parent);
+    auto& emitter = flash.AddComponent<engine::ParticleEmitter>();
+    ApplyParticleBurst(emitter, burst);
+    emitter.stopAction = engine::ParticleStopAction::Disable;
+    flash.SetActive(false);
+    return &flash;
+}
+
+/// What every weapon takes from its tier: attack and volley.
+void ApplyWeaponTier(WeaponAI& weapon, const content::WeaponTierConfig& tier,
+                     const engine::Prefab<Projectile>& projectile) {
+    weapon.attackRange = tier.attackRange;
+    weapon.fireRate = tier.fireRate;
+    weapon.projectilePrefab = projectile;
+    weapon.projectileCount = tier.projectileCount;
+    weapon.spacing = tier.spacing;
+    weapon.spreadAngle = tier.spreadAngle;
+    weapon.ricochetCount = tier.ricochetCount;
+    weapon.penetrationCount = tier.penetrationCount;
+}
+
 engine::Prefab<WeaponAI> TurretTemplate(const content::WeaponConfig& weapon, int tierIndex) {
     const content::WeaponTierConfig& tier = weapon.tiers[static_cast<size_t>(tierIndex)];
     const std::string name = fmt::format("{}_{}", content::WeaponTypeName(weapon.type), tierIndex);
@@ -235,14 +260,7 @@ engine::Prefab<WeaponAI> TurretTemplate(const content::WeaponConfig& weapon, int
                 animator.SetDefaultState(TurretAI::IDLE_TRIGGER);
 
                 auto& turret = root.AddComponent<TurretAI>();
-                if (tier.muzzle.count > 0) {
-                    engine::GameObject& flash = scene.CreateObject("Eff_Muzzle", points.front());
-                    auto& emitter = flash.AddComponent<engine::ParticleEmitter>();
-                    ApplyParticleBurst(emitter, tier.muzzle);
-                    emitter.stopAction = engine::ParticleStopAction::Disable;
-                    flash.SetActive(false);
-                    turret.muzzleEffect = &flash;
-                }
+                turret.muzzleEffect = MuzzleFlash(scene, *points.front(), tier.muzzle);
                 turret.turretHead = &top.GetTransform();
                 turret.animator = &animator;
                 turret.lookSpeed = tier.lookSpeed;
@@ -251,14 +269,7 @@ engine::Prefab<WeaponAI> TurretTemplate(const content::WeaponConfig& weapon, int
                 turret.idleRotationAngle = tier.idleRotationAngle;
                 turret.idleRotationSpeed = tier.idleRotationSpeed;
                 turret.turretType = tier.turretType;
-                turret.attackRange = tier.attackRange;
-                turret.fireRate = tier.fireRate;
-                turret.projectilePrefab = projectile;
-                turret.projectileCount = tier.projectileCount;
-                turret.spacing = tier.spacing;
-                turret.spreadAngle = tier.spreadAngle;
-                turret.ricochetCount = tier.ricochetCount;
-                turret.penetrationCount = tier.penetrationCount;
+                ApplyWeaponTier(turret, tier, projectile);
                 return turret;
             }};
 }
@@ -294,22 +305,8 @@ engine::Prefab<WeaponAI> DroneTemplate(const content::WeaponConfig& weapon, int 
                 drone.followDistance = 3.0f;
                 drone.wanderRadius = 2.5f;
                 drone.moveSpeed = 6.0f;
-                if (tier.muzzle.count > 0) {
-                    engine::GameObject& flash = scene.CreateObject("Eff_Muzzle", &point.GetTransform());
-                    auto& emitter = flash.AddComponent<engine::ParticleEmitter>();
-                    ApplyParticleBurst(emitter, tier.muzzle);
-                    emitter.stopAction = engine::ParticleStopAction::Disable;
-                    flash.SetActive(false);
-                    drone.muzzleEffect = &flash;
-                }
-                drone.attackRange = tier.attackRange;
-                drone.fireRate = tier.fireRate;
-                drone.projectilePrefab = projectile;
-                drone.projectileCount = tier.projectileCount;
-                drone.spacing = tier.spacing;
-                drone.spreadAngle = tier.spreadAngle;
-                drone.ricochetCount = tier.ricochetCount;
-                drone.penetrationCount = tier.penetrationCount;
+                drone.muzzleEffect = MuzzleFlash(scene, point.GetTransform(), tier.muzzle);
+                ApplyWeaponTier(drone, tier, projectile);
                 return drone;
             }};
 }
@@ -336,14 +333,10 @@ engine::Prefab<WeaponAI> SawTemplate(const content::WeaponTierConfig& tier, cons
                 root.AddComponent<engine::SphereCollider>(radius).SetTrigger(true);
                 auto& saw = root.AddComponent<CircularSaw>();
                 saw.collideRange = tier.attackRange;
-                saw.attackRange = tier.attackRange;
                 saw.enemyLayer = engine::LayerMask::Of(ENEMY_LAYER);
                 saw.rotationSpeed = 540.0f;
-                saw.fireRate = tier.fireRate;
-                saw.projectilePrefab = projectile;
+                ApplyWeaponTier(saw, tier, projectile);
                 saw.projectileCount = projectile ? tier.projectileCount : 0;
-                saw.ricochetCount = tier.ricochetCount;
-                saw.penetrationCount = tier.penetrationCount;
                 return saw;
             }};
 }
