@@ -27,7 +27,7 @@ void GameResourcesManager::ShowStoredCoins(const BigValue& value) {
 void GameResourcesManager::SetCoins(const BigValue& value) {
     Show(value);
     if (G::I && G::I->saveSystem)
-        G::I->saveSystem->SaveMetaCoins(value.ToStorageString());
+        G::I->saveSystem->SaveMetaCoins(value);
     else
         GetEngine().GetLog().Warning("GameResourcesManager: no save system, the coin balance is not stored");
     OnCoinsChanged.Invoke();

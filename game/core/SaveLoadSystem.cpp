@@ -139,6 +139,10 @@ void SaveLoadSystem::SaveWeaponUpgrades(std::vector<WeaponData> weaponsData) {
     WriteInPrefs();
 }
 
+void SaveLoadSystem::SaveMetaCoins(const BigValue& coins) {
+    SaveMetaCoins(coins.ToStorageString());
+}
+
 void SaveLoadSystem::SaveMetaCoins(const std::string& coinsStorageText) {
     playerData.metaCoinsString = coinsStorageText;
     WriteInPrefs();

@@ -13,6 +13,7 @@
 // takes its fresh value with one warning, and the original text is kept aside the same way.
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
+#include "game/core/BigValue.h"
 #include "game/core/PlayerData.h"
 #include "game/core/TutorialData.h"
 
@@ -70,8 +71,9 @@ class SaveLoadSystem : public engine::Component {
     void SavePlayerWagons(std::vector<WagonData> wagonsData);
     void SaveWorldAndLevelId(int worldIndex, int levelIndex);
     void SaveWeaponUpgrades(std::vector<WeaponData> weaponsData);
+    /// The coin balance, stored as its storage text.
+    void SaveMetaCoins(const BigValue& coins);
     /// Takes the coin balance as its storage text.
-    // TODO: the coin balance (GameResourcesManager) adds an overload taking its BigValue.
     void SaveMetaCoins(const std::string& coinsStorageText);
     /// Rebuilds both cell lists from the drill merge inventory, then stores the record.
     void SaveMergeCellsData();
