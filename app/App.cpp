@@ -11,6 +11,8 @@
 #include "content/SoundsConfig.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/audio/SoundType.h"
+#include "game/scenes/GameSceneTutorial.h"
+#include "game/scenes/GameServices.h"
 #include "engine/save/SqlitePrefsStore.h"
 
 #include <CLI/CLI.hpp>
@@ -179,6 +181,13 @@ std::optional<LoadedContent> LoadContent(const CommandLine& line) {
         (std::filesystem::path(dir) / content::SOUNDS_FILE).string(), game::PlayableSoundTypeNames());
     if (!sounds.Ok()) {
         std::cerr << "ironbore: bad content: " << sounds.error->ToString() << '\n';
+        return std::nullopt;
+    }
+    // The tutorial names controls of the game's scene, which only a built scene can check.
+    game::GameServices services;
+    services.content = &*loaded.content;
+    if (const std::optional<content::ContentError> error = game::CheckTutorialTargets(services)) {
+        std::cerr << "ironbore: bad content: " << error->ToString() << '\n';
         return std::nullopt;
     }
     return LoadedContent{std::move(*loaded.content), game::SoundLibrary::Render(*sounds.config)};

@@ -3,6 +3,7 @@
 #include "content/EnemyContent.h"
 #include "content/JsonReader.h"
 #include "content/TrainContent.h"
+#include "content/TutorialContent.h"
 #include "content/WeaponsContent.h"
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@ constexpr const char* TERRAIN_FILE = "terrain.json";
 constexpr const char* TRAIN_FILE = "train.json";
 constexpr const char* WEAPONS_FILE = "weapons.json";
 constexpr const char* ENEMIES_FILE = "enemies.json";
+constexpr const char* TUTORIAL_FILE = "tutorial.json";
 constexpr float MAX_BLOCK_HP = 100000.0f; // before the world's factor
 
 BlockType ReadBlockType(ObjectReader& reader, const std::string& key) {
@@ -270,6 +272,10 @@ std::optional<ContentError> CheckTrainFile(const std::string& file) {
     return Check([&] { ReadTrain(file); });
 }
 
+std::optional<ContentError> CheckTutorialFile(const std::string& file) {
+    return Check([&] { ReadTutorial(file); });
+}
+
 ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std::string>& soundTypes) {
     ContentLoadResult result;
     try {
@@ -280,6 +286,7 @@ ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std:
         content.enemies = ReadEnemies(JoinPath(dir, ENEMIES_FILE));
         CheckEnemyReferences(content.worlds, content.enemies, JoinPath(dir, WORLDS_FILE));
         content.weapons = ReadWeapons(JoinPath(dir, WEAPONS_FILE), soundTypes);
+        content.tutorial = ReadTutorial(JoinPath(dir, TUTORIAL_FILE));
         result.content = std::move(content);
     } catch (const ContentException& e) {
         result.error = e.Error();

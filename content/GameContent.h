@@ -4,6 +4,7 @@
 #include "content/EnemyModelConfig.h"
 #include "content/TerrainConfig.h"
 #include "content/TrainConfig.h"
+#include "content/TutorialConfig.h"
 #include "content/WeaponsConfig.h"
 #include "content/WorldConfig.h"
 
@@ -29,6 +30,7 @@ struct GameContent {
     TrainConfig train;
     WeaponsConfig weapons;
     EnemiesContent enemies; // the models every world's enemy kinds name
+    TutorialConfig tutorial;
 };
 
 struct ContentLoadResult {
@@ -41,8 +43,8 @@ struct ContentLoadResult {
 /// The content folder of the source tree, used when the host names none.
 std::string DefaultContentDir();
 
-/// Reads and checks worlds.json, terrain.json, train.json, enemies.json and weapons.json in
-/// dir. soundTypes are the sound names the weapons may play; empty skips that check.
+/// Reads and checks worlds.json, terrain.json, train.json, enemies.json, weapons.json and
+/// tutorial.json in dir. soundTypes are the sound names the weapons may play; empty skips that check.
 ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std::string>& soundTypes = {});
 
 /// One content file checked on its own, as LoadGameContent reads it: its problem, or nothing.
@@ -50,5 +52,6 @@ ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std:
 std::optional<ContentError> CheckWorldsFile(const std::string& file);
 std::optional<ContentError> CheckTerrainFile(const std::string& file);
 std::optional<ContentError> CheckTrainFile(const std::string& file);
+std::optional<ContentError> CheckTutorialFile(const std::string& file);
 
 } // namespace content

@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattleManager.h"
+#include "game/core/G.h"
 #include "game/core/SaveLoadSystem.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace game {
 
@@ -25,8 +27,8 @@ void BattleMenu::CheckTutorial() {
     SaveLoadSystem* save = SaveLoadSystem::Instance();
     if (!save) return;
     if (save->tutorialData.firstSessionCompleted) {
-        // TODO: G::I->tutorialManager->StartTutorial(TutorialStage::DrillMenu) once the tutorial
-        // exists; it decides whether that stage still has to run.
+        // The tutorial decides whether that stage still has to run.
+        if (G::I && G::I->tutorialManager) G::I->tutorialManager->StartTutorial(TutorialStage::DrillMenu);
         return;
     }
     TutorialData tutorial = save->tutorialData;

@@ -43,4 +43,8 @@ void BuildBattle(GameSceneContext& ctx);
 /// window. Needs the weapons and the battle.
 void BuildLevelUp(GameSceneContext& ctx);
 
+/// The tutorial: its manager, one sequence per stage of the content with the controls its
+/// steps name, and the overlay with its skip control. Comes after every screen it points at.
+void BuildTutorial(GameSceneContext& ctx);
+
 } // namespace game

@@ -1,10 +1,12 @@
 #include "game/train/PlayerWagons.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/G.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerMovement.h"
 #include "game/train/Wagon.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/progression/LevelUpgradeManager.h"
 #include "game/weapons/DroneAI.h"
 #include "game/weapons/WeaponConfig.h"
@@ -234,8 +236,8 @@ engine::Routine PlayerWagons::BoostTutorialRoutine() {
     for (int check = 0; check < TUTORIAL_CHECKS; ++check) {
         co_await engine::WaitSeconds(TUTORIAL_CHECK_DELAY);
         if (boostButton && boostButton->Available()) {
-            // TODO: G::I->tutorialManager->StartTutorial(TutorialStage::DrillBoost) once the
-            // tutorial exists.
+            if (G::I && G::I->tutorialManager)
+                G::I->tutorialManager->StartTutorial(TutorialStage::DrillBoost);
             co_return;
         }
     }

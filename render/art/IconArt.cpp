@@ -214,6 +214,22 @@ Image IconArt::Panel() {
     return img;
 }
 
+Image IconArt::Pointer() {
+    constexpr Rgba GLOVE = Opaque(250, 250, 246);
+    constexpr Rgba CREASE = Opaque(196, 196, 204);
+    Image img(S, S);
+    Painter p(img, false);
+    p.RoundedRect(3, 1, 7, 18, 3, GLOVE); // the pointing finger
+    p.RoundedRect(3, 13, 20, 14, 4, GLOVE);
+    p.Disc({13, 14.5f}, 3.2f, GLOVE); // folded fingers
+    p.Disc({17.5f, 15.5f}, 3, GLOVE);
+    p.Disc({21, 17.5f}, 2.5f, GLOVE);
+    p.Line({11, 17}, {11, 20}, 1, CREASE);
+    p.Line({15.5f, 18}, {15.5f, 21}, 1, CREASE);
+    p.Rect(5, 26, 16, 5, Opaque(70, 120, 220)); // the cuff
+    return Finish(img);
+}
+
 Image IconArt::Circle() {
     Image img(64, 64);
     Painter(img, true).Disc({32, 32}, 31.5f, Opaque(255, 255, 255));

@@ -111,6 +111,7 @@ TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
     std::filesystem::copy_file(std::filesystem::path(DefaultContentDir()) / "weapons.json",
                                dir / "weapons.json");
     std::ofstream(dir / "enemies.json") << VALID_ENEMIES;
+    std::ofstream(dir / "tutorial.json") << R"({"stages": []})";
     const ContentLoadResult result = LoadGameContent(dir.string());
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(result.Ok()) << result.error->ToString();

@@ -1,0 +1,224 @@
+// The tutorial part of "GameScene": the manager, one sequence per stage of the content with
+// its steps' controls found by name in the scene built so far, and the overlay on a canvas of
+// its own above the menus and the battle screen (below the card window and the end menu,
+// which must stay usable whatever a step shows).
+#include "game/scenes/GameSceneTutorial.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/G.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneContext.h"
+#include "game/scenes/GameServices.h"
+#include "game/scenes/UiLayout.h"
+#include "game/tutorial/CustomMaskImage.h"
+#include "game/tutorial/SceneTutorialSequence.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialOverlay.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+namespace {
+
+constexpr int TUTORIAL_SORT_ORDER = 12; // above the battle screen (10), below the cards (15)
+const glm::vec4 DIM_COLOR(0.0f, 0.0f, 0.0f, 0.65f);
+const glm::vec4 CLEAR(0.0f);
+const glm::vec4 SKIP_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
+// Far enough past any screen edge: the shades hang off the hole's sides and follow it.
+constexpr float SHADE_REACH = 8000.0f;
+
+std::string StepLabel(const content::TutorialStepConfig& step, size_t index) {
+    return step.stepName.empty() ? fmt::format("step {}", index) : fmt::format("step \"{}\"", step.stepName);
+}
+
+std::optional<content::ContentError> Resolve(const engine::Scene& scene,
+                                             const content::TutorialConfig& tutorial,
+                                             const content::TutorialSequenceConfig& sequence, size_t index,
+                                             const std::string& name, const std::string& field,
+                                             engine::RectTransform*& out) {
+    engine::GameObject* object = scene.Find(name);
+    out = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (out) return std::nullopt;
+    return content::ContentError{tutorial.file, sequence.steps[index].path + "." + field,
+                                 fmt::format("stage \"{}\", {}: no control named \"{}\" in the scene",
+                                             content::TutorialStageName(sequence.stage),
+                                             StepLabel(sequence.steps[index], index), name)};
+}
+
+engine::RectTransform& Shade(engine::Scene& scene, const char* name, engine::RectTransform& hole,
+                             glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 size) {
+    auto& rect = engine::RectTransform::Create(scene, name, hole);
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    auto& image = rect.Object().AddComponent<engine::Image>();
+    image.SetSprite("white");
+    image.SetColor(DIM_COLOR);
+    image.SetRaycastTarget(false);
+    return rect;
+}
+
+TutorialOverlay& BuildOverlay(engine::Scene& scene) {
+    auto& canvasRect = engine::RectTransform::Create(scene, "TutorialCanvas");
+    auto& canvas = canvasRect.Object().AddComponent<engine::Canvas>();
+    canvas.SetSortOrder(TUTORIAL_SORT_ORDER);
+    canvas.SetMatchByAspect(true);
+    auto& overlay = canvasRect.Object().AddComponent<TutorialOverlay>();
+    overlay.canvasRect = &canvasRect;
+
+    // Clear: it only sorts the touches; the shades draw the dim.
+    auto& background =
+        FullScreen(scene, "TutorialBackground", canvasRect).Object().AddComponent<CustomMaskImage>();
+    background.SetSprite("white");
+    background.SetColor(CLEAR);
+    overlay.backgroundImage = &background;
+
+    engine::RectTransform& hole =
+        Element(scene, "TutorialHole", canvasRect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    overlay.maskHole = &hole;
+    background.hitArea = &hole;
+    const float reach = SHADE_REACH;
+    overlay.shades = {
+        &Shade(scene, "ShadeAbove", hole, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.0f}, {2.0f * reach, reach})
+             .Object(),
+        &Shade(scene, "ShadeBelow", hole, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f}, {2.0f * reach, reach})
+             .Object(),
+        &Shade(scene, "ShadeLeft", hole, {0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.5f}, {reach, 0.0f}).Object(),
+        &Shade(scene, "ShadeRight", hole, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {reach, 0.0f}).Object(),
+    };
+
+    // The fingertip is the icon's upper left corner, so that is where it points.
+    engine::RectTransform& pointer =
+        Element(scene, "TutorialPointer", canvasRect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}});
+    pointer.SetPivot({0.15f, 0.9f});
+    auto& pointerImage = pointer.Object().AddComponent<engine::Image>();
+    pointerImage.SetSprite("pointer");
+    pointerImage.SetRaycastTarget(false);
+    overlay.pointerIcon = &pointer;
+    return overlay;
+}
+
+engine::Button& BuildSkipButton(engine::Scene& scene, TutorialOverlay& overlay) {
+    engine::RectTransform& rect = Element(scene, "SkipTutorial", *overlay.canvasRect,
+                                          {{1.0f, 1.0f}, {-40.0f, -200.0f}, {260.0f, 110.0f}});
+    auto& image = rect.Object().AddComponent<engine::Image>();
+    image.SetSprite("button");
+    image.SetType(engine::ImageType::Sliced);
+    auto& label = FullScreen(scene, "Label", rect).Object().AddComponent<engine::Text>();
+    label.SetText("Skip");
+    label.SetFontSize(56);
+    label.SetAlignment(engine::TextAnchor::MiddleCenter);
+    label.SetColor(SKIP_LABEL_COLOR);
+    label.SetRaycastTarget(false);
+    overlay.alwaysShown.push_back(&rect.Object());
+    return rect.Object().AddComponent<engine::Button>();
+}
+
+} // namespace
+
+std::optional<content::ContentError> ResolveTutorialSteps(const engine::Scene& scene,
+                                                          const content::TutorialConfig& tutorial,
+                                                          const content::TutorialSequenceConfig& sequence,
+                                                          std::vector<TutorialStep>& steps) {
+    steps.clear();
+    for (size_t i = 0; i < sequence.steps.size(); ++i) {
+        const content::TutorialStepConfig& config = sequence.steps[i];
+        TutorialStep step;
+        step.stepName = config.stepName;
+        step.enablePointer = config.enablePointer;
+        step.hideOverlay = config.hideOverlay;
+        step.useCycle = config.UseCycle();
+        step.cycleSpeed = config.cycleSpeed;
+        step.waitForCondition = config.waitForCondition;
+        step.requiredCoins = BigValue(config.requiredCoins);
+        const auto resolve = [&](const std::string& name, const std::string& field,
+                                 engine::RectTransform*& out) {
+            return Resolve(scene, tutorial, sequence, i, name, field, out);
+        };
+        if (!config.target.empty())
+            if (auto error = resolve(config.target, "target", step.target)) return error;
+        for (size_t a = 0; a < config.alsoInHole.size(); ++a) {
+            engine::RectTransform* also = nullptr;
+            if (auto error = resolve(config.alsoInHole[a], fmt::format("alsoInHole[{}]", a), also))
+                return error;
+            step.alsoInHole.push_back(also);
+        }
+        if (step.useCycle) {
+            if (auto error = resolve(config.cycleFrom, "cycleFrom", step.cyclePointA)) return error;
+            if (auto error = resolve(config.cycleTo, "cycleTo", step.cyclePointB)) return error;
+        }
+        if (config.completeByClick) {
+            step.completionButton = step.target->GetComponent<engine::Button>();
+            if (!step.completionButton)
+                return content::ContentError{
+                    tutorial.file, config.path + ".completeByClick",
+                    fmt::format("stage \"{}\", {}: control \"{}\" has no button to click",
+                                content::TutorialStageName(sequence.stage), StepLabel(config, i),
+                                config.target)};
+        }
+        steps.push_back(std::move(step));
+    }
+    return std::nullopt;
+}
+
+void BuildTutorial(GameSceneContext& ctx) {
+    const content::GameContent* gameContent = ctx.services.content;
+    if (!gameContent) return;
+    engine::Scene& scene = ctx.engine.GetScene();
+    TutorialOverlay& overlay = BuildOverlay(scene);
+    auto& manager = scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
+    manager.overlay = &overlay;
+    BuildSkipButton(scene, overlay).onClick.AddListener([&manager] { manager.AbortTutorial(); });
+    // TODO: manager.isOnBattleTab asks the main menu once it has its tabs; until then the
+    // battle menu is the only screen and the follow-up stage always starts.
+    for (const content::TutorialSequenceConfig& config : gameContent->tutorial.sequences) {
+        std::vector<TutorialStep> steps;
+        if (auto error = ResolveTutorialSteps(scene, gameContent->tutorial, config, steps)) {
+            // The start-up check (CheckTutorialTargets) stops the game before this can happen.
+            ctx.engine.GetLog().Error("tutorial left out: " + error->ToString());
+            continue;
+        }
+        auto& sequence =
+            scene
+                .CreateObject(fmt::format("Tutorial{}", content::TutorialStageName(config.stage)),
+                              &manager.GetTransform())
+                .AddComponent<SceneTutorialSequence>();
+        sequence.stage = config.stage;
+        sequence.steps = std::move(steps);
+        sequence.delay = config.delay;
+        manager.tutorialSequences.push_back(&sequence);
+    }
+    overlay.Hide();
+    ctx.g.tutorialManager = &manager;
+}
+
+std::optional<content::ContentError> CheckTutorialTargets(const GameServices& services) {
+    if (!services.content) return std::nullopt;
+    std::optional<content::ContentError> error;
+    {
+        engine::Engine engine; // its own in-memory store: the real save is not touched
+        engine.GetLog().SetStderrEnabled(false);
+        GameServices checking = services;
+        checking.sounds = nullptr;
+        RegisterScenes(engine, checking);
+        engine.GetScene().LoadScene(GAME_SCENE);
+        engine.GetScene().FlushSceneLoad();
+        for (const content::TutorialSequenceConfig& sequence : services.content->tutorial.sequences) {
+            std::vector<TutorialStep> steps;
+            error = ResolveTutorialSteps(engine.GetScene(), services.content->tutorial, sequence, steps);
+            if (error) break;
+        }
+    }
+    // The engine tears its scene down without hooks; forget the root it held.
+    G::I = nullptr;
+    return error;
+}
+
+} // namespace game

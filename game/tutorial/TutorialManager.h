@@ -1,0 +1,83 @@
+#pragma once
+// Runs the tutorial's stages. A stage runs at most once per player: its flag in the tutorial
+// record is set and saved the moment it starts, so a stage cut short (a scene reload, another
+// stage starting) is not shown again. Its routine shows the steps one after another, each
+// until it is completed, then raises the stage's complete event and, after the stage's
+// delay, starts the follow-up stage:
+//
+//   DrillMenu -> WeaponsMenu -> StartBattle (only when the Battle tab is not the one shown)
+//   DrillBoost starts on its own, during a run.
+//
+// A step completes by a click on its completion button, or by name: SendCompleteEventName
+// for controls, and the static CompleteStep for code that has no manager at hand (the merge
+// grid reports "MergeDrill" and "SetDrill" at merge time).
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/tutorial/TutorialStep.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+struct TutorialData;
+class SceneTutorialSequence;
+class TutorialOverlay;
+
+class TutorialManager : public engine::Component {
+  public:
+    TutorialOverlay* overlay = nullptr;                    ///< designer-set
+    std::vector<SceneTutorialSequence*> tutorialSequences; ///< designer-set, one per stage
+    /// Whether the main menu shows its Battle tab; unset, there is no tab bar and the
+    /// follow-up of WeaponsMenu always starts.
+    std::function<bool()> isOnBattleTab;
+
+    /// The saved tutorial record (nullptr without a save system).
+    const TutorialData* Data() const;
+
+    /// Starts the stage unless it ran before; a stage without a sequence in the scene only
+    /// logs a warning. A stage that was running is stopped first.
+    void StartTutorial(TutorialStage stage);
+    /// True when the stage was started before; otherwise marks it, saves the record and
+    /// returns false.
+    bool CheckTutorial(TutorialStage stage);
+    /// Completes the current step when it has this name.
+    void SendCompleteEventName(std::string_view stepName);
+    /// Completes the live manager's current step when it has this name; does nothing when
+    /// there is no manager or no such step.
+    static void CompleteStep(std::string_view stepName);
+    /// Ends the running stage at once and goes on as if it had completed (the skip control).
+    void AbortTutorial();
+    /// Starts the follow-up of the current stage, if it has one.
+    void CompleteTutorial();
+
+    /// The step being shown, or nullptr.
+    const TutorialStep* CurrentStep() const { return _currentStep; }
+    const SceneTutorialSequence* CurrentStage() const { return _currentTutorialStage; }
+    bool IsRunning() const { return _currentRoutine != 0; }
+
+  private:
+    engine::Routine StageRoutine(SceneTutorialSequence* sequence);
+    /// Stops the stage routine and takes its step off the screen.
+    void StopStage();
+    void RemoveCompletionListener();
+
+    engine::RoutineId _currentRoutine = 0;
+    // Counts stage starts: a stage whose steps all end at once starts its follow-up from
+    // inside StartRoutine, and that follow-up's routine must not be overwritten by the
+    // finished one's.
+    int _starts = 0;
+    bool _completed = false;
+    const TutorialStep* _currentStep = nullptr;
+    SceneTutorialSequence* _currentTutorialStage = nullptr;
+    // The click listener of the current step's button, removed when the step ends or stops.
+    engine::Button* _listenedButton = nullptr;
+    engine::ListenerHandle _listener = 0;
+};
+
+} // namespace game
