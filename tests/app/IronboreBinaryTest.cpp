@@ -108,6 +108,26 @@ TEST(IronboreBinary, BadContentStopsTheStartWithExitThreeAndNamesTheProblem) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "the save store was touched";
 }
 
+TEST(IronboreBinary, ATutorialStepOnAControlTheSceneLacksStopsTheStartWithExitThree) {
+    TempDir dir;
+    const std::filesystem::path content = dir.Path() / "content";
+    std::filesystem::copy(std::string(IRONBORE_SOURCE_DIR) + "/content", content);
+    TempDir::Write(content / "tutorial.json",
+                   R"({"stages": [{"stage": "DrillBoost",
+                                   "steps": [{"stepName": "UseBoost", "target": "BoostButon",
+                                              "completeByClick": true}]}]})");
+    const RunResult run = RunBinary(dir, "--headless --frames 10 --content-dir " + content.string() +
+                                             " --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.code, 3);
+    EXPECT_NE(
+        run.err.find((content / "tutorial.json").string() +
+                     ": $.stages[0].steps[0].target: stage \"DrillBoost\", step \"UseBoost\": no control "
+                     "named \"BoostButon\" in the scene"),
+        std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "the save store was touched";
+}
+
 TEST(IronboreBinary, AWindowedStartWithoutADisplayStopsAndSaysWhatToDoInstead) {
     // No driver chosen (SDL falls back to one that draws nowhere), and X asked for by name.
     for (const char* driver : {"", "SDL_VIDEODRIVER=x11 "}) {
