@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/PauseMenu.h"
+#include "game/tutorial/TutorialManager.h"
 #include "tests/game/GameFixture.h"
 
 #include <algorithm>
@@ -124,6 +125,19 @@ TEST_P(GameSceneLayout, TheCardWindowAndItsCardsFit) {
     ASSERT_EQ(window->Cards().size(), 2u);
     ExpectTidy("Card0");
     ExpectTidy("Card1");
+}
+
+TEST_P(GameSceneLayout, TheTutorialsSkipControlFitsBesideTheBattleScreen) {
+    G::I->tutorialManager->StartTutorial(TutorialStage::DrillBoost);
+    game.Frame();
+    const Box skip = Bounds(game.engine.GetScene().Find("SkipTutorial")->GetTransform());
+    ASSERT_FALSE(skip.Empty()) << "a step shows without its skip control";
+    const glm::vec2 screen = GetParam().size;
+    EXPECT_TRUE(skip.min.x >= -0.5f && skip.min.y >= -0.5f && skip.max.x <= screen.x + 0.5f &&
+                skip.max.y <= screen.y + 0.5f);
+    for (const engine::Transform* child :
+         game.engine.GetScene().Find("BattleCanvas")->GetTransform().Children())
+        EXPECT_FALSE(skip.Overlaps(Bounds(*child))) << "the skip control covers " << child->Object().Name();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneLayout,

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"TheHolesMargin", false, NEAR + glm::vec2(105.0f, 0.0f), ""},
         MaskCase{"JustPastTheHole", false, NEAR + glm::vec2(111.0f, 0.0f), "TutorialBackground"},
         MaskCase{"AnotherButton", false, TutorialTestScene::BUTTONS.at("Other"), "TutorialBackground"},
-        MaskCase{"TheSkipControl", false, {540.0f - 40.0f - 130.0f, 960.0f - 200.0f - 55.0f}, "SkipTutorial"},
+        MaskCase{"TheSkipControl", false, {540.0f - 40.0f - 130.0f, 960.0f - 185.0f - 50.0f}, "SkipTutorial"},
         MaskCase{"AnotherButtonWithoutTheDim", true, TutorialTestScene::BUTTONS.at("Other"), "Other"}),
     [](const testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
