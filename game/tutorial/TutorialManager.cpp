@@ -48,8 +48,9 @@ void TutorialManager::StartTutorial(TutorialStage stage) {
     _currentTutorialStage = found;
     if (CheckTutorial(stage)) return;
     const int start = ++_starts;
-    const engine::RoutineId id = StartRoutine(StageRoutine(found));
-    if (start == _starts) _currentRoutine = id;
+    const engine::RoutineId id = StartRoutine(StageRoutine(found, start));
+    // Only while a step still waits is the routine the running stage; its delay is not.
+    if (start == _starts && _stepsOverFor != start) _currentRoutine = id;
 }
 
 bool TutorialManager::CheckTutorial(TutorialStage stage) {
@@ -110,7 +111,7 @@ void TutorialManager::RemoveCompletionListener() {
     _listener = 0;
 }
 
-engine::Routine TutorialManager::StageRoutine(SceneTutorialSequence* sequence) {
+engine::Routine TutorialManager::StageRoutine(SceneTutorialSequence* sequence, int start) {
     for (const TutorialStep& step : sequence->steps) {
         GameResourcesManager* resources = G::I ? G::I->resources : nullptr;
         if (resources && resources->Coins() < step.requiredCoins) resources->SetCoins(step.requiredCoins);
@@ -137,6 +138,7 @@ engine::Routine TutorialManager::StageRoutine(SceneTutorialSequence* sequence) {
     }
     sequence->completeEvent.Invoke();
     _currentRoutine = 0;
+    _stepsOverFor = start;
     if (sequence->delay > 0.0f) co_await engine::WaitSeconds(sequence->delay);
     CompleteTutorial();
 }

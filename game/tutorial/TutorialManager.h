@@ -62,7 +62,7 @@ class TutorialManager : public engine::Component {
     bool IsRunning() const { return _currentRoutine != 0; }
 
   private:
-    engine::Routine StageRoutine(SceneTutorialSequence* sequence);
+    engine::Routine StageRoutine(SceneTutorialSequence* sequence, int start);
     /// Stops the stage routine and takes its step off the screen.
     void StopStage();
     void RemoveCompletionListener();
@@ -72,6 +72,7 @@ class TutorialManager : public engine::Component {
     // inside StartRoutine, and that follow-up's routine must not be overwritten by the
     // finished one's.
     int _starts = 0;
+    int _stepsOverFor = 0; // the start whose steps are all done (its routine may still wait the delay)
     bool _completed = false;
     const TutorialStep* _currentStep = nullptr;
     SceneTutorialSequence* _currentTutorialStage = nullptr;

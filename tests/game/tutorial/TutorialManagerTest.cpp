@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TutorialManager, AStepThatDoesNotWaitIsGoneInTheSameFrameAndTheNextFollowsAtOnce) {
     content::TutorialConfig config;
     config.sequences.push_back(Stage(TutorialStage::DrillMenu, {NoWait("Look", "Far"), Click("Go", "Near")}));
-    config.sequences.push_back(Stage(TutorialStage::DrillBoost, {NoWait("Glance", "Far")}));
+    config.sequences.push_back(Stage(TutorialStage::DrillBoost, {NoWait("Glance", "Far")}, 0.5f));
     TutorialTestScene scene(config);
     scene.Frame();
     scene.Manager().StartTutorial(TutorialStage::DrillMenu);
@@ -258,6 +258,7 @@ TEST(TutorialManager, TheFollowUpWaitsForTheStagesDelay) {
     scene.Manager().StartTutorial(TutorialStage::DrillMenu);
     scene.Tap(TutorialTestScene::ScreenPointOf("Near"));
     EXPECT_EQ(scene.Manager().CurrentStep(), nullptr);
+    EXPECT_FALSE(scene.Manager().IsRunning()) << "the delay counts as the running stage";
     scene.Seconds(0.4f);
     EXPECT_EQ(scene.Manager().CurrentStep(), nullptr);
     scene.Seconds(0.2f);
