@@ -30,13 +30,17 @@ std::string SavedTutorial(TutorialTestScene& scene) {
 
 } // namespace
 
-TEST_P(TutorialStageFlag, IsSavedWhenTheStageStartsAndItsFirstStepShows) {
-    TutorialTestScene scene(AllStages());
+TEST_P(TutorialStageFlag, IsSavedBeforeTheFirstStepBegins) {
+    content::TutorialConfig config = AllStages();
+    for (content::TutorialSequenceConfig& sequence : config.sequences)
+        sequence.steps[0].requiredCoins = 10; // the first thing a step does: raise the balance
+    TutorialTestScene scene(config);
     scene.Frame();
+    std::string savedAtFirstStep;
+    scene.g->resources->OnCoinsChanged.AddListener([&] { savedAtFirstStep = SavedTutorial(scene); });
     scene.Manager().StartTutorial(GetParam().stage);
-    // Both hold as soon as the start returns: nothing of the stage shows before the save.
-    EXPECT_NE(SavedTutorial(scene).find(std::string("\"") + GetParam().member + "\":true"), std::string::npos)
-        << SavedTutorial(scene);
+    EXPECT_NE(savedAtFirstStep.find(std::string("\"") + GetParam().member + "\":true"), std::string::npos)
+        << savedAtFirstStep;
     EXPECT_EQ(scene.CurrentStepName(), TutorialStageName(GetParam().stage));
     for (const FlagCase& other :
          std::vector<FlagCase>{{TutorialStage::DrillMenu, &TutorialData::drillMenu, ""},
