@@ -43,4 +43,8 @@ void BuildBattle(GameSceneContext& ctx);
 /// window. Needs the weapons and the battle.
 void BuildLevelUp(GameSceneContext& ctx);
 
+/// The main menu's tabs over the menus' screens, the world map on the Battle tab, and the
+/// settings screen. Needs the battle and, when they exist, the drill and weapon screens.
+void BuildMainMenu(GameSceneContext& ctx);
+
 } // namespace game

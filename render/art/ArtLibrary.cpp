@@ -54,6 +54,9 @@ ArtLibrary ArtLibrary::Generate() {
     a.Add("button", IconArt::Button(), IconArt::SLICE_BORDER);
     a.Add("panel", IconArt::Panel(), IconArt::SLICE_BORDER);
     a.Add("circle", IconArt::Circle());
+    a.Add("lock", IconArt::Lock());
+    a.Add("check", IconArt::Check());
+    a.Add("gear", IconArt::Gear());
     a.Add("white", Image(4, 4, Opaque(255, 255, 255)));
     if (!a.Build()) throw std::logic_error("procedural sprites do not fit in one atlas");
     return art;
