@@ -112,7 +112,7 @@ engine::Prefab<MapPreview> MapPageTemplate() {
 
 MapSelectorUI& BuildMap(engine::Scene& scene, engine::RectTransform& screen) {
     engine::RectTransform& view =
-        Element(scene, "WorldMap", screen, {{0.5f, 0.0f}, {0.0f, 840.0f}, {1080.0f, MAP_PAGE_SIZE.y}});
+        Element(scene, "WorldMap", screen, {{0.5f, 0.0f}, {0.0f, 870.0f}, {1080.0f, MAP_PAGE_SIZE.y}});
     auto& pager = view.Object().AddComponent<engine::PagedScrollView>();
     engine::RectTransform& pages = Element(scene, "Pages", view, {{0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
     pager.SetContent(&pages);
@@ -128,7 +128,7 @@ WorldProgressBar& BuildWorldProgress(engine::Scene& scene, engine::RectTransform
                                      int levelPositions) {
     constexpr float WIDTH = 760.0f;
     engine::RectTransform& track =
-        Element(scene, "WorldProgressBar", screen, {{0.5f, 0.0f}, {0.0f, 760.0f}, {WIDTH, 24.0f}});
+        Element(scene, "WorldProgressBar", screen, {{0.5f, 0.0f}, {0.0f, 790.0f}, {WIDTH, 24.0f}});
     AddImage(track, "white", TRACK_COLOR);
     auto& bar = track.Object().AddComponent<WorldProgressBar>();
     engine::Image& fill = AddImage(FullScreen(scene, "Fill", track), "white", PROGRESS_COLOR);
@@ -240,15 +240,15 @@ SettingsMenu& BuildSettingsScreen(engine::Scene& scene, const GameServices& serv
     engine::RectTransform& screen = FullScreen(scene, "SettingsScreen", canvasRect);
     AddImage(screen, "white", SHADE);
     engine::RectTransform& box =
-        Element(scene, "Panel", screen, {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1300.0f}});
+        Element(scene, "SettingsPanel", screen, {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1300.0f}});
     AddImage(box, "panel").SetType(engine::ImageType::Sliced);
     AddText(Element(scene, "Title", box, {{0.5f, 1.0f}, {0.0f, -40.0f}, {800.0f, 120.0f}}), "Settings", 80);
-    AddText(Element(scene, "MusicLabel", box, {{0.5f, 1.0f}, {0.0f, -190.0f}, {720.0f, 70.0f}}), "Music", 48,
+    AddText(Element(scene, "MusicLabel", box, {{0.5f, 1.0f}, {0.0f, -170.0f}, {720.0f, 70.0f}}), "Music", 48,
             engine::TextAnchor::MiddleLeft);
     settings.musicSlider = &AddSlider(scene, "MusicSlider", box, -270.0f);
     AddText(Element(scene, "SoundLabel", box, {{0.5f, 1.0f}, {0.0f, -360.0f}, {720.0f, 70.0f}}), "Sound", 48,
             engine::TextAnchor::MiddleLeft);
-    settings.soundSlider = &AddSlider(scene, "SoundSlider", box, -440.0f);
+    settings.soundSlider = &AddSlider(scene, "SoundSlider", box, -460.0f);
     const auto row = [&](const char* name, float y) {
         return AddButton(scene, name, box, {{0.5f, 1.0f}, {0.0f, y}, {760.0f, 120.0f}}, "", 44);
     };
