@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PagedScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -12,10 +13,12 @@
 #include "game/battle/BattleManager.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SaveRecordJson.h"
+#include "game/hud/CheckpointUI.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MainMenuButton.h"
 #include "game/menu/MapSelectorUI.h"
 #include "game/menu/SettingsMenu.h"
+#include "game/menu/WorldProgressBar.h"
 #include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,17 @@ class GameSceneMainMenuTest : public testing::Test {
     }
     MainMenuButton& Tab(const char* name) { return *Object(name).GetComponent<MainMenuButton>(); }
     SettingsMenu& Settings() { return *game.engine.GetScene().FindObjectOfType<SettingsMenu>(true); }
+    /// The world progress markers: F filled, S selected, E empty (the shipped worlds have five
+    /// levels each).
+    std::string Checkpoints() {
+        std::string marks;
+        for (const CheckpointUI* c :
+             Object("WorldProgressBar").GetComponent<WorldProgressBar>()->checkpoints) {
+            const std::string& sprite = c->iconImage->Sprite();
+            marks += sprite == c->filledSprite ? 'F' : sprite == c->selectedSprite ? 'S' : 'E';
+        }
+        return marks;
+    }
     int Clicks() { return game.engine.Audio().NullBackend()->PlayCount("click"); }
 
     SoundLibrary library = ClickOnly();
@@ -97,12 +111,17 @@ TEST_F(GameSceneMainMenuTest, OpensOnTheBattleTabWithTheMapOnTheSavedWorldAndNoI
     EXPECT_FALSE(pages[1]->lockImage->ActiveSelf());
     EXPECT_TRUE(pages[2]->lockImage->ActiveSelf());
     EXPECT_TRUE(Object("StartButton").ActiveSelf());
+    EXPECT_EQ(Checkpoints(), "SEEEE"); // the saved first level of the world
 
-    // Paging to a locked world shows it without a way to start it.
+    // Paging to a locked world shows it without a way to start it; a passed one, whole.
     pager.GoToPage(2, false);
     EXPECT_FALSE(Object("StartButton").ActiveSelf());
     EXPECT_EQ(Object("WorldName").GetComponent<engine::Text>()->GetText(),
               "3. " + ShippedContent().worlds[2].worldName);
+    EXPECT_EQ(Checkpoints(), "EEEEE");
+    pager.GoToPage(0, false);
+    EXPECT_FALSE(Object("StartButton").ActiveSelf());
+    EXPECT_EQ(Checkpoints(), "FFFFF");
 }
 
 TEST_F(GameSceneMainMenuTest, TheTabsSwitchScreensAndTheCoinsStayInViewOverEveryScreen) {
