@@ -24,8 +24,7 @@ void MainMenuButton::Setup(const std::string& title, const std::string& icon,
 }
 
 void MainMenuButton::Select() {
-    // Real time: the tabs work while the game stands still.
-    UiAnimationUtils::PopupAnimation(GetTransform(), 1.0f, POP_FACTOR, POP_SECONDS).SetRealTime();
+    UiAnimationUtils::PopupAnimation(GetTransform(), 1.0f, POP_FACTOR, POP_SECONDS);
     if (engine::Button* button = Button()) button->SetInteractable(false);
     ShowIndicator(false);
 }
