@@ -273,17 +273,11 @@ SettingsMenu& BuildSettingsScreen(engine::Scene& scene, const GameServices& serv
     return settings;
 }
 
-/// The pause menu's way to the settings, below its other buttons.
-void AddPauseSettingsButton(engine::Scene& scene, SettingsMenu& settings) {
-    engine::GameObject* box = scene.Find("PausePanel");
-    engine::RectTransform* rect = box ? box->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return;
-    rect->SetSizeDelta({rect->SizeDelta().x, 820.0f});
-    rect->SetAnchoredPosition({rect->AnchoredPosition().x, -20.0f});
-    engine::Button& button = AddButton(scene, "PauseSettingsButton", *rect,
-                                       {{0.5f, 0.5f}, {0.0f, -320.0f}, {480.0f, 140.0f}}, "Settings", 56)
-                                 .button;
-    button.onClick.AddListener([&settings] { settings.Show(); });
+/// The pause menu's way to the settings (the battle's builder puts it there).
+void WirePauseSettingsButton(engine::Scene& scene, SettingsMenu& settings) {
+    engine::GameObject* object = scene.Find("PauseSettingsButton");
+    if (engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr)
+        button->onClick.AddListener([&settings] { settings.Show(); });
 }
 
 void Reparent(engine::Scene& scene, const char* name, engine::RectTransform& parent) {
@@ -337,7 +331,7 @@ void BuildMainMenu(GameSceneContext& ctx) {
         AddImage(Element(scene, "Icon", *rect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}}), "gear")
             .SetRaycastTarget(false);
     settingsButton.onClick.AddListener([&settings] { settings.Show(); });
-    AddPauseSettingsButton(scene, settings);
+    WirePauseSettingsButton(scene, settings);
 
     // The balance stays in view over every tab's screen.
     if (GameResourcesManager* resources = ctx.g.resources; resources && resources->coinsCountText)
