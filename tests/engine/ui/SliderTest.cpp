@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +70,22 @@ TEST_F(SliderTest, RaisesOnlyRealChangesWithTheClampedValue) {
     slider->SetValueWithoutNotify(0.6f);
     EXPECT_EQ(changes, (std::vector<float>{0.3f, 1.0f, 0.0f}));
     EXPECT_FLOAT_EQ(slider->Value(), 0.6f);
+}
+
+TEST(SliderOnACanvas, FollowsAPressAndADragOfThePointerPastItsEnd) {
+    engine::Engine engine;
+    engine.GetInput().SetScreenSize({800.0f, 600.0f});
+    RectTransform& canvas = uitest::MakeCanvas(engine);
+    RectTransform& track = uitest::MakeBox(engine, canvas, "Slider", {0.0f, 0.0f}, {400.0f, 40.0f});
+    Slider& slider = track.Object().AddComponent<Slider>();
+    engine.Frame(uitest::FRAME);
+    // Points along the track in its own units (from -200 to 200), wherever the canvas puts it.
+    const auto at = [&](float x) { return *track.LocalToScreenPoint({x, 0.0f}); };
+    engine.GetInput().PressPointer(at(-100.0f));
+    engine.Frame(uitest::FRAME);
+    EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+    engine.GetInput().ReleasePointer(at(-100.0f));
+    engine.Frame(uitest::FRAME);
+    uitest::DragTo(engine, at(50.0f), at(350.0f) + glm::vec2(0.0f, 30.0f));
+    EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
 }
