@@ -81,6 +81,8 @@ int RunDesktop(GameSession& session, const DesktopOptions& options, std::ostream
     using Clock = std::chrono::steady_clock;
     session.Start();
     Clock::time_point last = Clock::now();
+    // The player's setting switches the window when it changes; --fullscreen only opens it so.
+    bool fullscreenWanted = session.FullscreenWanted();
     for (int64_t frame = 0; options.maxFrames <= 0 || frame < options.maxFrames; ++frame) {
         const Clock::time_point frameStart = Clock::now();
         const render::WindowEvents events =
@@ -91,6 +93,10 @@ int RunDesktop(GameSession& session, const DesktopOptions& options, std::ostream
         const float delta = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         session.Frame(delta);
+        if (session.FullscreenWanted() != fullscreenWanted) {
+            fullscreenWanted = session.FullscreenWanted();
+            frontend.GetWindow().SetFullscreen(fullscreenWanted);
+        }
         // Vsync paces most screens; the cap covers fast monitors and drivers without it.
         const int fps = engine.GetTime().TargetFrameRate();
         if (fps > 0)

@@ -30,6 +30,7 @@ GameSession::GameSession(const std::filesystem::path& dataDirectory, uint64_t se
     _services.content = &content;
     _services.sounds = sounds;
     _services.frameTimeShown = &_frameTimeShown;
+    _services.fullscreenWanted = &_fullscreenWanted;
 }
 
 GameSession::~GameSession() {

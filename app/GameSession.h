@@ -44,6 +44,8 @@ class GameSession {
     void Frame(float realDeltaSeconds) { _engine.Frame(realDeltaSeconds); }
     /// Shows the frame-time label from the first scene on (F3 toggles it in any case).
     void SetShowFrameTime(bool show) { _frameTimeShown = show; }
+    /// The player's full-screen setting as the game last applied it (false before that).
+    bool FullscreenWanted() const { return _fullscreenWanted; }
 
   private:
     std::unique_ptr<DataDirectoryLock> _lock; // first in, last out: outlives the store
@@ -53,6 +55,7 @@ class GameSession {
     game::SafePublisherSdk _sdk{_localSdk, _engine.GetLog()};
     game::GameServices _services;
     bool _frameTimeShown = false;
+    bool _fullscreenWanted = false;
 };
 
 } // namespace app

@@ -82,6 +82,8 @@ bool CheckKnownEntry(const std::string& key, engine::PrefsValue& value, std::str
         return record("player record", [](std::string_view t) { return game::PlayerDataFromJson(t); });
     if (key == game::SaveLoadSystem::TUTORIAL_DATA_KEY)
         return record("tutorial record", [](std::string_view t) { return game::TutorialDataFromJson(t); });
+    if (key == game::SaveLoadSystem::SETTINGS_KEY)
+        return record("settings record", [](std::string_view t) { return game::SettingsDataFromJson(t); });
     if (key == game::SaveLoadSystem::LAST_SAVED_DATE) {
         if (!text) problem = "the date of the last save must be a string";
         return text != nullptr;

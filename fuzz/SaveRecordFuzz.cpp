@@ -1,4 +1,4 @@
-// Fuzzes the readers of the saved player and tutorial records. Whatever the text, reading
+// Fuzzes the readers of the saved player, tutorial and settings records. Whatever the text, reading
 // never throws or traps; a record that reads is written again and must read back to the
 // same record with nothing left to repair, so a repaired record is stable.
 #include "game/core/SaveRecordJson.h"
@@ -34,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     RoundTrip(text, game::PlayerDataFromJson, game::PlayerDataToJson);
     RoundTrip(text, game::TutorialDataFromJson, game::TutorialDataToJson);
+    RoundTrip(text, game::SettingsDataFromJson, game::SettingsDataToJson);
     return 0;
 }

@@ -83,6 +83,10 @@ glm::ivec2 Window::DrawableSize() const {
     return s;
 }
 
+void Window::SetFullscreen(bool fullscreen) {
+    if (_window) SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 void Window::Swap() {
     if (_window) SDL_GL_SwapWindow(_window);
 }

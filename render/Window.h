@@ -49,6 +49,8 @@ class Window {
         return Viewport{0, 0, size.x, size.y};
     }
     void Swap();
+    /// Switches between a window and the desktop's full screen.
+    void SetFullscreen(bool fullscreen);
 
     /// The largest rectangle of the given aspect centred in a framebuffer (for a picture
     /// that must keep its shape).

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/audio/SoundManager.h"
 
@@ -16,6 +17,11 @@ void SoundButtonClick::OnCreate() {
     }
     // The button lives on this object, so the listener never outlives this component.
     button->onClick.AddListener([this] { SoundManager::PlaySound(soundType, nullptr, true); });
+}
+
+void SoundButtonClick::AddToEveryButton(engine::Scene& scene) {
+    for (engine::Button* button : scene.FindObjectsOfType<engine::Button>(true))
+        if (!button->GetComponent<SoundButtonClick>()) button->Object().AddComponent<SoundButtonClick>();
 }
 
 } // namespace game

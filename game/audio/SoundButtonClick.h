@@ -6,7 +6,8 @@
 
 namespace engine {
 class Button;
-}
+class Scene;
+} // namespace engine
 
 namespace game {
 
@@ -16,6 +17,10 @@ class SoundButtonClick : public engine::Component {
     SoundType soundType = SoundType::MenuButtonClick;
 
     void OnCreate() override;
+
+    /// Gives every button of the scene (active or not) that has no click sound the default
+    /// one. Scene builders call it last, so that no button they make is silent.
+    static void AddToEveryButton(engine::Scene& scene);
 };
 
 } // namespace game

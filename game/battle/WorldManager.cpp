@@ -7,6 +7,8 @@
 #include "game/core/G.h"
 #include "game/core/PublisherSdk.h"
 #include "game/core/SaveLoadSystem.h"
+#include "game/menu/MapSelectorUI.h"
+#include "game/menu/WorldProgressBar.h"
 
 #include <fmt/format.h>
 
@@ -19,9 +21,10 @@ int WorldManager::Clamp(int value, int count) {
 }
 
 void WorldManager::Init(int worldIndex, int levelIndex) {
-    // TODO: register OnWorldSelected on the map's world-selected event once the map exists.
+    // The map lives in this scene as the manager does: the listener cannot outlive it.
+    if (mapSelector) mapSelector->onMapSelected.AddListener([this](int world) { OnWorldSelected(world); });
     _worldIndex = Clamp(worldIndex, static_cast<int>(worlds.size()));
-    // TODO: the map builds its previews of all worlds starting at _worldIndex.
+    if (mapSelector) mapSelector->GenerateMapPreviews(worlds, _worldIndex);
     SelectWorld(_worldIndex, levelIndex);
     if (worlds.empty()) return;
     RepairSavedIndices(worldIndex, levelIndex);
@@ -158,9 +161,7 @@ void WorldManager::RepairSavedIndices(int savedWorld, int savedLevel) {
 }
 
 void WorldManager::SetWorldProgress(int currentIndex, int lastIndex) {
-    // TODO: worldProgressBar->SetProgress(currentIndex, lastIndex) once the map's bar exists.
-    (void)currentIndex;
-    (void)lastIndex;
+    if (worldProgressBar) worldProgressBar->SetProgress(currentIndex, lastIndex);
 }
 
 void WorldManager::ShowStartWorldButton(bool shown) {

@@ -16,7 +16,9 @@ class Text;
 
 namespace game {
 
+class MapSelectorUI;
 class PublisherSdk;
+class WorldProgressBar;
 
 /// A world and a level inside it, both 0-based.
 struct LevelPosition {
@@ -36,7 +38,9 @@ class WorldManager : public engine::Component {
     // The menu's labels and the map's start button, set by the menus' builder; each may be absent.
     engine::Text* worldNameText = nullptr;
     engine::Text* levelNameText = nullptr;
-    engine::Button* startWorldBtn = nullptr; // shown only while the current world is on display
+    engine::Button* startWorldBtn = nullptr;      // shown only while the current world is on display
+    MapSelectorUI* mapSelector = nullptr;         // the world map; may be absent
+    WorldProgressBar* worldProgressBar = nullptr; // the levels of the world on display; may be absent
 
     int WorldIndex() const { return _worldIndex; }
     void SetWorldIndex(int index) { _worldIndex = index; }

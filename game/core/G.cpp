@@ -5,6 +5,7 @@
 #include "game/battle/WorldManager.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/core/SaveLoadSystem.h"
+#include "game/menu/MainMenu.h"
 #include "game/train/PlayerWagons.h"
 
 namespace game {
@@ -15,7 +16,7 @@ void G::OnCreate() {
     time.SetTargetFrameRate(TARGET_FRAME_RATE);
     time.SetTimeScale(1.0f);
     LoadSave();
-    // TODO: mainMenu->Init() (tab bar, purchase indicators, Battle tab) once the main menu exists.
+    if (mainMenu) mainMenu->Init();
 }
 
 void G::OnDestroy() {
@@ -28,6 +29,7 @@ void G::LoadSave() {
     if (!saveSystem) return;
     saveSystem->LoadPlayerDataFromPrefs();
     saveSystem->LoadTutorialFromPrefs();
+    saveSystem->LoadSettingsFromPrefs(); // the settings screen applies them when it is created
 
     // Step 3, the coin balance: setting it updates the label, stores the player record and
     // raises the coins-changed event. A damaged balance text keeps the stored record aside

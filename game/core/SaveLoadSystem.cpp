@@ -14,6 +14,12 @@ SaveLoadSystem* SaveLoadSystem::Instance() {
     return G::I ? G::I->saveSystem : nullptr;
 }
 
+const SettingsData& SaveLoadSystem::CurrentSettings() {
+    static const SettingsData defaults;
+    const SaveLoadSystem* save = Instance();
+    return save ? save->settingsData : defaults;
+}
+
 engine::PrefsStore& SaveLoadSystem::Prefs() const {
     return GetEngine().Prefs();
 }
@@ -116,6 +122,28 @@ void SaveLoadSystem::LoadTutorialFromPrefs() {
     if (!read.repairs.empty()) {
         KeepRepairedText(TUTORIAL_DATA_KEY, value.text, read.repairs);
         SaveTutorial(tutorialData);
+    }
+}
+
+void SaveLoadSystem::LoadSettingsFromPrefs() {
+    settingsData = SettingsData();
+    const auto stored = Prefs().Get(SETTINGS_KEY);
+    if (!stored) return;
+    const StoredText value = TextOf(*stored);
+    if (value.isNumber) {
+        KeepDamagedText(SETTINGS_KEY, value.text, NUMBER_NOT_RECORD);
+        return;
+    }
+    if (value.text.empty()) return;
+    auto read = SettingsDataFromJson(value.text);
+    if (!read.record) {
+        KeepDamagedText(SETTINGS_KEY, value.text, read.error);
+        return;
+    }
+    settingsData = *read.record;
+    if (!read.repairs.empty()) {
+        KeepRepairedText(SETTINGS_KEY, value.text, read.repairs);
+        SaveSettings(settingsData);
     }
 }
 
@@ -244,6 +272,11 @@ void SaveLoadSystem::ShowUnsaved(bool unsaved) {
 void SaveLoadSystem::SaveTutorial(const TutorialData& data) {
     tutorialData = data;
     Prefs().SetString(TUTORIAL_DATA_KEY, TutorialDataToJson(data));
+}
+
+void SaveLoadSystem::SaveSettings(const SettingsData& data) {
+    settingsData = data;
+    Prefs().SetString(SETTINGS_KEY, SettingsDataToJson(data));
 }
 
 void SaveLoadSystem::SaveDate() {

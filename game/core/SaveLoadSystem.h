@@ -1,5 +1,5 @@
 #pragma once
-// Owns the player and tutorial records and writes them through to the save store: every
+// Owns the player, tutorial and settings records and writes them through to the save store: every
 // operation that changes the player record stores the whole record before it returns.
 //
 // A write the store refuses (a full disk) is kept by the store and tried again every
@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "game/core/BigValue.h"
 #include "game/core/PlayerData.h"
+#include "game/core/SettingsData.h"
 #include "game/core/TutorialData.h"
 
 #include <functional>
@@ -43,11 +44,14 @@ class SaveLoadSystem : public engine::Component {
     static constexpr const char* PLAYER_DATA_KEY = "player_data";
     static constexpr const char* LAST_SAVED_DATE = "lastSavedDate";
     static constexpr const char* TUTORIAL_DATA_KEY = "tutorial_data";
+    static constexpr const char* SETTINGS_KEY = "settings";
     static constexpr const char* DAMAGED_SUFFIX = ".damaged";
     static constexpr int MAX_DAMAGED_COPIES = 5; ///< copies of damaged texts kept per key
 
     /// The save system of the live composition root (nullptr before one exists).
     static SaveLoadSystem* Instance();
+    /// The live settings record, or the default settings while no save system exists.
+    static const SettingsData& CurrentSettings();
 
     static constexpr float RETRY_SECONDS = 1.0f; ///< real time between tries of a failed write
     static constexpr const char* UNSAVED_MESSAGE =
@@ -55,6 +59,7 @@ class SaveLoadSystem : public engine::Component {
 
     PlayerData playerData; ///< the one player record every subsystem shares
     TutorialData tutorialData;
+    SettingsData settingsData;
     /// Shown while a write waits for its retry, hidden otherwise; set by the scene, may be absent.
     engine::Text* saveStatusText = nullptr;
 
@@ -95,6 +100,10 @@ class SaveLoadSystem : public engine::Component {
 
     /// Replaces the tutorial record and stores it (compact JSON).
     void SaveTutorial(const TutorialData& data);
+    /// Reads "settings", or starts with the default settings when the key is absent or unreadable.
+    void LoadSettingsFromPrefs();
+    /// Replaces the settings record and stores it (compact JSON).
+    void SaveSettings(const SettingsData& data);
 
     /// Stores the current local date and time under "lastSavedDate".
     void SaveDate();

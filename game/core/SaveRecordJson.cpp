@@ -209,6 +209,28 @@ RecordRead<TutorialData> TutorialDataFromJson(std::string_view text) {
     });
 }
 
+std::string SettingsDataToJson(const SettingsData& data) {
+    return Dump(Json{{"damageNumbers", data.damageNumbers},
+                     {"reducedEffects", data.reducedEffects},
+                     {"frameCap", data.frameCap},
+                     {"fullscreen", data.fullscreen}},
+                -1);
+}
+
+RecordRead<SettingsData> SettingsDataFromJson(std::string_view text) {
+    return Read<SettingsData>(text, [](const Json& json, SettingsData& d, Repairs& repairs) {
+        ReadBool(json, "damageNumbers", d.damageNumbers, repairs);
+        ReadBool(json, "reducedEffects", d.reducedEffects, repairs);
+        int frameCap = d.frameCap;
+        ReadInt(json, "frameCap", "frameCap", frameCap, repairs);
+        if (SettingsData::IsFrameCap(frameCap))
+            d.frameCap = frameCap;
+        else
+            repairs.push_back(fmt::format("member \"frameCap\" is {}, not 30, 60, 120 or 0", frameCap));
+        ReadBool(json, "fullscreen", d.fullscreen, repairs);
+    });
+}
+
 std::string JsonErrorText(const std::exception& error) {
     std::string message = error.what();
     if (const size_t end = message.find("] "); message.starts_with("[json.") && end != std::string::npos)

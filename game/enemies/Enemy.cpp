@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/text/NumberFormat.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/SaveLoadSystem.h"
 #include "game/enemies/FlashHitEffect.h"
 #include "game/hud/FloatingMessageManager.h"
 #include "game/hud/UiAnimationUtils.h"
@@ -147,7 +148,7 @@ void Enemy::CompleteAttack() {
 void Enemy::TakeDamage(float amount) {
     DamageableObject::TakeDamage(amount);
     if (flashHitEffect) flashHitEffect->Enable();
-    if (FloatingMessageManager::Instance)
+    if (FloatingMessageManager::Instance && SaveLoadSystem::CurrentSettings().damageNumbers)
         FloatingMessageManager::Instance->ShowMessage(
             engine::FormatFixed(amount, 0, GetEngine().GetCulture(), engine::Midpoint::AwayFromZero),
             GetTransform().Position() + UP * MESSAGE_HEIGHT, MESSAGE_COLOR, MessageIconType::None,

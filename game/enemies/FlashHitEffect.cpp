@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
+#include "game/core/SaveLoadSystem.h"
 #include "game/enemies/Enemy.h"
 
 #include <algorithm>
@@ -12,7 +13,10 @@ void FlashHitEffect::OnUpdate() {
     _blinkTimer -= GetEngine().GetTime().DeltaTime();
     // A duration of 0 has no fade: the colour stays at rest.
     const float k = blinkDuration > 0.0f ? std::clamp(_blinkTimer / blinkDuration, 0.0f, 1.0f) : 0.0f;
-    const float m = blinkIntensity * k + 1.0f;
+    const float intensity = SaveLoadSystem::CurrentSettings().reducedEffects
+                                ? blinkIntensity * REDUCED_INTENSITY_SHARE
+                                : blinkIntensity;
+    const float m = intensity * k + 1.0f;
     if (renderer) Enemy::ModelMaterial(*renderer).color = flashColor * m;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The glow of a hit: Enable() makes the renderer's material (1 + blinkIntensity) times as
 // bright, fading linearly back to flashColor over blinkDuration seconds. At rest the colour
-// is flashColor itself; a colour above 1 brightens every part the material covers.
+// is flashColor itself; a colour above 1 brightens every part the material covers. With the
+// reduced effects setting a flash is far gentler.
 #include "engine/core/Component.h"
 
 #include <glm/vec4.hpp>
@@ -14,6 +15,9 @@ namespace game {
 
 class FlashHitEffect : public engine::Component {
   public:
+    /// The share of blinkIntensity a flash keeps when the player asked for reduced effects.
+    static constexpr float REDUCED_INTENSITY_SHARE = 0.2f;
+
     // Designer values, set by the enemy model.
     engine::MeshRenderer* renderer = nullptr; // whose material colour is driven
     float blinkIntensity = 5.0f;              // extra brightness at the start of a flash

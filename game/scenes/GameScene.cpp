@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundButtonClick.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/core/G.h"
 #include "game/core/LoadingManager.h"
@@ -87,8 +88,12 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     BuildEnemies(ctx);
     BuildBattle(ctx);
     BuildLevelUp(ctx);
+    BuildMainMenu(ctx);
     BuildTutorial(ctx);
     // Each subsystem adds its builder here, in its own file: BuildTerrain(ctx), BuildTrain(ctx), ...
+
+    // Last, over everything the builders made: no button of the scene is silent.
+    SoundButtonClick::AddToEveryButton(engine.GetScene());
 }
 
 } // namespace game

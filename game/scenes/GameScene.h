@@ -43,6 +43,9 @@ void BuildBattle(GameSceneContext& ctx);
 /// window. Needs the weapons and the battle.
 void BuildLevelUp(GameSceneContext& ctx);
 
+/// The main menu's tabs over the menus' screens, the world map on the Battle tab, and the
+/// settings screen. Needs the battle and, when they exist, the drill and weapon screens.
+void BuildMainMenu(GameSceneContext& ctx);
 /// The tutorial: its manager, one sequence per stage of the content with the controls its
 /// steps name, and the overlay with its skip control. Comes after every screen it points at.
 void BuildTutorial(GameSceneContext& ctx);

@@ -270,7 +270,7 @@ void BuildBattle(GameSceneContext& ctx) {
     AddImage(pausePanel, "white", SHADE);
     // The buttons sit on a panel of their own, as in the end menu, not straight on the game.
     engine::RectTransform& pauseBox =
-        Element(scene, "PausePanel", pausePanel, {{0.5f, 0.5f}, {0.0f, 60.0f}, {720.0f, 660.0f}});
+        Element(scene, "PausePanel", pausePanel, {{0.5f, 0.5f}, {0.0f, -20.0f}, {720.0f, 820.0f}});
     AddImage(pauseBox, "panel").SetType(engine::ImageType::Sliced);
     AddText(Element(scene, "Title", pauseBox, {{0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 120.0f}}), "Paused",
             80);
@@ -278,6 +278,9 @@ void BuildBattle(GameSceneContext& ctx) {
                                    {{0.5f, 0.5f}, {0.0f, 40.0f}, {480.0f, 140.0f}}, "Continue");
     pause.exitBtn =
         &AddButton(scene, "ExitButton", pauseBox, {{0.5f, 0.5f}, {0.0f, -160.0f}, {480.0f, 140.0f}}, "Exit");
+    // Opens the settings screen, which the main menu's builder makes and wires to it.
+    AddButton(scene, "PauseSettingsButton", pauseBox, {{0.5f, 0.5f}, {0.0f, -320.0f}, {480.0f, 140.0f}},
+              "Settings");
     pause.menu = &pausePanel.Object();
     pausePanel.Object().SetActive(false);
 

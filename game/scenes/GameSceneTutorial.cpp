@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/G.h"
+#include "game/menu/MainMenu.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
@@ -176,8 +177,9 @@ void BuildTutorial(GameSceneContext& ctx) {
     auto& manager = scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
     manager.overlay = &overlay;
     BuildSkipButton(scene, overlay).onClick.AddListener([&manager] { manager.AbortTutorial(); });
-    // TODO: manager.isOnBattleTab asks the main menu once it has its tabs; until then the
-    // battle menu is the only screen and the follow-up stage always starts.
+    manager.isOnBattleTab = [] {
+        return G::I && G::I->mainMenu && G::I->mainMenu->CurrentMenu() == TabMenuItem::MenuType::Battle;
+    };
     for (const content::TutorialSequenceConfig& config : gameContent->tutorial.sequences) {
         std::vector<TutorialStep> steps;
         if (auto error = ResolveTutorialSteps(scene, gameContent->tutorial, config, steps)) {

@@ -20,6 +20,9 @@ struct GameServices {
     /// Whether the frame-time label shows; F3 flips it, and it stays flipped across scene
     /// loads. Without it the label starts hidden in every scene.
     bool* frameTimeShown = nullptr;
+    /// The player's full-screen setting, for a host with a window to follow; without it
+    /// the setting is stored and nothing else happens.
+    bool* fullscreenWanted = nullptr;
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/SaveLoadSystem.h"
 #include "game/enemies/Enemy.h"
 #include "game/hud/UiAnimationUtils.h"
 #include "game/weapons/Projectile.h"
@@ -44,7 +45,7 @@ void CircularSaw::OnTriggerEnter(engine::Collider& other) {
 }
 
 void CircularSaw::LaunchProjectile(engine::Transform&) {
-    if (muzzleEffect) {
+    if (muzzleEffect && !SaveLoadSystem::CurrentSettings().reducedEffects) {
         muzzleEffect->SetActive(false);
         muzzleEffect->SetActive(true);
     }

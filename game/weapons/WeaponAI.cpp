@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "game/core/SaveLoadSystem.h"
 #include "game/enemies/Enemy.h"
 #include "game/weapons/Projectile.h"
 
@@ -16,7 +17,7 @@ void WeaponAI::SetFactors(float damageFactor, float fireRateFactor, float attack
 }
 
 void WeaponAI::LaunchProjectile(engine::Transform& firePoint) {
-    if (muzzleEffect) {
+    if (muzzleEffect && !SaveLoadSystem::CurrentSettings().reducedEffects) {
         // Re-activating restarts an effect that is still showing.
         muzzleEffect->SetActive(false);
         muzzleEffect->SetActive(true);

@@ -55,6 +55,9 @@ ArtLibrary ArtLibrary::Generate() {
     a.Add("panel", IconArt::Panel(), IconArt::SLICE_BORDER);
     a.Add("circle", IconArt::Circle());
     a.Add("pointer", IconArt::Pointer().ScaledNearest(ICON_SCALE));
+    a.Add("lock", IconArt::Lock());
+    a.Add("check", IconArt::Check());
+    a.Add("gear", IconArt::Gear());
     a.Add("white", Image(4, 4, Opaque(255, 255, 255)));
     if (!a.Build()) throw std::logic_error("procedural sprites do not fit in one atlas");
     return art;

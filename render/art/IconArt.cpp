@@ -236,6 +236,42 @@ Image IconArt::Circle() {
     return img;
 }
 
+Image IconArt::Lock() {
+    Image img(64, 64);
+    Painter p(img, true);
+    p.Ring({32, 24}, 18, 11, Opaque(60, 60, 70));
+    p.Ring({32, 24}, 15.5f, 13.5f, Opaque(190, 190, 200));
+    p.RoundedRect(10, 28, 44, 32, 6, Opaque(60, 50, 30));
+    p.RoundedRect(12, 30, 40, 28, 5, Opaque(235, 190, 60));
+    p.Disc({32, 41}, 5, Opaque(60, 50, 30));
+    p.Rect(30, 42, 4, 10, Opaque(60, 50, 30));
+    return img;
+}
+
+Image IconArt::Check() {
+    Image img(64, 64);
+    Painter p(img, true);
+    p.Disc({32, 32}, 30, Opaque(255, 255, 255));
+    p.Disc({32, 32}, 26, Opaque(60, 170, 70));
+    p.Line({18, 33}, {28, 43}, 7, Opaque(255, 255, 255));
+    p.Line({28, 43}, {47, 22}, 7, Opaque(255, 255, 255));
+    return img;
+}
+
+Image IconArt::Gear() {
+    Image img(64, 64);
+    Painter p(img, true);
+    const Rgba metal = Opaque(220, 224, 232);
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        const glm::vec2 dir(std::cos(a), std::sin(a));
+        p.Line(glm::vec2(32.0f) + dir * 14.0f, glm::vec2(32.0f) + dir * 28.0f, 9, metal);
+    }
+    p.Disc({32, 32}, 21, metal);
+    p.Disc({32, 32}, 9, Opaque(70, 74, 84));
+    return img;
+}
+
 } // namespace render
 
 namespace render {

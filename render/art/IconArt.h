@@ -36,6 +36,12 @@ class IconArt {
     static Image Circle();
     /// A gloved hand pointing up, its fingertip near the upper left corner.
     static Image Pointer();
+    /// A padlock: the mark of a world not reached yet.
+    static Image Lock();
+    /// A green tick in a white ring: the mark of a world passed.
+    static Image Check();
+    /// A cog wheel for the settings.
+    static Image Gear();
     /// Worlds with a preview picture on the map: map_<name>.
     static constexpr std::array<std::string_view, 3> MAPS = {"quarry", "deep_mines", "diamond_core"};
     /// A small landscape of the world: sky, ground and a row of its blocks (clamped index).

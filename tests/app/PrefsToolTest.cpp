@@ -114,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadImport{"TutorialRecordOfWrongType",
                   R"({"tutorial_data": "{\"firstSessionCompleted\": 1}"})",
                   {"entry \"tutorial_data\": the tutorial record cannot be read"}},
+        BadImport{"SettingsFrameCapNotOffered",
+                  R"({"settings": "{\"frameCap\": 45}"})",
+                  {"entry \"settings\": the settings record cannot be read", "\"frameCap\" is 45"}},
         BadImport{"NegativeUpgradeLevel", R"({"level_upgrade_1": -2})", {"entry \"level_upgrade_1\""}},
         BadImport{"SaveDateNotText", R"({"lastSavedDate": 5})", {"entry \"lastSavedDate\""}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -134,24 +134,29 @@ TEST_P(StartUpWithDamagedRecord, KeepsTheTextAsideBesideAnEarlierCopyWarnsAndSta
     EXPECT_TRUE(log.Contains(LogLevel::Warning, c.reason));
     EXPECT_EQ(G::I->saveSystem->playerData, PlayerData());
     EXPECT_EQ(G::I->saveSystem->tutorialData, TutorialData());
+    EXPECT_EQ(G::I->saveSystem->settingsData, SettingsData());
     EXPECT_EQ(game.Prefs().GetString("player_data"), PlayerDataToJson(PlayerData()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, StartUpWithDamagedRecord,
-                         ::testing::Values(DamagedCase{"player_data", std::string(R"({"wagons":[{"tier":)"),
-                                                       "unexpected end of input"},
-                                           DamagedCase{"player_data", 12, "a number instead of a record"},
-                                           DamagedCase{"tutorial_data", std::string("{\"drillMenu\":"),
-                                                       "unexpected end of input"}),
-                         [](const auto& info) {
-                             const std::string reason = info.param.reason;
-                             const char* damage =
-                                 reason.find("end of input") != std::string::npos ? "Truncated"
-                                 : reason.find("a number") != std::string::npos   ? "NotText"
-                                                                                  : "WrongMember";
-                             return (std::string(info.param.key) == "player_data" ? "Player" : "Tutorial") +
-                                    std::string(damage);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Records, StartUpWithDamagedRecord,
+    ::testing::Values(DamagedCase{"player_data", std::string(R"({"wagons":[{"tier":)"),
+                                  "unexpected end of input"},
+                      DamagedCase{"player_data", 12, "a number instead of a record"},
+                      DamagedCase{"tutorial_data", std::string("{\"drillMenu\":"), "unexpected end of input"},
+                      DamagedCase{"settings", std::string("{\"frameCap\":6"), "unexpected end of input"},
+                      DamagedCase{"settings", 12, "a number instead of a record"}),
+    [](const auto& info) {
+        const std::string reason = info.param.reason;
+        const char* damage = reason.find("end of input") != std::string::npos ? "Truncated"
+                             : reason.find("a number") != std::string::npos   ? "NotText"
+                                                                              : "WrongMember";
+        const std::string key = info.param.key;
+        const char* record = key == "player_data"     ? "Player"
+                             : key == "tutorial_data" ? "Tutorial"
+                                                      : "Settings";
+        return record + std::string(damage);
+    });
 
 TEST(StartUp, DamagedCopiesOfARecordAreBoundedAndKeepTheFirst) {
     GameFixture game;
@@ -237,5 +242,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GameFixture&) {
                        EXPECT_TRUE(G::I->saveSystem->tutorialData.firstSessionCompleted);
                        EXPECT_FALSE(G::I->saveSystem->tutorialData.drillMenu);
+                   }},
+        MemberCase{"FrameCapNotOffered", "settings", std::string(R"({"damageNumbers":false,"frameCap":45})"),
+                   "\"frameCap\" is 45",
+                   [](GameFixture& game) {
+                       EXPECT_FALSE(G::I->saveSystem->settingsData.damageNumbers);
+                       EXPECT_EQ(G::I->saveSystem->settingsData.frameCap, SettingsData().frameCap);
+                       EXPECT_EQ(SettingsDataFromJson(game.Prefs().GetString("settings")).record,
+                                 G::I->saveSystem->settingsData);
                    }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -3,6 +3,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/G.h"
+#include "game/core/SaveLoadSystem.h"
 #include "game/hud/FloatingMessage.h"
 #include "game/hud/FloatingMessageManager.h"
 #include "game/terrain/Block.h"
@@ -206,6 +208,30 @@ TEST_F(EnemyTest, AFlashBrightensTheMaterialAndFadesBackToItsColour) {
     EXPECT_GT(material.color.x, 5.5f); // 1 + 5 × almost all of the flash left
     Seconds(enemy.flashHitEffect->blinkDuration);
     EXPECT_EQ(material.color, glm::vec4(1.0f));
+}
+
+TEST_F(EnemyTest, WithReducedEffectsAndNoDamageNumbersAHitFlashesGentlyAndShowsNoNumber) {
+    engine::Scene& scene = engine.GetScene();
+    {
+        engine::Scene::BuildScope build(scene);
+        G& g = scene.CreateObject("G").AddComponent<G>();
+        g.saveSystem = &scene.CreateObject("SaveLoadSystem").AddComponent<SaveLoadSystem>();
+    }
+    SettingsData settings;
+    settings.damageNumbers = false;
+    settings.reducedEffects = true;
+    G::I->saveSystem->SaveSettings(settings);
+    ShowMessages();
+    Enemy& enemy = Spawn({0.0f, 0.0f, 0.0f}, {.hp = 100.0f});
+    Frames(1);
+    enemy.TakeDamage(1.0f);
+    Frames(1);
+    const float brightness = Enemy::ModelMaterial(*enemy.meshRenderer).color.x;
+    EXPECT_GT(brightness, 1.5f); // still a visible flash
+    EXPECT_LT(brightness,
+              1.0f + enemy.flashHitEffect->blinkIntensity * FlashHitEffect::REDUCED_INTENSITY_SHARE + 1e-3f);
+    EXPECT_TRUE(Messages().empty());
+    G::I = nullptr; // the engine drops the scene without hooks
 }
 
 TEST_P(EnemyDamageNumber, ShowsTheDamageRoundedHalfAwayFromZero) {

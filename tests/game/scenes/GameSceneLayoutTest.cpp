@@ -5,6 +5,7 @@
 #include "game/battle/BattleManager.h"
 #include "game/battle/PauseMenu.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/menu/SettingsMenu.h"
 #include "tests/game/GameFixture.h"
 
 #include <algorithm>
@@ -112,7 +113,19 @@ TEST_P(GameSceneLayout, TheEndMenuAndTheMenusFit) {
     G::I->battleManager->RestartScene(); // the second start shows the menus
     for (int i = 0; i < 3; ++i)
         game.Frame();
-    ExpectTidy("MetaCanvas");
+    // Each tab's screen covers the menus on purpose; what it holds is checked on its own.
+    ExpectTidy("MetaCanvas", {"BattleScreen", "DrillScreen", "WeaponsScreen"});
+    // The map's neighbouring pages wait beside the screen; the map's own frame is on it.
+    ExpectTidy("BattleScreen", {"WorldMap"});
+    const glm::vec2 screen = GetParam().size;
+    const auto* map = game.engine.GetScene().Find("WorldMap")->GetComponent<engine::RectTransform>();
+    for (const glm::vec3& corner : map->WorldCorners())
+        EXPECT_TRUE(corner.x >= -0.5f && corner.y >= -0.5f && corner.x <= screen.x + 0.5f &&
+                    corner.y <= screen.y + 0.5f)
+            << "the map leaves the screen at (" << corner.x << ", " << corner.y << ")";
+    // The settings screen is the same from the menus and from the pause menu.
+    game.engine.GetScene().FindObjectOfType<SettingsMenu>()->Show();
+    ExpectTidy("SettingsPanel");
 }
 
 TEST_P(GameSceneLayout, TheCardWindowAndItsCardsFit) {

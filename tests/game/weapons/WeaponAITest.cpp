@@ -1,5 +1,7 @@
 #include "game/weapons/WeaponAI.h"
 
+#include "game/core/G.h"
+#include "game/core/SaveLoadSystem.h"
 #include "game/weapons/WeaponConfig.h"
 #include "tests/game/weapons/FightTestScene.h"
 
@@ -52,6 +54,23 @@ TEST(WeaponAI, AVolleyOfNoneFiresNothingButFlashesTheMuzzle) {
     volley.weapon->LaunchProjectile(*volley.weapon->primaryMuzzle);
     EXPECT_TRUE(volley.Shots().empty());
     EXPECT_TRUE(volley.muzzle->ActiveSelf());
+}
+
+TEST(WeaponAI, WithReducedEffectsAVolleyFiresWithoutTheMuzzleFlash) {
+    Volley volley(1);
+    engine::Scene& scene = volley.scene.engine.GetScene();
+    {
+        engine::Scene::BuildScope build(scene);
+        G& g = scene.CreateObject("G").AddComponent<G>();
+        g.saveSystem = &scene.CreateObject("SaveLoadSystem").AddComponent<SaveLoadSystem>();
+    }
+    SettingsData settings;
+    settings.reducedEffects = true;
+    G::I->saveSystem->SaveSettings(settings);
+    volley.weapon->LaunchProjectile(*volley.weapon->primaryMuzzle);
+    EXPECT_EQ(volley.Shots().size(), 1u);
+    EXPECT_FALSE(volley.muzzle->ActiveSelf());
+    G::I = nullptr; // the engine drops the scene without hooks
 }
 
 TEST(WeaponAI, AVolleyOfOneFliesFromTheFirePointStraightAtTheTargetCentre) {
