@@ -43,4 +43,8 @@ void BuildBattle(GameSceneContext& ctx);
 /// window. Needs the weapons and the battle.
 void BuildLevelUp(GameSceneContext& ctx);
 
+/// The weapons screen of the menus: the lucky wheel, the weapon cards and their level-up
+/// window, hidden under the menus' canvas. Needs the weapons and the battle.
+void BuildWeaponsScreen(GameSceneContext& ctx);
+
 } // namespace game

@@ -54,6 +54,7 @@ ArtLibrary ArtLibrary::Generate() {
     a.Add("button", IconArt::Button(), IconArt::SLICE_BORDER);
     a.Add("panel", IconArt::Panel(), IconArt::SLICE_BORDER);
     a.Add("circle", IconArt::Circle());
+    a.Add("wheel_pointer", IconArt::WheelPointer());
     a.Add("white", Image(4, 4, Opaque(255, 255, 255)));
     if (!a.Build()) throw std::logic_error("procedural sprites do not fit in one atlas");
     return art;

@@ -34,6 +34,8 @@ class IconArt {
     /// A dark rounded panel with a lighter rim; sliced by its corner radius.
     static Image Panel();
     static Image Circle();
+    /// A white triangle pointing down: the lucky wheel's pointer.
+    static Image WheelPointer();
     /// Worlds with a preview picture on the map: map_<name>.
     static constexpr std::array<std::string_view, 3> MAPS = {"quarry", "deep_mines", "diamond_core"};
     /// A small landscape of the world: sky, ground and a row of its blocks (clamped index).
