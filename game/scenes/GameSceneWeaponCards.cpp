@@ -120,8 +120,8 @@ BuyButton& BuildBuyButton(engine::Scene& scene, engine::RectTransform& parent, c
     buy.button = &rect.Object().AddComponent<engine::Button>();
     buy.activeSprite = "button";
     buy.inactiveSprite = "panel";
-    AddText(Element(scene, "Label", rect, {{0.5f, 1.0f}, {0.0f, -12.0f}, {400.0f, 70.0f}}), label, 54,
-            BUTTON_LABEL_COLOR)
+    // Light, to read on the active and the inactive picture alike.
+    AddText(Element(scene, "Label", rect, {{0.5f, 1.0f}, {0.0f, -12.0f}, {400.0f, 70.0f}}), label, 54, WHITE)
         .SetBold(true);
     engine::RectTransform& price =
         Element(scene, "Price", rect, {{0.5f, 0.0f}, {0.0f, 14.0f}, {380.0f, 70.0f}});
