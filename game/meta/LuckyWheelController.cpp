@@ -61,7 +61,7 @@ void LuckyWheelController::OnStart() {
 }
 
 void LuckyWheelController::OnEnable() {
-    if (!_isSpin) return;
+    if (!_isSpin || _prizeReported) return;
     StopAllRoutines();
     StartRoutine(Spin(_x10Spin));
 }
@@ -105,6 +105,7 @@ void LuckyWheelController::BuySpin(bool x10) {
 
 engine::Routine LuckyWheelController::Spin(bool x10) {
     _x10Spin = x10;
+    _prizeReported = false;
     for (size_t i = 0; i < wheelSectors.size() && i < _prizesList.size(); ++i)
         if (wheelSectors[i]) wheelSectors[i]->Init(_prizesList[i], x10 ? X10_FACTOR : 1);
     if (spinButton) spinButton->SetAvailable(false, CostAvailable());
@@ -147,8 +148,10 @@ engine::Routine LuckyWheelController::Spin(bool x10) {
     }
 
     if (_randomIndex >= 0 && static_cast<size_t>(_randomIndex) < wheelSectors.size() &&
-        wheelSectors[static_cast<size_t>(_randomIndex)])
+        wheelSectors[static_cast<size_t>(_randomIndex)]) {
+        _prizeReported = true;
         onPrizeSelected.Invoke(*wheelSectors[static_cast<size_t>(_randomIndex)]);
+    }
 }
 
 void LuckyWheelController::Turn(float degrees) {

@@ -6,8 +6,9 @@
 // States: idle (prizes dealt) → spinning (a spin was bought) → stopped (the sector was
 // reported; still counted as spinning) → idle again when the next deal arrives through
 // SetPrizes. While spinning every purchase is refused. A spin interrupted by the wheel's
-// object going inactive starts again from its speed-up when the object is active again,
-// without a new charge and with a freshly drawn prize.
+// object going inactive before it came to rest starts again from its speed-up when the
+// object is active again, without a new charge and with a freshly drawn prize; one that had
+// come to rest stays reported (its prize is being handed out) and does not spin again.
 //
 // Angles: the wheel turns about its own z axis; at a wheel angle a (degrees, modulo 360) the
 // pointer shows the sector whose span [i × step, (i + 1) × step) holds a, with step = 360 / n
@@ -92,6 +93,7 @@ class LuckyWheelController : public engine::Component {
     std::vector<std::shared_ptr<LuckyWheelPrize>> _prizesList;
     bool _isSpin = false;
     bool _x10Spin = false;
+    bool _prizeReported = false; // the current spin came to rest and reported its sector
     float _slowdownTime = 0.0f;
     int _randomIndex = 0;
 };

@@ -79,7 +79,14 @@ void WeaponUpgradesMenu::InitWheel() {
 }
 
 void WeaponUpgradesMenu::UpgradeWeapon(Sector& sector) {
-    _prizeRoutine = StartRoutine(GivePrizes(&sector));
+    _handOutSector = &sector;
+    _copiesLaunched = 0;
+    StartRoutine(GivePrizes(&sector));
+}
+
+void WeaponUpgradesMenu::OnEnable() {
+    // Going inactive stopped the hand-out; the copies already launched wait where they were.
+    if (_started && _handOutSector) StartRoutine(GivePrizes(_handOutSector));
 }
 
 engine::Routine WeaponUpgradesMenu::GivePrizes(Sector* sector) {
@@ -91,7 +98,8 @@ engine::Routine WeaponUpgradesMenu::GivePrizes(Sector* sector) {
             if (data->Config->type == prize->weaponType) target = data.get();
         WeaponUpgradeCard* card = GetCard(prize->weaponType);
         const glm::vec3 from = sector->GetTransform().Position();
-        for (int i = 0; i < prize->amount; ++i) {
+        while (_copiesLaunched < prize->amount) {
+            ++_copiesLaunched;
             SpawnPrizeCardItem(
                 {from.x, from.y}, prize->prizeSprite, card ? &card->GetTransform() : nullptr,
                 [target] {
@@ -103,6 +111,7 @@ engine::Routine WeaponUpgradesMenu::GivePrizes(Sector* sector) {
         }
     }
     co_await engine::WaitSeconds(DEAL_DELAY);
+    _handOutSector = nullptr;
     InitWheel();
     SaveWeaponUpgrades();
 }
@@ -150,8 +159,7 @@ void WeaponUpgradesMenu::SpawnPrizeCardItem(glm::vec2 position, const std::strin
 }
 
 bool WeaponUpgradesMenu::IsIdle() const {
-    if (!_started || !wheelController || wheelController->IsSpinning()) return false;
-    return _prizeRoutine == 0 || !GetEngine().Routines().IsRunning(_prizeRoutine);
+    return _started && wheelController && !wheelController->IsSpinning() && !_handOutSector;
 }
 
 bool WeaponUpgradesMenu::IsLevelUpWindowShown() const {

@@ -9,7 +9,9 @@
 // DEAL_DELAY, deals again (which ends the wheel's spinning state) and stores the cards; a
 // copy still in flight then is counted when it arrives and stored with the next save. A
 // level-up opens a window that holds the game's time at 0 until it is clicked away, so the
-// waits and the flying copies stand still meanwhile.
+// waits and the flying copies stand still meanwhile. A hand-out cut short by the screen
+// going inactive goes on when it is active again, with the copies not yet launched, so a
+// win pays exactly once.
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "game/weapons/WeaponType.h"
@@ -66,12 +68,14 @@ class WeaponUpgradesMenu : public engine::Component {
     const std::vector<std::unique_ptr<WeaponCardData>>& CardsData() const { return _weaponCardsData; }
 
     void OnStart() override;
+    void OnEnable() override;
 
   private:
     engine::Routine GivePrizes(Sector* sector);
 
     std::vector<std::unique_ptr<WeaponCardData>> _weaponCardsData;
-    engine::RoutineId _prizeRoutine = 0;
+    Sector* _handOutSector = nullptr; // the win being handed out, until the next deal
+    int _copiesLaunched = 0;          // of that win
     bool _started = false;
 };
 

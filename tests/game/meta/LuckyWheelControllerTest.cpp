@@ -171,6 +171,24 @@ TEST(LuckyWheel, ASpinInterruptedByHidingTheScreenStartsAgainWithoutANewCharge) 
     EXPECT_GT(copies, 0);
 }
 
+TEST(LuckyWheel, HidingTheScreenWhileTheCopiesFlyPaysTheWinExactlyOnce) {
+    WeaponsScreenScene scene({{WT::Crossbow}}, 0);
+    scene.SetCoins(300);
+    scene.Open();
+    for (Sector* sector : scene.Wheel().wheelSectors)
+        sector->amount = 3;
+    scene.Menu().InitWheel();
+    scene.Wheel().BuySpin(false);
+    ASSERT_TRUE(scene.RunUntil([&] { return scene.CopiesInFlight() == 1; }));
+    scene.Screen().SetActive(false);
+    scene.Frames(120);
+    scene.Screen().SetActive(true);
+    ASSERT_TRUE(scene.RunUntil([&] { return scene.Menu().IsIdle(); }));
+    EXPECT_EQ(scene.Data(WT::Crossbow).Count, 3);
+    EXPECT_EQ(scene.Coins(), BigValue(150));
+    EXPECT_EQ(scene.Save().playerData.weaponsData, (std::vector<WeaponData>{{WT::Crossbow, 0, 3}}));
+}
+
 TEST(LuckyWheel, LaysTheSectorsClockwiseFromTheTop) {
     WeaponsScreenScene scene({{WT::Crossbow}}, 0);
     LuckyWheelController& wheel = scene.Wheel();
