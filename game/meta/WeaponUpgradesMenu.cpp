@@ -85,8 +85,14 @@ void WeaponUpgradesMenu::UpgradeWeapon(Sector& sector) {
 }
 
 void WeaponUpgradesMenu::OnEnable() {
+    if (!_started) return;
+    if (IsLevelUpWindowShown()) GetEngine().GetTime().SetTimeScale(0.0f);
     // Going inactive stopped the hand-out; the copies already launched wait where they were.
-    if (_started && _handOutSector) StartRoutine(GivePrizes(_handOutSector));
+    if (_handOutSector) StartRoutine(GivePrizes(_handOutSector));
+}
+
+void WeaponUpgradesMenu::OnDisable() {
+    if (!Object().IsDestroyPending() && IsLevelUpWindowShown()) GetEngine().GetTime().SetTimeScale(1.0f);
 }
 
 engine::Routine WeaponUpgradesMenu::GivePrizes(Sector* sector) {
@@ -163,7 +169,7 @@ bool WeaponUpgradesMenu::IsIdle() const {
 }
 
 bool WeaponUpgradesMenu::IsLevelUpWindowShown() const {
-    return levelUpWindow && levelUpWindow->Object().ActiveInHierarchy();
+    return levelUpWindow && levelUpWindow->Object().ActiveSelf();
 }
 
 } // namespace game

@@ -11,7 +11,9 @@
 // level-up opens a window that holds the game's time at 0 until it is clicked away, so the
 // waits and the flying copies stand still meanwhile. A hand-out cut short by the screen
 // going inactive goes on when it is active again, with the copies not yet launched, so a
-// win pays exactly once.
+// win pays exactly once. The window holds the time only while the screen shows: leaving the
+// screen with it open lets the time run (nothing on screen could release it), and coming
+// back to it holds the time again until it is clicked away.
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "game/weapons/WeaponType.h"
@@ -64,11 +66,13 @@ class WeaponUpgradesMenu : public engine::Component {
     /// Started, not spinning, and no prize being handed out: a spin may be bought and will
     /// be seen through. The level-up window may still be open (see IsLevelUpWindowShown).
     bool IsIdle() const;
+    /// The level-up window is open (it shows whenever the screen does).
     bool IsLevelUpWindowShown() const;
     const std::vector<std::unique_ptr<WeaponCardData>>& CardsData() const { return _weaponCardsData; }
 
     void OnStart() override;
     void OnEnable() override;
+    void OnDisable() override;
 
   private:
     engine::Routine GivePrizes(Sector* sector);

@@ -162,3 +162,18 @@ TEST(WeaponUpgradesMenu, CopiesInFlightAndTheHandOutStandStillWhileTimeIsHeld) {
     EXPECT_TRUE(scene.RunUntil([&] { return scene.Menu().IsIdle(); }));
     EXPECT_EQ(scene.Data(WT::Crossbow).Count, 3);
 }
+
+TEST(WeaponUpgradesMenu, TheLevelUpWindowHoldsTimeOnlyWhileTheScreenShows) {
+    WeaponsScreenScene scene({{WT::Crossbow}}, 0);
+    scene.Open();
+    scene.Menu().ShowLevelUpWindow(scene.Data(WT::Crossbow));
+    EXPECT_EQ(scene.engine.GetTime().TimeScale(), 0.0f);
+    scene.Screen().SetActive(false); // another screen of the menus
+    EXPECT_EQ(scene.engine.GetTime().TimeScale(), 1.0f);
+    scene.Screen().SetActive(true);
+    EXPECT_TRUE(scene.Menu().IsLevelUpWindowShown());
+    EXPECT_EQ(scene.engine.GetTime().TimeScale(), 0.0f);
+    scene.Menu().levelUpWindow->Object().GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(scene.engine.GetTime().TimeScale(), 1.0f);
+    EXPECT_FALSE(scene.Menu().IsLevelUpWindowShown());
+}
