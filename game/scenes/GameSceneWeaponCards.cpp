@@ -1,10 +1,12 @@
 // The weapons screen of the menus: the lucky wheel with its ten sectors, pointer and two
 // price buttons, a grid of weapon cards, the weapon level-up window and the flying copies'
-// template, all on one full-screen panel under the menus' canvas that starts hidden.
+// template, all on one full-screen panel under the menus' canvas that starts hidden. What
+// the sectors pay and how the wheel turns come from the designer data (weapons.json).
 //
 // The wheel turns anticlockwise (positive angles about z); at wheel angle a the pointer at
 // the top shows the sector whose span [36 i, 36 i + 36) holds a, so sector i's wedge covers
 // that span clockwise from the top of the unturned wheel and its icon sits at its middle.
+#include "content/GameContent.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,6 +26,7 @@
 #include "game/meta/WeaponUpgradesMenu.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
+#include "game/scenes/GameServices.h"
 #include "game/scenes/UiLayout.h"
 
 #include <cmath>
@@ -48,6 +51,9 @@ const glm::vec4 LOCK_COLOR(0.03f, 0.03f, 0.05f, 0.82f);
 const glm::vec4 BUTTON_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
 const glm::vec4 SHADE(0.0f, 0.0f, 0.0f, 0.7f);
 
+static_assert(content::LuckyWheelConfig::SECTOR_COUNT == WeaponUpgradesMenu::PRIZES_PER_DEAL,
+              "one sector per prize of a deal");
+
 // The wheel, in canvas units about the wheel's centre.
 const glm::vec2 WHEEL_CENTRE(0.0f, -500.0f); // below the top edge of the screen
 constexpr float WHEEL_SIZE = 700.0f;
@@ -55,13 +61,6 @@ constexpr float RIM_SIZE = 740.0f;
 constexpr float HUB_SIZE = 110.0f;
 constexpr float SECTOR_RADIUS = 250.0f;
 constexpr float SECTOR_ICON = 104.0f;
-constexpr int SECTOR_AMOUNTS[WeaponUpgradesMenu::PRIZES_PER_DEAL] = {1, 2, 1, 3, 1, 2, 1, 5, 1, 2};
-// The spin: full speed, its phases and the margins kept inside the drawn sector.
-constexpr float ROTATION_SPEED = 720.0f;
-constexpr float ACCELERATION_SECONDS = 0.5f;
-constexpr float FULL_SPEED_SECONDS = 1.0f;
-constexpr int SLOWDOWN_TURNS = 2;
-const glm::vec2 SECTOR_MARGINS(5.0f, 5.0f);
 
 // The cards: four to a row under the buttons.
 constexpr int CARD_COLUMNS = 4;
@@ -90,7 +89,7 @@ engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int 
     return label;
 }
 
-Sector& BuildSector(engine::Scene& scene, engine::RectTransform& wheel, int index, int count) {
+Sector& BuildSector(engine::Scene& scene, engine::RectTransform& wheel, int index, int count, int amount) {
     const float step = 360.0f / static_cast<float>(count);
     const float middle = (static_cast<float>(index) + 0.5f) * step; // clockwise from the top
     const float radians = glm::radians(middle);
@@ -101,7 +100,7 @@ Sector& BuildSector(engine::Scene& scene, engine::RectTransform& wheel, int inde
                  {SECTOR_ICON, SECTOR_ICON + 60.0f}});
     rect.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -middle}); // faces outward
     auto& sector = rect.Object().AddComponent<Sector>();
-    sector.amount = SECTOR_AMOUNTS[index % WeaponUpgradesMenu::PRIZES_PER_DEAL];
+    sector.amount = amount;
     sector.icon = &AddImage(
         Element(scene, "Icon", rect, {{0.5f, 1.0f}, {0.0f, 0.0f}, {SECTOR_ICON, SECTOR_ICON}}), "missing");
     sector.icon->SetPreserveAspect(true);
@@ -132,7 +131,8 @@ BuyButton& BuildBuyButton(engine::Scene& scene, engine::RectTransform& parent, c
     return buy;
 }
 
-LuckyWheelController& BuildWheel(engine::Scene& scene, engine::RectTransform& screen) {
+LuckyWheelController& BuildWheel(engine::Scene& scene, engine::RectTransform& screen,
+                                 const content::LuckyWheelConfig& config) {
     engine::RectTransform& root =
         Element(scene, "LuckyWheel", screen, {{0.5f, 1.0f}, WHEEL_CENTRE, {RIM_SIZE, RIM_SIZE}});
     // The pivot sits on the wheel's centre, so the turning part spins about it.
@@ -154,7 +154,9 @@ LuckyWheelController& BuildWheel(engine::Scene& scene, engine::RectTransform& sc
         wedge.SetFillAmount(1.0f / static_cast<float>(count));
     }
     for (int i = 0; i < count; ++i)
-        wheel.wheelSectors.push_back(&BuildSector(scene, turning, i, count));
+        wheel.wheelSectors.push_back(
+            &BuildSector(scene, turning, i, count,
+                         config.sectorAmounts[static_cast<size_t>(i) % config.sectorAmounts.size()]));
     AddImage(Element(scene, "Hub", root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {HUB_SIZE, HUB_SIZE}}), "circle",
              HUB_COLOR);
     engine::RectTransform& pointer =
@@ -163,11 +165,11 @@ LuckyWheelController& BuildWheel(engine::Scene& scene, engine::RectTransform& sc
     wheel.spinWheel = &turning.GetTransform();
     wheel.pointer = &turning.GetTransform(); // the centre the sectors are laid out around
     wheel.radius = SECTOR_RADIUS;
-    wheel.rotationSpeed = ROTATION_SPEED;
-    wheel.accelerationTime = ACCELERATION_SECONDS;
-    wheel.rotationTimeMaxSpeed = FULL_SPEED_SECONDS;
-    wheel.spinCount = SLOWDOWN_TURNS;
-    wheel.maxMinOffset = SECTOR_MARGINS;
+    wheel.rotationSpeed = config.rotationSpeed;
+    wheel.accelerationTime = config.accelerationTime;
+    wheel.rotationTimeMaxSpeed = config.rotationTimeMaxSpeed;
+    wheel.spinCount = config.spinCount;
+    wheel.maxMinOffset = config.maxMinOffset;
     wheel.spinButton = &BuildBuyButton(scene, screen, "SpinButton", "Spin", -230.0f);
     wheel.spinX10Button = &BuildBuyButton(scene, screen, "SpinX10Button", "Spin x10", 230.0f);
     return wheel;
@@ -298,7 +300,9 @@ void BuildWeaponsScreen(GameSceneContext& ctx) {
              BACKGROUND, true);
     engine::RectTransform& cards = FullScreen(scene, "WeaponCards", screen);
     auto& menu = cards.Object().AddComponent<WeaponUpgradesMenu>();
-    menu.wheelController = &BuildWheel(scene, cards);
+    const content::GameContent* gameContent = ctx.services.content;
+    menu.wheelController = &BuildWheel(
+        scene, cards, gameContent ? gameContent->weapons.luckyWheel : content::LuckyWheelConfig{});
     for (const WeaponConfig& config : ctx.configs->weaponConfigs)
         menu.weaponsConfig.push_back(&config);
     for (int i = 0; i < static_cast<int>(menu.weaponsConfig.size()); ++i)
