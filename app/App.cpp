@@ -49,6 +49,7 @@ struct CommandLine {
     std::string screenshot;
     std::string size;
     std::string policy;
+    std::string show;
     bool showFps = false;
 };
 
@@ -232,6 +233,7 @@ int RunWindowed(const CommandLine& line) {
             if (line.frames) options.frames = static_cast<int>(std::min<int64_t>(*line.frames, 1000000));
             if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
             if (!line.policy.empty()) options.policy = ParseCardPolicy(line.policy);
+            options.show = line.show;
             return RunScreenshot(session, options, std::cerr);
         }
         DesktopOptions options;
@@ -296,6 +298,10 @@ int Main(int argc, char** argv) {
                        "random or greedy (the demo's default: greedy, the card that adds the most "
                        "damage per second; a screenshot without it leaves the run alone)")
             ->type_name("POLICY");
+    auto* show = cli.add_option("--show", line.show,
+                                "With --screenshot: shows the named object of the game's scene (a hidden "
+                                "screen, such as WeaponsScreen) once the scene is there")
+                     ->type_name("NAME");
 
     CLI::App* prefs =
         cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");
@@ -349,12 +355,13 @@ int Main(int argc, char** argv) {
 
     if (!line.policy.empty() && !line.demo && line.screenshot.empty())
         return Usage("--policy goes with --demo or --screenshot");
+    if (!line.show.empty() && line.screenshot.empty()) return Usage("--show goes with --screenshot");
     if (!line.policy.empty() && !ParseCardPolicy(line.policy))
         return Usage("--policy: unknown policy \"" + line.policy + "\" (first, random or greedy)");
     if (line.prefs) {
         const std::string given =
             Given({frames, seconds, step, seed, contentDir, fullscreen, screenshot, size, showFps, policy,
-                   cli.get_option("--headless"), cli.get_option("--demo")});
+                   show, cli.get_option("--headless"), cli.get_option("--demo")});
         if (!given.empty()) return Usage("prefs takes no run options; leave out " + given);
         return RunPrefs(line);
     }

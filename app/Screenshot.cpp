@@ -55,7 +55,13 @@ int RunScreenshot(GameSession& session, const ScreenshotOptions& options, std::o
     std::optional<DemoPlayer> player;
     if (options.policy) player.emplace(engine, *options.policy, &session.Content().weapons);
     session.Start();
+    bool shown = options.show.empty();
     for (frame = 0; frame < std::max(options.frames, 1); ++frame) {
+        if (!shown)
+            if (engine::GameObject* object = engine.GetScene().Find(options.show)) {
+                object->SetActive(true);
+                shown = true;
+            }
         session.Frame(options.step);
         if (player) player->AfterFrame();
     }

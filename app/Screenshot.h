@@ -23,6 +23,8 @@ struct ScreenshotOptions {
     /// When given, the demo player plays the frames, choosing cards so; without it the run
     /// is left alone, and from its first second on the first card offer shows.
     std::optional<CardPolicy> policy;
+    /// When given, the object of this name is shown as soon as the game's scene holds it.
+    std::string show;
 };
 
 /// Reads "WIDTHxHEIGHT" (each 16..8192); false for anything else.

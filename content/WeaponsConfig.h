@@ -1,9 +1,11 @@
 #pragma once
 // The weapon kinds of the train and what a designer sets for each: its tier models (turret,
 // drone or saw), the projectile each model fires, the look of both, and the damage that the
-// weapon's persistent level gives.
+// weapon's persistent level gives; and the lucky wheel that pays out the weapons' card copies.
 #include "content/ParticleBurstConfig.h"
 
+#include <array>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
@@ -137,8 +139,22 @@ struct WeaponConfig {
     float GetLevelDamage(int level) const { return initialDamage + damagePerLvl * static_cast<float>(level); }
 };
 
+/// The lucky wheel of the weapons screen: the copies each of its sectors pays in a single spin
+/// (ten times as many in a ten-times spin) and how it turns.
+struct LuckyWheelConfig {
+    static constexpr int SECTOR_COUNT = 10; // one per prize of a deal
+
+    std::array<int, SECTOR_COUNT> sectorAmounts{1, 2, 1, 3, 1, 2, 1, 5, 1, 2};
+    float rotationSpeed = 720.0f;       // degrees per second at full speed
+    float accelerationTime = 0.5f;      // seconds to reach full speed
+    float rotationTimeMaxSpeed = 1.0f;  // seconds at full speed
+    int spinCount = 2;                  // whole turns added to the slow-down
+    glm::vec2 maxMinOffset{5.0f, 5.0f}; // degrees kept clear of the drawn sector's start and end
+};
+
 struct WeaponsConfig {
     std::vector<WeaponConfig> weapons; // one per kind, in file order
+    LuckyWheelConfig luckyWheel;
 
     /// The entry of that kind, or nullptr.
     const WeaponConfig* Find(WeaponType type) const;

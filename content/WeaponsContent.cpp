@@ -228,6 +228,43 @@ WeaponConfig ReadWeapon(ObjectReader reader, const std::vector<std::string>& sou
     return w;
 }
 
+LuckyWheelConfig ReadLuckyWheel(ObjectReader reader) {
+    LuckyWheelConfig wheel;
+    if (const nlohmann::json* amounts = reader.Get("sectorAmounts")) {
+        const std::string path = reader.PathOf("sectorAmounts");
+        if (!amounts->is_array() || amounts->size() != wheel.sectorAmounts.size())
+            reader.Fail(path, fmt::format("expected an array of {} whole numbers, one per sector",
+                                          wheel.sectorAmounts.size()));
+        for (size_t i = 0; i < wheel.sectorAmounts.size(); ++i) {
+            const nlohmann::json& amount = (*amounts)[i];
+            // Copies per single spin, 1 to 1000: every sector pays something.
+            if (!amount.is_number_integer() || amount.get<int64_t>() < 1 || amount.get<int64_t>() > 1000)
+                reader.Fail(fmt::format("{}[{}]", path, i), "expected a whole number from 1 to 1000");
+            wheel.sectorAmounts[i] = amount.get<int>();
+        }
+    }
+    wheel.rotationSpeed = reader.FloatAbove("rotationSpeed", wheel.rotationSpeed, 0.0f, 3600.0f);
+    wheel.accelerationTime = Ranged(reader, "accelerationTime", wheel.accelerationTime, 0.0f, 10.0f);
+    wheel.rotationTimeMaxSpeed =
+        Ranged(reader, "rotationTimeMaxSpeed", wheel.rotationTimeMaxSpeed, 0.0f, 30.0f);
+    // At least one whole turn keeps the slow-down going forward from any angle.
+    wheel.spinCount = Ranged(reader, "spinCount", wheel.spinCount, 1, 20);
+    if (const nlohmann::json* margins = reader.Get("maxMinOffset")) {
+        const std::string path = reader.PathOf("maxMinOffset");
+        if (!margins->is_array() || margins->size() != 2)
+            reader.Fail(path, "expected an array of 2 numbers, degrees from the sector's start and end");
+        for (size_t i = 0; i < 2; ++i) {
+            const nlohmann::json& margin = (*margins)[i];
+            // 0 to 17 degrees each, so that a 36-degree sector keeps room between them.
+            if (!margin.is_number() || margin.get<double>() < 0.0 || margin.get<double>() > 17.0)
+                reader.Fail(fmt::format("{}[{}]", path, i), "expected a number of degrees from 0 to 17");
+            wheel.maxMinOffset[static_cast<int>(i)] = margin.get<float>();
+        }
+    }
+    reader.Finish();
+    return wheel;
+}
+
 } // namespace
 
 WeaponsConfig ReadWeapons(const std::string& file, const std::vector<std::string>& soundTypes) {
@@ -245,6 +282,7 @@ WeaponsConfig ReadWeapons(const std::string& file, const std::vector<std::string
         if (!config.Find(type))
             reader.Fail(reader.PathOf("weapons"),
                         fmt::format("the weapon {} is missing", WeaponTypeName(type)));
+    if (reader.Has("luckyWheel")) config.luckyWheel = ReadLuckyWheel(reader.Object("luckyWheel"));
     reader.Finish();
     return config;
 }

@@ -88,6 +88,7 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     BuildEnemies(ctx);
     BuildBattle(ctx);
     BuildLevelUp(ctx);
+    BuildWeaponsScreen(ctx);
     BuildMainMenu(ctx);
     BuildTutorial(ctx);
     // Each subsystem adds its builder here, in its own file: BuildTerrain(ctx), BuildTrain(ctx), ...

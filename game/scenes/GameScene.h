@@ -43,6 +43,9 @@ void BuildBattle(GameSceneContext& ctx);
 /// window. Needs the weapons and the battle.
 void BuildLevelUp(GameSceneContext& ctx);
 
+/// The weapons screen of the menus: the lucky wheel, the weapon cards and their level-up
+/// window, hidden under the menus' canvas. Needs the weapons and the battle.
+void BuildWeaponsScreen(GameSceneContext& ctx);
 /// The main menu's tabs over the menus' screens, the world map on the Battle tab, and the
 /// settings screen. Needs the battle and, when they exist, the drill and weapon screens.
 void BuildMainMenu(GameSceneContext& ctx);

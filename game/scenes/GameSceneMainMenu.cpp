@@ -18,6 +18,7 @@
 #include "game/hud/CheckpointUI.h"
 #include "game/menu/BottomPanel.h"
 #include "game/menu/MainMenu.h"
+#include "game/meta/WeaponUpgradesMenu.h"
 #include "game/menu/MainMenuButton.h"
 #include "game/menu/MapPreview.h"
 #include "game/menu/MapSelectorUI.h"
@@ -322,6 +323,7 @@ void BuildMainMenu(GameSceneContext& ctx) {
          {"DrillsTab", "Drills", "drill_6", TabMenuItem::MenuType::DrillUpgrades, &drillScreen},
          {"WeaponsTab", "Weapons", "weapon_minigun", TabMenuItem::MenuType::WeaponUpgrades, &weaponsScreen}});
     ctx.g.mainMenu = &menu;
+    menu.isSpinAvailable = [] { return G::I && G::I->weaponsMenu && G::I->weaponsMenu->IsSpinAvailable(); };
 
     SettingsMenu& settings = BuildSettingsScreen(scene, ctx.services);
     engine::Button& settingsButton = AddButton(scene, "SettingsButton", *metaCanvas,

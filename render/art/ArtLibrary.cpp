@@ -58,6 +58,7 @@ ArtLibrary ArtLibrary::Generate() {
     a.Add("lock", IconArt::Lock());
     a.Add("check", IconArt::Check());
     a.Add("gear", IconArt::Gear());
+    a.Add("wheel_pointer", IconArt::WheelPointer());
     a.Add("white", Image(4, 4, Opaque(255, 255, 255)));
     if (!a.Build()) throw std::logic_error("procedural sprites do not fit in one atlas");
     return art;

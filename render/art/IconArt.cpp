@@ -272,6 +272,14 @@ Image IconArt::Gear() {
     return img;
 }
 
+Image IconArt::WheelPointer() {
+    Image img(64, 64);
+    Painter painter(img, true);
+    painter.Polygon({{4.0f, 6.0f}, {60.0f, 6.0f}, {32.0f, 60.0f}}, Opaque(255, 255, 255));
+    painter.Outline(Opaque(40, 40, 48));
+    return img;
+}
+
 } // namespace render
 
 namespace render {

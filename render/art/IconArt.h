@@ -42,6 +42,8 @@ class IconArt {
     static Image Check();
     /// A cog wheel for the settings.
     static Image Gear();
+    /// A white triangle pointing down: the lucky wheel's pointer.
+    static Image WheelPointer();
     /// Worlds with a preview picture on the map: map_<name>.
     static constexpr std::array<std::string_view, 3> MAPS = {"quarry", "deep_mines", "diamond_core"};
     /// A small landscape of the world: sky, ground and a row of its blocks (clamped index).

@@ -207,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "--policy: unknown policy \"cleverest\""},
         BadCommandLine{"PolicyWithoutDemo", "--headless --policy first",
                        "--policy goes with --demo or --screenshot"},
+        BadCommandLine{"ShowWithoutScreenshot", "--headless --show WeaponsScreen",
+                       "--show goes with --screenshot"},
         BadCommandLine{"DemoWithScreenshotAndSize", "--demo --screenshot a.png --size 540x960",
                        "--screenshot and --size do not go with --demo"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -140,6 +140,20 @@ TEST_F(ScreenshotRun, LaterStartsOpenTheMainMenuWithItsTitle) {
     EXPECT_GT(Count(img, {0.2f, 0.11f, 0.8f, 0.2f}, TextWhite), 400) << "no title text";
 }
 
+TEST_F(ScreenshotRun, ShowOpensAHiddenScreenOfTheMenus) {
+    ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + Path("first.png") + "' --frames 10", Path("err")), 0);
+    const std::string png = Path("weapons.png");
+    ASSERT_EQ(
+        RunGame(DataDir() + " --screenshot '" + png + "' --frames 30 --show WeaponsScreen", Path("err")), 0)
+        << ReadAll(Path("err"));
+    std::string error;
+    const render::Image img = render::PngFile::Read(png, error);
+    ASSERT_EQ(error, "");
+    // The wheel's red pointer at the top middle, over where the menu's title would be.
+    const auto pointerRed = [](render::Rgba p) { return p.r > 200 && p.g < 120 && p.b < 120; };
+    EXPECT_GT(Count(img, {0.45f, 0.04f, 0.55f, 0.1f}, pointerRed), 100) << "no wheel pointer";
+}
+
 TEST_F(ScreenshotRun, BadRequestsFailWithAReason) {
     EXPECT_EQ(RunGame(DataDir() + " --screenshot '" + Path("a.png") + "' --size 12", Path("err")), 2);
     EXPECT_NE(ReadAll(Path("err")).find("--size"), std::string::npos);

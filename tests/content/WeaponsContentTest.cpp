@@ -77,6 +77,9 @@ TEST(WeaponsContent, ShippedWeaponsHaveEveryKindWithRisingTiers) {
                                                    UpgradeType::AttackDistance}));
     }
     EXPECT_EQ(config.Find(WeaponType::Crossbow)->unlockWorldIndex, 0) << "the first world needs a weapon";
+    EXPECT_GE(config.luckyWheel.spinCount, 1);
+    for (int amount : config.luckyWheel.sectorAmounts)
+        EXPECT_GE(amount, 1);
 }
 
 TEST_P(BrokenWeapons, NameFilePathAndProblem) {
@@ -131,6 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "$.weapons[0].statsUpgrades[0].initialValue", "outside 0.01 .. 2"},
         BrokenWeapon{"NegativeStatStep", R"("stepValue": 0.05)", R"("stepValue": -0.05)",
                      "$.weapons[0].statsUpgrades[0].stepValue", "outside 0 .. 1"},
+        BrokenWeapon{"NineWheelSectors", R"("sectorAmounts": [1, 2, 1, 3, 1, 2, 1, 5, 1, 2])",
+                     R"("sectorAmounts": [1, 2, 1, 3, 1, 2, 1, 5, 1])", "$.luckyWheel.sectorAmounts",
+                     "an array of 10 whole numbers"},
+        BrokenWeapon{"ASectorPayingNothing", R"("sectorAmounts": [1, 2,)", R"("sectorAmounts": [1, 0,)",
+                     "$.luckyWheel.sectorAmounts[1]", "from 1 to 1000"},
+        BrokenWeapon{"NoWholeTurn", R"("spinCount": 2)", R"("spinCount": 0)", "$.luckyWheel.spinCount",
+                     "outside 1 .. 20"},
+        BrokenWeapon{"MarginsFillingTheSector", R"("maxMinOffset": [5, 5])", R"("maxMinOffset": [5, 20])",
+                     "$.luckyWheel.maxMinOffset[1]", "from 0 to 17"},
+        BrokenWeapon{"AStillWheel", R"("rotationSpeed": 720)", R"("rotationSpeed": 0)",
+                     "$.luckyWheel.rotationSpeed", "0"},
         BrokenWeapon{"MisspeltMember", R"("attackRange": 12,)", R"("atackRange": 12,)",
                      "$.weapons[0].tiers[0]", "unknown member \"atackRange\""}),
     [](const testing::TestParamInfo<BrokenWeapon>& info) { return std::string(info.param.name); });

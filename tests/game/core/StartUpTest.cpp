@@ -236,6 +236,21 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         MemberCase{"NegativeLevel", "player_data", std::string(R"({"levelIndex":-4})"),
                    "\"levelIndex\" is -4", [](GameFixture&) { EXPECT_EQ(Player().levelIndex, 0); }},
+        MemberCase{"AWeaponRecordThatIsNotAnObject", "player_data",
+                   std::string(R"({"weaponsData":[{"weaponType":1,"level":2,"count":7},"junk"],)"
+                               R"("metaCoinsString":"55"})"),
+                   "\"weaponsData[1]\" is a string",
+                   [](GameFixture&) {
+                       EXPECT_EQ(Player().weaponsData, (std::vector<WeaponData>{{WeaponType::Flamer, 2, 7}}));
+                       EXPECT_EQ(Player().metaCoinsString, "55");
+                   }},
+        MemberCase{"AWeaponsListThatIsNotAList", "player_data",
+                   std::string(R"({"weaponsData":{"weaponType":1,"level":2},"levelIndex":2})"),
+                   "\"weaponsData\" is an object",
+                   [](GameFixture&) {
+                       EXPECT_TRUE(Player().weaponsData.empty());
+                       EXPECT_EQ(Player().levelIndex, 2);
+                   }},
         MemberCase{"TutorialFlagOfTheWrongType", "tutorial_data",
                    std::string(R"({"drillMenu":1,"firstSessionCompleted":true})"),
                    "\"drillMenu\" is a number",

@@ -6,6 +6,8 @@
 #include "game/battle/PauseMenu.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/menu/SettingsMenu.h"
+#include "game/meta/WeaponCardData.h"
+#include "game/meta/WeaponUpgradesMenu.h"
 #include "tests/game/GameFixture.h"
 
 #include <algorithm>
@@ -151,6 +153,33 @@ TEST_P(GameSceneLayout, TheTutorialsSkipControlFitsBesideTheBattleScreen) {
     for (const engine::Transform* child :
          game.engine.GetScene().Find("BattleCanvas")->GetTransform().Children())
         EXPECT_FALSE(skip.Overlaps(Bounds(*child))) << "the skip control covers " << child->Object().Name();
+}
+
+TEST_P(GameSceneLayout, TheWeaponsScreenAndItsLevelUpWindowFit) {
+    game.engine.GetScene().Find("MetaCanvas")->SetActive(true); // as the menus show it
+    game.engine.GetScene().Find("WeaponsScreen")->SetActive(true);
+    game.Frame();
+    // The wheel is as wide as its rim: the turning part's wedges are drawn in squares whose
+    // clear corners reach past it, and those may lie over the buttons.
+    ExpectTidy("WeaponCards", {"LuckyWheel"});
+    engine::Transform& wheel = game.engine.GetScene().Find("LuckyWheel")->GetTransform();
+    Box face = Bounds(*wheel.Find("Rim"));
+    const Box pointer = Bounds(*wheel.Find("Pointer"));
+    face.Add(pointer.min);
+    face.Add(pointer.max);
+    const glm::vec2 screen = GetParam().size;
+    EXPECT_TRUE(face.min.x >= -0.5f && face.min.y >= -0.5f && face.max.x <= screen.x + 0.5f &&
+                face.max.y <= screen.y + 0.5f);
+    for (const engine::Transform* child : wheel.Parent()->Children())
+        if (child != &wheel) {
+            EXPECT_FALSE(face.Overlaps(Bounds(*child))) << "the wheel overlaps " << child->Object().Name();
+        }
+    WeaponUpgradesMenu& menu = *G::I->weaponsMenu;
+    ASSERT_FALSE(menu.CardsData().empty());
+    menu.ShowLevelUpWindow(*menu.CardsData().front());
+    game.Frame();
+    ExpectTidy("WeaponLevelUpWindow");
+    menu.HideLevelUpWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneLayout,

@@ -1,0 +1,35 @@
+#pragma once
+// A price button: the price on it, its picture telling whether the purchase is possible now,
+// the price in red when the balance does not cover it. It stays clickable either way, and
+// every click plays its sound, also when the purchase is refused.
+#include "engine/core/Component.h"
+#include "game/audio/SoundType.h"
+#include "game/core/BigValue.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Button;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class BuyButton : public engine::Component {
+  public:
+    engine::Button* button = nullptr; ///< designer-set; its object holds the button's picture
+    engine::Text* costText = nullptr; ///< designer-set
+    std::string activeSprite;         ///< designer-set: the purchase is possible
+    std::string inactiveSprite;       ///< designer-set
+    SoundType clickSound = SoundType::MenuButtonClick;
+
+    /// Replaces the click actions with `action`, followed by the click sound (forced).
+    void Setup(std::function<void()> action);
+    /// Shows the price's display text.
+    void SetCost(const BigValue& cost);
+    /// The active or inactive picture; the price white when affordable, else red.
+    void SetAvailable(bool available, bool costAvailable);
+};
+
+} // namespace game
