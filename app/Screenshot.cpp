@@ -5,6 +5,7 @@
 #include "app/Demo.h"
 #include "app/GameSession.h"
 #include "engine/render/AssetRegistry.h"
+#include "engine/ui/Button.h"
 #include "render/FrameBuilder.h"
 #include "render/Frontend.h"
 #include "render/PngFile.h"
@@ -55,10 +56,19 @@ int RunScreenshot(GameSession& session, const ScreenshotOptions& options, std::o
     std::optional<DemoPlayer> player;
     if (options.policy) player.emplace(engine, *options.policy, &session.Content().weapons);
     session.Start();
+    bool clicked = options.click.empty();
     for (frame = 0; frame < std::max(options.frames, 1); ++frame) {
         session.Frame(options.step);
         if (player) player->AfterFrame();
+        if (clicked) continue;
+        engine::GameObject* object = engine.GetScene().Find(options.click);
+        engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (button && button->IsInteractable()) {
+            button->Click();
+            clicked = true;
+        }
     }
+    if (!clicked) errors << "ironbore: --click: no button \"" << options.click << "\" took a tap\n";
     engine.SetRenderCallback(nullptr);
 
     if (const std::string e = render::PngFile::Write(options.path, frontend.Capture()); !e.empty()) {

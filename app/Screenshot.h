@@ -23,6 +23,9 @@ struct ScreenshotOptions {
     /// When given, the demo player plays the frames, choosing cards so; without it the run
     /// is left alone, and from its first second on the first card offer shows.
     std::optional<CardPolicy> policy;
+    /// When given, the button of that object name is tapped once, as soon as it takes taps:
+    /// a way to show a screen behind a menu button.
+    std::string click;
 };
 
 /// Reads "WIDTHxHEIGHT" (each 16..8192); false for anything else.

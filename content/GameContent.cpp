@@ -2,6 +2,7 @@
 
 #include "content/EnemyContent.h"
 #include "content/JsonReader.h"
+#include "content/MetaContent.h"
 #include "content/TrainContent.h"
 #include "content/WeaponsContent.h"
 
@@ -16,6 +17,8 @@ constexpr const char* TERRAIN_FILE = "terrain.json";
 constexpr const char* TRAIN_FILE = "train.json";
 constexpr const char* WEAPONS_FILE = "weapons.json";
 constexpr const char* ENEMIES_FILE = "enemies.json";
+constexpr const char* DRILLS_FILE = "drills.json";
+constexpr const char* SHOP_FILE = "shop.json";
 constexpr float MAX_BLOCK_HP = 100000.0f; // before the world's factor
 
 BlockType ReadBlockType(ObjectReader& reader, const std::string& key) {
@@ -270,6 +273,14 @@ std::optional<ContentError> CheckTrainFile(const std::string& file) {
     return Check([&] { ReadTrain(file); });
 }
 
+std::optional<ContentError> CheckDrillsFile(const std::string& file) {
+    return Check([&] { ReadDrills(file); });
+}
+
+std::optional<ContentError> CheckShopFile(const std::string& file) {
+    return Check([&] { ReadShop(file); });
+}
+
 ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std::string>& soundTypes) {
     ContentLoadResult result;
     try {
@@ -280,6 +291,8 @@ ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std:
         content.enemies = ReadEnemies(JoinPath(dir, ENEMIES_FILE));
         CheckEnemyReferences(content.worlds, content.enemies, JoinPath(dir, WORLDS_FILE));
         content.weapons = ReadWeapons(JoinPath(dir, WEAPONS_FILE), soundTypes);
+        content.drills = ReadDrills(JoinPath(dir, DRILLS_FILE));
+        content.shop = ReadShop(JoinPath(dir, SHOP_FILE));
         result.content = std::move(content);
     } catch (const ContentException& e) {
         result.error = e.Error();

@@ -87,6 +87,7 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     BuildEnemies(ctx);
     BuildBattle(ctx);
     BuildLevelUp(ctx);
+    BuildDrillScreen(ctx);
     // Each subsystem adds its builder here, in its own file: BuildTerrain(ctx), BuildTrain(ctx), ...
 }
 

@@ -43,4 +43,11 @@ void BuildBattle(GameSceneContext& ctx);
 /// window. Needs the weapons and the battle.
 void BuildLevelUp(GameSceneContext& ctx);
 
+/// Cells of the drill screen: the inventory grid (in saving order) and one per wagon slot.
+inline constexpr int DRILL_INVENTORY_CELLS = 16;
+inline constexpr int DRILL_WAGON_CELLS = 5;
+/// The drill screen: merge inventory, wagon drill cells, trash and train shop, on a hidden
+/// panel of the menus. Needs the train and the battle's menus.
+void BuildDrillScreen(GameSceneContext& ctx);
+
 } // namespace game

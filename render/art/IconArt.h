@@ -26,6 +26,14 @@ class IconArt {
     static Image Weapon(std::string_view weapon);
     /// A drill bit whose metal and size grow with the level (clamped to the known levels).
     static Image Drill(int level);
+    /// A padlock, for cells that take nothing.
+    static Image Lock();
+    /// A bin with a lid, for the cell that destroys what is dropped on it.
+    static Image Trash();
+    /// A wagon on wheels with a plus: the shop's new wagon.
+    static Image ShopWagon();
+    /// A wagon under a rising arrow: the shop's wagon tier.
+    static Image ShopTier();
     /// Card frame of a rarity: a rounded card with a coloured border and a lighter face.
     static Image RarityFrame(int rarity);
     static Image StarLook(int look);
