@@ -8,6 +8,11 @@
 
 namespace game::meta {
 
+namespace {
+const glm::vec4 AVAILABLE_COLOR(1.0f);
+const glm::vec4 UNAVAILABLE_COLOR(0.55f, 0.55f, 0.55f, 1.0f);
+} // namespace
+
 void UpgradeButton::Setup(ClickAction onClick) {
     _button = GetComponent<engine::Button>();
     if (_button) {
@@ -36,6 +41,7 @@ void UpgradeButton::SetMaxLevel(bool max) {
 
 void UpgradeButton::SetAvailable(bool available) {
     if (_button) _button->SetInteractable(available);
+    if (backgroundImage) backgroundImage->SetColor(available ? AVAILABLE_COLOR : UNAVAILABLE_COLOR);
 }
 
 } // namespace game::meta

@@ -27,6 +27,8 @@ class UpgradeButton : public engine::Component {
     engine::Image* iconImage = nullptr;
     engine::Text* costText = nullptr;
     engine::GameObject* maxText = nullptr;
+    /// Optional: the button's face, greyed while the button cannot be clicked.
+    engine::Image* backgroundImage = nullptr;
     /// The upgrade this button sells; assigned by the shop's Load.
     MetaUpgrade* upgrade = nullptr;
 

@@ -30,10 +30,10 @@ namespace game {
 namespace {
 
 const glm::vec4 WHITE(1.0f);
-const glm::vec4 BACKGROUND_COLOR(0.1f, 0.11f, 0.14f, 0.97f);
-const glm::vec4 CELL_COLOR(0.32f, 0.34f, 0.4f, 1.0f);
-const glm::vec4 WAGON_CELL_COLOR(0.42f, 0.36f, 0.26f, 1.0f);
-const glm::vec4 LOCKED_CELL_COLOR(0.2f, 0.2f, 0.23f, 1.0f);
+const glm::vec4 BACKGROUND_COLOR(0.1f, 0.11f, 0.14f, 1.0f);
+const glm::vec4 CELL_COLOR(1.6f, 1.7f, 1.9f, 1.0f); // lightens the dark panel sprite
+const glm::vec4 WAGON_CELL_COLOR(2.0f, 1.6f, 1.0f, 1.0f);
+const glm::vec4 LOCKED_CELL_COLOR(0.7f, 0.7f, 0.75f, 1.0f);
 const glm::vec4 TRASH_COLOR(0.55f, 0.2f, 0.2f, 1.0f);
 const glm::vec4 TRASH_DRAG_COLOR(0.95f, 0.35f, 0.3f, 1.0f);
 const glm::vec4 LABEL_COLOR(0.85f, 0.87f, 0.92f, 1.0f);
@@ -99,9 +99,11 @@ engine::RectTransform& RectOf(MergeCell& cell) {
 meta::UpgradeButton& MakeShopButton(engine::Scene& scene, const std::string& name,
                                     engine::RectTransform& parent, const Layout& layout) {
     engine::RectTransform& rect = Element(scene, name, parent, layout);
-    AddImage(rect, "button").SetType(engine::ImageType::Sliced);
+    engine::Image& face = AddImage(rect, "button");
+    face.SetType(engine::ImageType::Sliced);
     rect.Object().AddComponent<engine::Button>();
     auto& button = rect.Object().AddComponent<meta::UpgradeButton>();
+    button.backgroundImage = &face;
     button.titleText =
         &AddText(Element(scene, "Title", rect, {{0.5f, 1.0f}, {0.0f, -20.0f}, {310.0f, 64.0f}}), "", 44,
                  BUTTON_LABEL_COLOR);

@@ -43,7 +43,7 @@ size_t Count(const std::string& text, const std::string& part) {
 
 } // namespace
 
-TEST(MetaDemo, SpendsAfterEveryRunAndARestartFindsExactlyWhatTheSpendingLeft) {
+TEST(MetaBot, SpendsAfterEveryRunAndARestartFindsExactlyWhatTheSpendingLeft) {
     TempDir dir;
     const std::string data = " --data-dir " + dir.File("data");
     const RunResult runs = RunGame(dir, "--demo --meta --runs " + std::to_string(RUNS) + data);
