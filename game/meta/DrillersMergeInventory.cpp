@@ -39,9 +39,8 @@ void RefreshShop() {
 } // namespace
 
 PlayerData& DrillersMergeInventory::Data() const {
-    static PlayerData detached; // a scene without a save system keeps its progress here
     SaveLoadSystem* save = Save();
-    return save ? save->playerData : detached;
+    return save ? save->playerData : _detached;
 }
 
 void DrillersMergeInventory::LoadSave(const std::vector<MergeCellData>& inventoryDataCells,

@@ -71,6 +71,8 @@ class DrillersMergeInventory : public engine::Component {
 
   private:
     PlayerData& Data() const;
+
+    mutable PlayerData _detached; // the progress of a scene without a save system
 };
 
 } // namespace game
