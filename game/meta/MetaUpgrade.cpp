@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -31,7 +32,9 @@ std::string MetaUpgrade::prefsName() const {
 }
 
 void MetaUpgrade::Load(const engine::PrefsStore& prefs) {
-    Level = prefs.GetInt(prefsName(), 0);
+    // The game only ever stores counts of 0 and up; a negative one (a store edited by hand)
+    // would sell below the base price, down to nothing once rounded to whole coins.
+    Level = std::max(prefs.GetInt(prefsName(), 0), 0);
 }
 
 void MetaUpgrade::Save(engine::PrefsStore& prefs) const {

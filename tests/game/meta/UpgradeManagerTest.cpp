@@ -41,6 +41,15 @@ TEST(MetaUpgrade, PricesGrowGeometricallyAndTheKeyNamesTheType) {
     EXPECT_EQ(upgrade.prefsName(), "level_upgrade_2");
 }
 
+TEST(MetaUpgrade, ANegativeStoredCountReadsAsNoPurchase) {
+    engine::MemoryPrefsStore prefs;
+    prefs.SetInt("level_upgrade_0", -40);
+    MetaUpgrade upgrade;
+    upgrade.Load(prefs);
+    EXPECT_EQ(upgrade.Level, 0);
+    EXPECT_EQ(upgrade.TotalCost(), upgrade.cost);
+}
+
 TEST(MetaUpgrade, PricesAreWholeCoinsSoTheShownPriceIsEnough) {
     content::MetaUpgradeConfig config;
     config.cost = 20.0;
