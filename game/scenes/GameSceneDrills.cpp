@@ -44,6 +44,7 @@ constexpr int LOCKED_CELLS = 3; // the last cells of the grid, in saving order
 constexpr float CELL_SIZE = 180.0f;
 constexpr float CELL_GAP = 16.0f;
 constexpr float TILE_SIZE = 160.0f;
+constexpr float GRID_SIZE = GRID_COLUMNS * CELL_SIZE + (GRID_COLUMNS - 1) * CELL_GAP;
 constexpr float GRID_CENTRE_Y = 300.0f;
 constexpr float WAGON_CELL_SIZE = 170.0f;
 constexpr float WAGON_ROW_Y = -240.0f;
@@ -109,7 +110,7 @@ meta::UpgradeButton& MakeShopButton(engine::Scene& scene, const std::string& nam
                  BUTTON_LABEL_COLOR);
     button.titleText->SetBold(true);
     button.iconImage =
-        &AddImage(Element(scene, "Icon", rect, {{0.5f, 0.5f}, {0.0f, 10.0f}, {120.0f, 120.0f}}), "");
+        &AddImage(Element(scene, "Icon", rect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f}}), "");
     button.iconImage->SetPreserveAspect(true);
     button.iconImage->SetRaycastTarget(false);
     engine::RectTransform& cost =
@@ -161,7 +162,7 @@ void BuildDrillScreen(GameSceneContext& ctx) {
     background.SetSizeDelta({0.0f, -TOP_BAND});
     background.SetAnchoredPosition({0.0f, -TOP_BAND * 0.5f});
     AddImage(background, "white", BACKGROUND_COLOR); // also keeps presses off the menus behind
-    AddText(Element(scene, "Title", panel, {{0.5f, 1.0f}, {0.0f, -200.0f}, {800.0f, 100.0f}}), "Drills", 80)
+    AddText(Element(scene, "Title", panel, {{0.5f, 1.0f}, {0.0f, -180.0f}, {800.0f, 90.0f}}), "Drills", 76)
         .SetBold(true);
 
     // The managers sit on objects of their own: they work while the panel is hidden.
@@ -170,7 +171,7 @@ void BuildDrillScreen(GameSceneContext& ctx) {
     inventory.itemPrefab = TileTemplate();
 
     engine::RectTransform& grid =
-        Element(scene, "MergeGrid", panel, {{0.5f, 0.5f}, {0.0f, GRID_CENTRE_Y}, {800.0f, 800.0f}});
+        Element(scene, "MergeGrid", panel, {{0.5f, 0.5f}, {0.0f, GRID_CENTRE_Y}, {GRID_SIZE, GRID_SIZE}});
     grid.Object().AddComponent<MergeController>();
     inventory.itemsParent = &grid;
     constexpr int cells = DRILL_INVENTORY_CELLS;
@@ -195,7 +196,7 @@ void BuildDrillScreen(GameSceneContext& ctx) {
     }
 
     AddText(
-        Element(scene, "TrainLabel", panel, {{0.5f, 0.5f}, {0.0f, WAGON_ROW_Y + 130.0f}, {900.0f, 70.0f}}),
+        Element(scene, "TrainLabel", panel, {{0.5f, 0.5f}, {0.0f, WAGON_ROW_Y + 120.0f}, {900.0f, 60.0f}}),
         "Train drills, front to back", 46);
     auto& wagonCells = scene.CreateObject("PlayerElementsCells").AddComponent<PlayerElementsCells>();
     const float wagonStep = WAGON_CELL_SIZE + CELL_GAP;
