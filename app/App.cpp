@@ -34,6 +34,7 @@ constexpr double DEFAULT_SECONDS = 20.0; // a headless run without --frames/--se
 constexpr double MAX_STEP = 1.0 / 3.0;   // the engine never advances a frame further
 constexpr uint64_t DEFAULT_SEED = 0x1B0Eu;
 constexpr double MAX_SECONDS = 1e9; // keeps the frame count of any step well inside int64
+constexpr int64_t MAX_RUNS = 1000;  // a long evening of play; more is a typo
 
 struct CommandLine {
     bool headless = false;
@@ -51,6 +52,9 @@ struct CommandLine {
     std::string policy;
     std::string show;
     bool showFps = false;
+    bool meta = false;
+    std::optional<int64_t> runs;
+    std::string click;
 };
 
 const char* FOOTER = R"(
@@ -216,6 +220,8 @@ int RunHeadlessGame(const CommandLine& line) {
         HeadlessOptions options;
         options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
         options.demo = line.demo;
+        options.meta = line.meta;
+        options.runs = static_cast<int>(line.runs.value_or(1));
         if (!line.policy.empty()) options.policy = *ParseCardPolicy(line.policy);
         // The demo plays its run to the end unless told how long to run.
         const bool wholeRun = line.demo && !line.frames && !line.seconds;
@@ -234,6 +240,7 @@ int RunWindowed(const CommandLine& line) {
             if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
             if (!line.policy.empty()) options.policy = ParseCardPolicy(line.policy);
             options.show = line.show;
+            options.click = line.click;
             return RunScreenshot(session, options, std::cerr);
         }
         DesktopOptions options;
@@ -303,6 +310,21 @@ int Main(int argc, char** argv) {
                                 "screen, such as WeaponsScreen) once the scene is there")
                      ->type_name("NAME");
 
+    auto* meta =
+        cli.add_flag("--meta", line.meta,
+                     "With --demo: after the run, spend the coins on the drill screen like a careful "
+                     "player (merge, fit the best drills, buy a wagon, a tier, drills), one line per action");
+    auto* runs =
+        cli.add_option("--runs", line.runs,
+                       "With --demo --meta: play and spend N times in a row on the same save (1 to 1000)")
+            ->type_name("N")
+            ->check(WholeNumber("a whole number of runs, 1 to 1000", 1));
+
+    auto* click = cli.add_option("--click", line.click,
+                                 "With --screenshot: tap the button of that object name once it takes taps "
+                                 "(for example DrillsTab)")
+                      ->type_name("NAME");
+
     CLI::App* prefs =
         cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");
     // The command is checked below, so that an unknown one can be named.
@@ -356,12 +378,20 @@ int Main(int argc, char** argv) {
     if (!line.policy.empty() && !line.demo && line.screenshot.empty())
         return Usage("--policy goes with --demo or --screenshot");
     if (!line.show.empty() && line.screenshot.empty()) return Usage("--show goes with --screenshot");
+    if (line.meta && !line.demo) return Usage("--meta goes with --demo");
+    if (click->count() > 0 && line.screenshot.empty()) return Usage("--click goes with --screenshot");
+    if (click->count() > 0 && line.click.empty())
+        return Usage("--click needs an object name; it was given an empty one");
+    if (runs->count() > 0 && !line.meta) return Usage("--runs goes with --demo --meta");
+    if (line.runs && *line.runs > MAX_RUNS)
+        return Usage(fmt::format("--runs: expected a whole number of runs, 1 to {}, not \"{}\"", MAX_RUNS,
+                                 *line.runs));
     if (!line.policy.empty() && !ParseCardPolicy(line.policy))
         return Usage("--policy: unknown policy \"" + line.policy + "\" (first, random or greedy)");
     if (line.prefs) {
         const std::string given =
             Given({frames, seconds, step, seed, contentDir, fullscreen, screenshot, size, showFps, policy,
-                   show, cli.get_option("--headless"), cli.get_option("--demo")});
+                   show, meta, runs, click, cli.get_option("--headless"), cli.get_option("--demo")});
         if (!given.empty()) return Usage("prefs takes no run options; leave out " + given);
         return RunPrefs(line);
     }

@@ -3,11 +3,13 @@
 #include "app/App.h"
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
+#include "app/MetaBot.h"
 #include "engine/core/Engine.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleMenu.h"
+#include "game/battle/EndMenu.h"
 #include "game/battle/LevelCheckpoint.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/WorldManager.h"
@@ -30,6 +32,7 @@
 #include <cctype>
 #include <cmath>
 #include <fmt/format.h>
+#include <optional>
 
 namespace app {
 
@@ -136,17 +139,29 @@ std::string CardName(const game::Upgrade& card) {
 
 } // namespace
 
-int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& progress) {
+namespace {
+
+constexpr int MENU_WAIT_FRAMES = 2000; // the end menu's fade and the scene reload take far fewer
+
+/// Plays one run with a new demo player; prints its progress and result. Returns the exit code.
+int PlayRun(GameSession& session, const HeadlessOptions& options, std::ostream& progress, MetaBot* bot,
+            bool& restoredShown) {
     engine::Engine& engine = session.GetEngine();
     DemoPlayer player(engine, options.policy, &session.Content().weapons);
-    session.Start();
+    const double start = engine.GetTime().TimeSinceStartPrecise();
     int64_t reported = 0;
     for (int64_t frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
         session.Frame(options.step);
+        if (bot && !restoredShown) {
+            // What the save restored, before anything changes it.
+            const std::string state = bot->StateText();
+            if (!state.empty()) progress << "meta: restored: " << state << '\n';
+            restoredShown = !state.empty();
+        }
         const bool wasStarted = player.RunStarted();
         const bool playing = player.AfterFrame();
         if (!wasStarted && player.RunStarted()) progress << "demo: " << PlayedLevelText() << '\n';
-        const double now = engine.GetTime().TimeSinceStartPrecise();
+        const double now = engine.GetTime().TimeSinceStartPrecise() - start;
         if (!playing) break;
         if (options.frames < 0 && now > DEMO_GIVE_UP_SECONDS) break;
         const auto second = static_cast<int64_t>(std::floor(now));
@@ -158,6 +173,49 @@ int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& 
     const bool ended = player.GetOutcome() != DemoPlayer::Outcome::Running;
     progress << fmt::format("demo: {}\n", ended ? player.ResultText() : "the run did not end in time");
     return ended ? EXIT_OK : EXIT_DEMO_UNFINISHED;
+}
+
+/// Taps the end menu's continue and waits for the menus of the reloaded scene.
+bool ReturnToMenus(GameSession& session, const HeadlessOptions& options) {
+    engine::Engine& engine = session.GetEngine();
+    bool continued = false;
+    for (int frame = 0; frame < MENU_WAIT_FRAMES; ++frame) {
+        if (!continued) {
+            auto* menu = engine.GetScene().FindObjectOfType<game::EndMenu>();
+            if (menu && menu->continueButton && menu->continueButton->IsInteractable()) {
+                menu->continueButton->Click();
+                continued = true;
+            }
+        } else {
+            const game::G* g = game::G::I;
+            engine::GameObject* menus = engine.GetScene().Find("MetaCanvas");
+            if (g && g->battleManager && !g->battleManager->HasEnded() && menus && menus->ActiveInHierarchy())
+                return true;
+        }
+        session.Frame(options.step);
+    }
+    return false;
+}
+
+} // namespace
+
+int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& progress) {
+    session.Start();
+    std::optional<MetaBot> bot;
+    if (options.meta) bot.emplace(session.GetEngine(), progress);
+    const int runs = options.meta ? std::max(options.runs, 1) : 1;
+    bool restoredShown = false;
+    for (int run = 1; run <= runs; ++run) {
+        if (runs > 1) progress << fmt::format("demo: run {} of {}\n", run, runs);
+        const int code = PlayRun(session, options, progress, bot ? &*bot : nullptr, restoredShown);
+        if (code != EXIT_OK || !bot) return code;
+        if (!ReturnToMenus(session, options)) {
+            progress << "demo: the menus did not come back after the run\n";
+            return EXIT_DEMO_UNFINISHED;
+        }
+        bot->Spend();
+    }
+    return EXIT_OK;
 }
 
 bool DemoPlayer::AfterFrame() {

@@ -14,6 +14,8 @@ struct HeadlessOptions {
     int64_t frames = 0;         ///< the demo: negative for "until its run ends"
     float step = 1.0f / 120.0f; ///< seconds of real time each frame stands for
     bool demo = false;          ///< play one run (see Demo.h)
+    bool meta = false;          ///< the demo: after each run, spend the coins (see MetaBot.h)
+    int runs = 1;               ///< the demo with meta: runs, each followed by its spending
     /// The demo: how it chooses its cards.
     CardPolicy policy = CardPolicy::Greedy;
 };

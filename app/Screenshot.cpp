@@ -5,6 +5,7 @@
 #include "app/Demo.h"
 #include "app/GameSession.h"
 #include "engine/render/AssetRegistry.h"
+#include "engine/ui/Button.h"
 #include "render/FrameBuilder.h"
 #include "render/Frontend.h"
 #include "render/PngFile.h"
@@ -56,6 +57,7 @@ int RunScreenshot(GameSession& session, const ScreenshotOptions& options, std::o
     if (options.policy) player.emplace(engine, *options.policy, &session.Content().weapons);
     session.Start();
     bool shown = options.show.empty();
+    bool clicked = options.click.empty();
     for (frame = 0; frame < std::max(options.frames, 1); ++frame) {
         if (!shown)
             if (engine::GameObject* object = engine.GetScene().Find(options.show)) {
@@ -64,7 +66,15 @@ int RunScreenshot(GameSession& session, const ScreenshotOptions& options, std::o
             }
         session.Frame(options.step);
         if (player) player->AfterFrame();
+        if (clicked) continue;
+        engine::GameObject* object = engine.GetScene().Find(options.click);
+        engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (button && button->IsInteractable()) {
+            button->Click();
+            clicked = true;
+        }
     }
+    if (!clicked) errors << "ironbore: --click: no button \"" << options.click << "\" took a tap\n";
     engine.SetRenderCallback(nullptr);
 
     if (const std::string e = render::PngFile::Write(options.path, frontend.Capture()); !e.empty()) {

@@ -25,6 +25,9 @@ struct ScreenshotOptions {
     std::optional<CardPolicy> policy;
     /// When given, the object of this name is shown as soon as the game's scene holds it.
     std::string show;
+    /// When given, the button of that object name is tapped once, as soon as it takes taps:
+    /// a way to show a screen behind a menu button.
+    std::string click;
 };
 
 /// Reads "WIDTHxHEIGHT" (each 16..8192); false for anything else.

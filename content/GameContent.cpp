@@ -2,6 +2,7 @@
 
 #include "content/EnemyContent.h"
 #include "content/JsonReader.h"
+#include "content/MetaContent.h"
 #include "content/TrainContent.h"
 #include "content/TutorialContent.h"
 #include "content/WeaponsContent.h"
@@ -18,6 +19,8 @@ constexpr const char* TRAIN_FILE = "train.json";
 constexpr const char* WEAPONS_FILE = "weapons.json";
 constexpr const char* ENEMIES_FILE = "enemies.json";
 constexpr const char* TUTORIAL_FILE = "tutorial.json";
+constexpr const char* DRILLS_FILE = "drills.json";
+constexpr const char* SHOP_FILE = "shop.json";
 constexpr float MAX_BLOCK_HP = 100000.0f; // before the world's factor
 
 BlockType ReadBlockType(ObjectReader& reader, const std::string& key) {
@@ -276,6 +279,14 @@ std::optional<ContentError> CheckTutorialFile(const std::string& file) {
     return Check([&] { ReadTutorial(file); });
 }
 
+std::optional<ContentError> CheckDrillsFile(const std::string& file) {
+    return Check([&] { ReadDrills(file); });
+}
+
+std::optional<ContentError> CheckShopFile(const std::string& file) {
+    return Check([&] { ReadShop(file); });
+}
+
 ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std::string>& soundTypes) {
     ContentLoadResult result;
     try {
@@ -287,6 +298,8 @@ ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std:
         CheckEnemyReferences(content.worlds, content.enemies, JoinPath(dir, WORLDS_FILE));
         content.weapons = ReadWeapons(JoinPath(dir, WEAPONS_FILE), soundTypes);
         content.tutorial = ReadTutorial(JoinPath(dir, TUTORIAL_FILE));
+        content.drills = ReadDrills(JoinPath(dir, DRILLS_FILE));
+        content.shop = ReadShop(JoinPath(dir, SHOP_FILE));
         result.content = std::move(content);
     } catch (const ContentException& e) {
         result.error = e.Error();

@@ -2,6 +2,7 @@
 // Everything the designers set, loaded and checked as a whole before the game starts. A bad
 // file gives one ContentError and nothing half-loaded.
 #include "content/EnemyModelConfig.h"
+#include "content/MetaConfig.h"
 #include "content/TerrainConfig.h"
 #include "content/TrainConfig.h"
 #include "content/TutorialConfig.h"
@@ -31,6 +32,8 @@ struct GameContent {
     WeaponsConfig weapons;
     EnemiesContent enemies; // the models every world's enemy kinds name
     TutorialConfig tutorial;
+    DrillersMergeConfig drills; // the drill levels of the merge inventory
+    ShopConfig shop;            // the train shop's upgrades
 };
 
 struct ContentLoadResult {
@@ -43,8 +46,9 @@ struct ContentLoadResult {
 /// The content folder of the source tree, used when the host names none.
 std::string DefaultContentDir();
 
-/// Reads and checks worlds.json, terrain.json, train.json, enemies.json, weapons.json and
-/// tutorial.json in dir. soundTypes are the sound names the weapons may play; empty skips that check.
+/// Reads and checks worlds.json, terrain.json, train.json, enemies.json, weapons.json,
+/// drills.json, shop.json and tutorial.json in dir. soundTypes are the sound names the weapons
+/// may play; empty skips that check.
 ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std::string>& soundTypes = {});
 
 /// One content file checked on its own, as LoadGameContent reads it: its problem, or nothing.
@@ -53,5 +57,7 @@ std::optional<ContentError> CheckWorldsFile(const std::string& file);
 std::optional<ContentError> CheckTerrainFile(const std::string& file);
 std::optional<ContentError> CheckTrainFile(const std::string& file);
 std::optional<ContentError> CheckTutorialFile(const std::string& file);
+std::optional<ContentError> CheckDrillsFile(const std::string& file);
+std::optional<ContentError> CheckShopFile(const std::string& file);
 
 } // namespace content

@@ -1,6 +1,5 @@
 #pragma once
-// The designer values of the player's train: wagon tiers, drill levels and the train's
-// layout and speed.
+// The designer values of the player's train: wagon tiers and the train's layout and speed.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -18,23 +17,8 @@ struct WagonsConfig {
     std::vector<WagonParams> wagonParams{WagonParams{}};
 };
 
-/// One drill level: how its model looks. Level 0 is the drill of an empty wagon cell.
-struct MergeDrillerPreset {
-    std::string drillModel = "drill";   // model name for the renderer
-    std::string iconSprite = "drill_0"; // sprite of its inventory tile
-    glm::vec3 color{0.6f, 0.6f, 0.65f};
-
-    /// Damage per second at a level: 5 × 1.15^level in single precision, rounded half to even.
-    static float GetDamage(int level);
-};
-
-struct DrillsConfig {
-    std::vector<MergeDrillerPreset> drillersPresets{MergeDrillerPreset{}};
-};
-
 struct TrainConfig {
     WagonsConfig wagons;
-    DrillsConfig drills;
     /// Local position of each wagon slot under the train object; at least five.
     std::vector<glm::vec3> wagonPositions{
         {0, 0, 0}, {0, 0, -1.6f}, {0, 0, -3.2f}, {0, 0, -4.8f}, {0, 0, -6.4f}};

@@ -1,4 +1,4 @@
-// Reads train.json: wagon tiers, drill levels and the train's layout.
+// Reads train.json: wagon tiers and the train's layout.
 #include "content/JsonReader.h"
 #include "content/TrainContent.h"
 
@@ -45,21 +45,6 @@ TrainConfig ReadTrain(const std::string& file) {
             train.wagons.wagonParams.push_back(params);
         },
         "there are no wagon tiers: the train needs at least one");
-
-    train.drills.drillersPresets.clear();
-    reader.Array(
-        "drillersPresets",
-        [&](const nlohmann::json& value, const std::string& path) {
-            ObjectReader preset(value, file, path);
-            MergeDrillerPreset drill;
-            drill.drillModel = preset.String("drillModel", drill.drillModel);
-            drill.iconSprite = preset.String("iconSprite", drill.iconSprite);
-            if (const nlohmann::json* color = preset.Get("color"))
-                drill.color = ReadVec3(preset, *color, preset.PathOf("color"), 0.0f, 1.0f); // RGB
-            preset.Finish();
-            train.drills.drillersPresets.push_back(drill);
-        },
-        "there are no drill levels: level 0 is the drill of an empty wagon cell");
 
     if (const nlohmann::json* slots = reader.Get("wagonPositions")) {
         train.wagonPositions.clear();

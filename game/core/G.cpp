@@ -6,6 +6,8 @@
 #include "game/core/GameResourcesManager.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/menu/MainMenu.h"
+#include "game/meta/DrillersMergeInventory.h"
+#include "game/meta/UpgradeManager.h"
 #include "game/train/PlayerWagons.h"
 
 namespace game {
@@ -48,13 +50,18 @@ void G::LoadSave() {
         saveSystem->WriteInPrefs();
     }
 
-    // TODO, as their managers arrive, in this order:
-    //   upgradeManager->Load(saveSystem->playerData.wagons);   // shop levels and the train; reads the coins
-    // Until the shop exists, the train is built here from the saved wagons.
-    if (!upgradeManager && playerWagons) playerWagons->LoadData(saveSystem->playerData.wagons);
+    // Step 4, the shop: purchase counts and the train from the saved wagons; it reads the
+    // coins. Without the shop the train is built here from the saved wagons.
+    if (upgradeManager)
+        upgradeManager->Load(saveSystem->playerData.wagons);
+    else if (playerWagons)
+        playerWagons->LoadData(saveSystem->playerData.wagons);
     if (worldManager)
         worldManager->Init(saveSystem->playerData.worldIndex, saveSystem->playerData.levelIndex);
-    //   drillMergeInventory->LoadSave(playerData.inventoryCellsData, playerData.wagonCellsData);
+    // Step 6, the drills in their cells, once the train exists to carry them.
+    if (drillMergeInventory)
+        drillMergeInventory->LoadSave(saveSystem->playerData.inventoryCellsData,
+                                      saveSystem->playerData.wagonCellsData);
 }
 
 } // namespace game

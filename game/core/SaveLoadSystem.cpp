@@ -5,6 +5,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/G.h"
 #include "game/core/SaveRecordJson.h"
+#include "game/meta/DrillersMergeInventory.h"
+#include "game/meta/MergeCell.h"
+#include "game/meta/MergeItemUi.h"
 
 #include <fmt/format.h>
 
@@ -182,17 +185,28 @@ void SaveLoadSystem::SaveMergeCellsData() {
     WriteInPrefs();
 }
 
+namespace {
+
+std::vector<MergeCellData> CellsData(const std::vector<MergeCell*>& cells) {
+    std::vector<MergeCellData> data;
+    data.reserve(cells.size());
+    for (const MergeCell* cell : cells)
+        data.emplace_back(cell && cell->CurrentItem() ? cell->CurrentItem()->Lvl : 0);
+    return data;
+}
+
+} // namespace
+
 void SaveLoadSystem::SaveInventoryCells() {
-    // TODO: the drill merge inventory (DrillersMergeInventory) walks its inventory cells
-    // here: clear inventoryCellsData, then one MergeCellData per cell in list order (the
-    // level of its drill, 0 when empty). Until that class exists there are no cells, and
-    // the saved list is left as it was rather than emptied.
+    // Without the merge inventory there are no cells to read, and the saved list stays as
+    // it is rather than being emptied.
     if (!G::I || !G::I->drillMergeInventory) return;
+    playerData.inventoryCellsData = CellsData(G::I->drillMergeInventory->GetCells());
 }
 
 void SaveLoadSystem::SaveWagonCells() {
-    // TODO: as SaveInventoryCells, for wagonCellsData from the wagon drill cells.
     if (!G::I || !G::I->drillMergeInventory) return;
+    playerData.wagonCellsData = CellsData(G::I->drillMergeInventory->GetWagonCells());
 }
 
 void SaveLoadSystem::SaveUnlockedDrill(int drillId) {

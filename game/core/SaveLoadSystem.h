@@ -82,7 +82,8 @@ class SaveLoadSystem : public engine::Component {
     void SaveMetaCoins(const std::string& coinsStorageText);
     /// Rebuilds both cell lists from the drill merge inventory, then stores the record.
     void SaveMergeCellsData();
-    /// Rebuilds inventoryCellsData from the inventory cells; does not store.
+    /// Rebuilds inventoryCellsData whole from the inventory cells (one entry per cell, the
+    /// level of its drill or 0); does not store. Without the merge inventory it keeps the list.
     void SaveInventoryCells();
     /// Rebuilds wagonCellsData from the wagon drill cells; does not store.
     void SaveWagonCells();

@@ -88,6 +88,7 @@ void BuildGameScene(engine::Engine& engine, const GameServices& services) {
     BuildEnemies(ctx);
     BuildBattle(ctx);
     BuildLevelUp(ctx);
+    BuildDrillScreen(ctx);
     BuildWeaponsScreen(ctx);
     BuildMainMenu(ctx);
     BuildTutorial(ctx);

@@ -43,6 +43,12 @@ void BuildBattle(GameSceneContext& ctx);
 /// window. Needs the weapons and the battle.
 void BuildLevelUp(GameSceneContext& ctx);
 
+/// Cells of the drill screen: the inventory grid (in saving order) and one per wagon slot.
+inline constexpr int DRILL_INVENTORY_CELLS = 16;
+inline constexpr int DRILL_WAGON_CELLS = 5;
+/// The drill screen: merge inventory, wagon drill cells, trash and train shop, on a hidden
+/// panel of the menus. Needs the train and the battle's menus.
+void BuildDrillScreen(GameSceneContext& ctx);
 /// The weapons screen of the menus: the lucky wheel, the weapon cards and their level-up
 /// window, hidden under the menus' canvas. Needs the weapons and the battle.
 void BuildWeaponsScreen(GameSceneContext& ctx);

@@ -18,6 +18,7 @@
 #include "game/hud/CheckpointUI.h"
 #include "game/menu/BottomPanel.h"
 #include "game/menu/MainMenu.h"
+#include "game/meta/UpgradeManager.h"
 #include "game/meta/WeaponUpgradesMenu.h"
 #include "game/menu/MainMenuButton.h"
 #include "game/menu/MapPreview.h"
@@ -323,6 +324,9 @@ void BuildMainMenu(GameSceneContext& ctx) {
          {"DrillsTab", "Drills", "drill_6", TabMenuItem::MenuType::DrillUpgrades, &drillScreen},
          {"WeaponsTab", "Weapons", "weapon_minigun", TabMenuItem::MenuType::WeaponUpgrades, &weaponsScreen}});
     ctx.g.mainMenu = &menu;
+    menu.isAnyPurchaseAvailable = [] {
+        return G::I && G::I->upgradeManager && G::I->upgradeManager->IsAnyPurchaseAvailable();
+    };
     menu.isSpinAvailable = [] { return G::I && G::I->weaponsMenu && G::I->weaponsMenu->IsSpinAvailable(); };
 
     SettingsMenu& settings = BuildSettingsScreen(scene, ctx.services);

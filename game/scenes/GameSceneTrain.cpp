@@ -76,21 +76,36 @@ engine::Prefab<engine::Transform> ExplosionTemplate() {
             }};
 }
 
-/// The drill model of one level: a spinning bit pointing forward, in the level's colour.
+/// The drill model of one level: a spinning bit pointing forward, in the level's colour, its
+/// size and tip length from the level, with a darker ring on the tip per ridge.
 engine::Prefab<engine::Transform> DrillTemplate(int level, const content::MergeDrillerPreset& preset) {
     auto material = std::make_shared<engine::Material>(preset.drillModel, glm::vec4(preset.color, 1.0f));
+    auto ridgeMaterial =
+        std::make_shared<engine::Material>(preset.drillModel, glm::vec4(preset.color * 0.55f, 1.0f));
+    const float size = preset.size;
+    const float length = preset.length;
+    const int ridges = preset.ridges;
     return {preset.drillModel + "_" + std::to_string(level),
-            [material](engine::GameObject& root) -> engine::Transform& {
+            [material, ridgeMaterial, size, length, ridges](engine::GameObject& root) -> engine::Transform& {
                 engine::Scene& scene = root.GetEngine().GetScene();
                 engine::GameObject& bit = scene.CreateObject("Bit", &root.GetTransform());
                 // The cylinder stands along its own y, turned to point along the track.
                 bit.GetTransform().SetLocalRotation(engine::Transform::Euler(glm::vec3(90.0f, 0.0f, 0.0f)));
-                bit.GetTransform().SetLocalScale(glm::vec3(0.55f, 0.2f, 0.55f));
+                bit.GetTransform().SetLocalScale(glm::vec3(size, 0.2f, size));
                 bit.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cylinder, material);
                 engine::GameObject& tip = scene.CreateObject("Tip", &bit.GetTransform());
-                tip.GetTransform().SetLocalPosition(glm::vec3(0.0f, 1.0f, 0.0f));
-                tip.GetTransform().SetLocalScale(glm::vec3(0.7f, 1.2f, 0.7f));
+                tip.GetTransform().SetLocalPosition(glm::vec3(0.0f, length * 0.85f, 0.0f));
+                tip.GetTransform().SetLocalScale(glm::vec3(0.7f, length, 0.7f));
                 tip.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Sphere, material);
+                for (int r = 0; r < ridges; ++r) {
+                    // Rings shrink towards the point, spread over the tip's length.
+                    const float along = static_cast<float>(r + 1) / static_cast<float>(ridges + 1);
+                    engine::GameObject& ridge = scene.CreateObject("Ridge", &bit.GetTransform());
+                    ridge.GetTransform().SetLocalPosition(glm::vec3(0.0f, length * (0.4f + along), 0.0f));
+                    const float width = 0.8f * (1.0f - along * 0.7f);
+                    ridge.GetTransform().SetLocalScale(glm::vec3(width, 0.15f, width));
+                    ridge.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cylinder, ridgeMaterial);
+                }
                 auto& rotator = root.AddComponent<DrillRotator>();
                 rotator.rotatingPart = &bit.GetTransform();
                 rotator.rotationVector = glm::vec3(0.0f, 1.0f, 0.0f); // about the bit's own axis
@@ -173,12 +188,12 @@ void BuildTrain(GameSceneContext& ctx) {
     wagons.playerMovement = &movement;
     wagons.wagonPositions = train.wagonPositions;
     wagons.wagonsConfig = train.wagons;
-    wagons.drillsConfig = train.drills;
+    wagons.drillsConfig = gameContent->drills;
     const float trackWidth = static_cast<float>(terrain.blocksPerRow - 2) * terrain.blockSize - 0.2f;
     wagons.wagonPrefab = WagonTemplate(train, trackWidth);
-    for (size_t level = 0; level < train.drills.drillersPresets.size(); ++level)
-        wagons.drillPrefabs.push_back(
-            DrillTemplate(static_cast<int>(level), train.drills.drillersPresets[level]));
+    const content::DrillersMergeConfig& drills = gameContent->drills;
+    for (size_t level = 0; level < drills.drillersPresets.size(); ++level)
+        wagons.drillPrefabs.push_back(DrillTemplate(static_cast<int>(level), drills.drillersPresets[level]));
     ctx.g.playerWagons = &wagons;
 
     if (ctx.chunkGenerator) ctx.chunkGenerator->player = &trainObject.GetTransform();

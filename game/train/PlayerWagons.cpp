@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "game/core/G.h"
 #include "game/core/SaveLoadSystem.h"
+#include "game/meta/DrillersMergeInventory.h"
+#include "game/meta/PlayerElementsCells.h"
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerMovement.h"
 #include "game/train/Wagon.h"
@@ -145,8 +147,12 @@ void PlayerWagons::AddWagon() {
 }
 
 void PlayerWagons::RefreshDrills() {
-    // TODO: G::I->drillMergeInventory->wagonCells.RefreshDrills() once the merge inventory
-    // exists. Until then every wagon carries the drill of an empty cell.
+    // The wagon cells decide; a train without the merge inventory carries bare drills.
+    const G* g = G::I;
+    if (g && g->drillMergeInventory && g->drillMergeInventory->wagonCells) {
+        g->drillMergeInventory->wagonCells->RefreshDrills();
+        return;
+    }
     for (size_t i = 0; i < wagons.size(); ++i)
         SetWagonDrill(static_cast<int>(i), 0);
 }

@@ -3,6 +3,7 @@
 // saved wagon list, grown by purchases, raised a tier at a time, and given the drills the
 // merge inventory assigns. During a run it starts the movement, notices when the last wagon
 // is destroyed and runs the drill boost.
+#include "content/MetaConfig.h"
 #include "content/TrainConfig.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
@@ -33,9 +34,8 @@ class PlayerWagons : public engine::Component {
     content::WagonsConfig wagonsConfig;
     std::vector<Wagon*> wagons; // in slot order
     BoostDrillButton* boostButton = nullptr;
-    // TODO: read the drill presets from G::I->drillMergeInventory->drillsConfig once the merge
-    // inventory exists; until then the scene hands them here with one model per level.
-    content::DrillsConfig drillsConfig;
+    // The drill levels, the same content the merge inventory reads, with one model per level.
+    content::DrillersMergeConfig drillsConfig;
     std::vector<engine::Prefab<engine::Transform>> drillPrefabs; // the model of each drill level
 
     /// Raised once, when no living wagon is left.
@@ -93,8 +93,10 @@ class PlayerWagons : public engine::Component {
 
     void OnUpdate() override;
 
-  private:
+    /// Every wagon takes the drill of its wagon cell (of an empty cell without the inventory).
     void RefreshDrills();
+
+  private:
     engine::Routine BoostRoutine();
     engine::Routine BoostTutorialRoutine();
     void SetBoost(bool boost);

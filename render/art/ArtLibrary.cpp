@@ -42,6 +42,10 @@ ArtLibrary ArtLibrary::Generate() {
         a.Add(fmt::format("weapon_{}", w), IconArt::Weapon(w).ScaledNearest(ICON_SCALE));
     for (int i = 0; i < IconArt::DRILL_LEVELS; ++i)
         a.Add(fmt::format("drill_{}", i), IconArt::Drill(i).ScaledNearest(ICON_SCALE));
+    a.Add("lock", IconArt::Lock().ScaledNearest(ICON_SCALE));
+    a.Add("trash", IconArt::Trash().ScaledNearest(ICON_SCALE));
+    a.Add("shop_wagon", IconArt::ShopWagon().ScaledNearest(ICON_SCALE));
+    a.Add("shop_tier", IconArt::ShopTier().ScaledNearest(ICON_SCALE));
     for (int i = 0; i < IconArt::RARITY_COUNT; ++i)
         a.Add(fmt::format("frame_{}", i), IconArt::RarityFrame(i), 20);
     for (int i = 0; i < IconArt::STAR_LOOKS; ++i)
@@ -55,7 +59,6 @@ ArtLibrary ArtLibrary::Generate() {
     a.Add("panel", IconArt::Panel(), IconArt::SLICE_BORDER);
     a.Add("circle", IconArt::Circle());
     a.Add("pointer", IconArt::Pointer().ScaledNearest(ICON_SCALE));
-    a.Add("lock", IconArt::Lock());
     a.Add("check", IconArt::Check());
     a.Add("gear", IconArt::Gear());
     a.Add("wheel_pointer", IconArt::WheelPointer());

@@ -5,8 +5,8 @@
 //   textures  <block kind> (stone, coal, …), crack_<0..4>, ground_<name>, wagon_<tier>,
 //             <creature>_<variant> (zombie_green, boss_red, …), chest, white, missing
 //   sprites   coin, gem, weapon_<kind>, drill_<level>, frame_<rarity>, star_<look>,
-//             block_<kind>, map_<world>, button, panel, circle, lock, check, gear,
-//             white, missing
+//             block_<kind>, map_<world>, lock, trash, shop_wagon, shop_tier, button, panel,
+//             circle, check, gear, pointer, wheel_pointer, white, missing
 #include "render/art/Image.h"
 #include "render/art/SpriteAtlas.h"
 

@@ -171,6 +171,56 @@ Image IconArt::Drill(int level) {
     return Finish(img);
 }
 
+Image IconArt::Lock() {
+    Image img(S, S);
+    Painter p(img, false);
+    p.Ring({16, 12}, 8, 5, Opaque(170, 174, 184)); // shackle
+    p.Rect(6, 13, 20, 15, Opaque(220, 170, 40));   // body
+    p.Rect(6, 13, 20, 3, Opaque(245, 205, 90));
+    p.Disc({16, 19}, 2.5f, Opaque(70, 50, 20)); // keyhole
+    p.Rect(15, 20, 2, 5, Opaque(70, 50, 20));
+    return Finish(img);
+}
+
+Image IconArt::Trash() {
+    Image img(S, S);
+    Painter p(img, false);
+    p.Rect(12, 3, 8, 3, Opaque(150, 156, 166)); // handle
+    p.Rect(5, 6, 22, 4, Opaque(180, 186, 196)); // lid
+    p.Polygon({{7, 11}, {25, 11}, {23, 29}, {9, 29}}, Opaque(130, 136, 148));
+    for (float x : {12.0f, 16.0f, 20.0f})
+        p.Line({x, 14}, {x, 26}, 1.5f, Opaque(90, 94, 104)); // ribs
+    return Finish(img);
+}
+
+namespace {
+
+void SmallWagon(Painter& p, float top) {
+    p.Rect(4, top, 20, 10, Opaque(176, 96, 52));
+    p.Rect(4, top, 20, 2, Opaque(210, 130, 80));
+    p.Disc({9, top + 12}, 3, Opaque(50, 50, 56));
+    p.Disc({19, top + 12}, 3, Opaque(50, 50, 56));
+}
+
+} // namespace
+
+Image IconArt::ShopWagon() {
+    Image img(S, S);
+    Painter p(img, false);
+    SmallWagon(p, 14);
+    p.Rect(23, 3, 4, 12, Opaque(90, 220, 90)); // plus
+    p.Rect(19, 7, 12, 4, Opaque(90, 220, 90));
+    return Finish(img);
+}
+
+Image IconArt::ShopTier() {
+    Image img(S, S);
+    Painter p(img, false);
+    SmallWagon(p, 16);
+    p.Polygon({{22, 2}, {30, 10}, {25, 10}, {25, 15}, {19, 15}, {19, 10}, {14, 10}}, Opaque(250, 200, 40));
+    return Finish(img);
+}
+
 Image IconArt::RarityFrame(int rarity) {
     constexpr Rgba BORDERS[RARITY_COUNT] = {Opaque(150, 156, 166), Opaque(60, 140, 240), Opaque(170, 80, 230),
                                             Opaque(250, 170, 30), Opaque(240, 70, 60)};
@@ -233,18 +283,6 @@ Image IconArt::Pointer() {
 Image IconArt::Circle() {
     Image img(64, 64);
     Painter(img, true).Disc({32, 32}, 31.5f, Opaque(255, 255, 255));
-    return img;
-}
-
-Image IconArt::Lock() {
-    Image img(64, 64);
-    Painter p(img, true);
-    p.Ring({32, 24}, 18, 11, Opaque(60, 60, 70));
-    p.Ring({32, 24}, 15.5f, 13.5f, Opaque(190, 190, 200));
-    p.RoundedRect(10, 28, 44, 32, 6, Opaque(60, 50, 30));
-    p.RoundedRect(12, 30, 40, 28, 5, Opaque(235, 190, 60));
-    p.Disc({32, 41}, 5, Opaque(60, 50, 30));
-    p.Rect(30, 42, 4, 10, Opaque(60, 50, 30));
     return img;
 }
 

@@ -26,6 +26,14 @@ class IconArt {
     static Image Weapon(std::string_view weapon);
     /// A drill bit whose metal and size grow with the level (clamped to the known levels).
     static Image Drill(int level);
+    /// A padlock, for cells that take nothing.
+    static Image Lock();
+    /// A bin with a lid, for the cell that destroys what is dropped on it.
+    static Image Trash();
+    /// A wagon on wheels with a plus: the shop's new wagon.
+    static Image ShopWagon();
+    /// A wagon under a rising arrow: the shop's wagon tier.
+    static Image ShopTier();
     /// Card frame of a rarity: a rounded card with a coloured border and a lighter face.
     static Image RarityFrame(int rarity);
     static Image StarLook(int look);
@@ -36,8 +44,6 @@ class IconArt {
     static Image Circle();
     /// A gloved hand pointing up, its fingertip near the upper left corner.
     static Image Pointer();
-    /// A padlock: the mark of a world not reached yet.
-    static Image Lock();
     /// A green tick in a white ring: the mark of a world passed.
     static Image Check();
     /// A cog wheel for the settings.

@@ -210,7 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"ShowWithoutScreenshot", "--headless --show WeaponsScreen",
                        "--show goes with --screenshot"},
         BadCommandLine{"DemoWithScreenshotAndSize", "--demo --screenshot a.png --size 540x960",
-                       "--screenshot and --size do not go with --demo"}),
+                       "--screenshot and --size do not go with --demo"},
+        BadCommandLine{"MetaWithoutDemo", "--headless --meta", "--meta goes with --demo"},
+        BadCommandLine{"RunsWithoutMeta", "--demo --runs 3", "--runs goes with --demo --meta"},
+        BadCommandLine{"NoRuns", "--demo --meta --runs 0",
+                       "--runs: expected a whole number of runs, 1 to 1000"},
+        BadCommandLine{"RunsNotANumber", "--demo --meta --runs many", "expected a whole number of runs"},
+        BadCommandLine{"RunsBeyondAnyEvening", "--demo --meta --runs 5000", "1 to 1000, not \"5000\""},
+        BadCommandLine{"ClickWithoutScreenshot", "--click DrillsTab",
+                       "--click goes with --screenshot"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IronboreBinary, HelpStatesWhatIsAcceptedInOneColumn) {

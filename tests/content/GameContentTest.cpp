@@ -20,7 +20,7 @@ constexpr const char* VALID_WORLDS =
                      "levels": [{"chunks": [{}]}]}]})";
 constexpr const char* STONE = R"({"blockType": "Stone", "hp": 10})";
 constexpr const char* VALID_TERRAIN = "{}";
-constexpr const char* VALID_TRAIN = R"({"wagonParams": [{}], "drillersPresets": [{}]})";
+constexpr const char* VALID_TRAIN = R"({"wagonParams": [{}]})";
 constexpr const char* VALID_ENEMIES = R"({"models": [{"name": "Zombie"}]})";
 constexpr const char* ZOMBIE_ONLY = R"([{"type": "Zombie", "model": "Zombie"}])";
 
@@ -112,9 +112,16 @@ TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
                                dir / "weapons.json");
     std::ofstream(dir / "enemies.json") << VALID_ENEMIES;
     std::ofstream(dir / "tutorial.json") << R"({"stages": []})";
+    std::ofstream(dir / "drills.json") << R"({"drillersPresets": [{}, {}]})";
+    std::ofstream(dir / "shop.json") << R"({"upgrades": [{"title": "Wagon", "upgradeType": "AddWagon"}]})";
     const ContentLoadResult result = LoadGameContent(dir.string());
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(result.Ok()) << result.error->ToString();
+    const MergeDrillerPreset& drill = result.content->drills.drillersPresets[1];
+    EXPECT_EQ(drill.size, 0.55f);
+    EXPECT_EQ(drill.ridges, 0);
+    EXPECT_EQ(result.content->shop.upgrades[0].cost, 100.0);
+    EXPECT_EQ(result.content->shop.upgrades[0].costFactorPerLevel, 1.5f);
 
     const LevelBlock& block = result.content->worlds[0].levelBlocksConfig.blockChances[0];
     EXPECT_EQ(block.blockName, "Gold");
@@ -221,14 +228,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.worlds[0].levels[0].chunks[0].fillRows", "must be at most 200"},
         BrokenCase{"EndlessBlock", "worlds.json", Worlds(R"({"blockType": "Stone", "hp": 3e38})"),
                    "$.worlds[0].levelBlocksConfig.blockChances[0].hp", "must be at most"},
-        BrokenCase{"StandingTrain", "train.json",
-                   R"({"wagonParams": [{}], "drillersPresets": [{}], "playerMovementSpeed": 0})",
+        BrokenCase{"StandingTrain", "train.json", R"({"wagonParams": [{}], "playerMovementSpeed": 0})",
                    "$.playerMovementSpeed", "must be greater than 0"},
-        BrokenCase{"RunawayTrain", "train.json",
-                   R"({"wagonParams": [{}], "drillersPresets": [{}], "playerMovementSpeed": 3e38})",
+        BrokenCase{"RunawayTrain", "train.json", R"({"wagonParams": [{}], "playerMovementSpeed": 3e38})",
                    "$.playerMovementSpeed", "must be at most 20"},
-        BrokenCase{"NowhereToGo", "train.json",
-                   R"({"wagonParams": [{}], "drillersPresets": [{}], "moveVector": [0, 0, 0]})",
+        BrokenCase{"NowhereToGo", "train.json", R"({"wagonParams": [{}], "moveVector": [0, 0, 0]})",
                    "$.moveVector", "must point somewhere"},
         // Content that loads but cannot be what the designer meant.
         BrokenCase{"DuplicateKey", "terrain.json", R"({"blockSize": 1, "blockSize": 2})", "$.blockSize",
@@ -273,14 +277,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.worlds[0].levels[0].chunks[0].bossType",
                    "boss \"Boss\" is not among the world's enemies"},
         BrokenCase{"MissingTrain", "train.json", std::nullopt, "$", "cannot open the file"},
-        BrokenCase{"NoWagonTiers", "train.json", R"({"wagonParams": [], "drillersPresets": [{}]})",
-                   "$.wagonParams", "there are no wagon tiers"},
-        BrokenCase{"WagonWithoutHitPoints", "train.json",
-                   R"({"wagonParams": [{"hp": 0}], "drillersPresets": [{}]})", "$.wagonParams[0].hp",
-                   "must be greater than 0"},
+        BrokenCase{"NoWagonTiers", "train.json", R"({"wagonParams": []})", "$.wagonParams",
+                   "there are no wagon tiers"},
+        BrokenCase{"WagonWithoutHitPoints", "train.json", R"({"wagonParams": [{"hp": 0}]})",
+                   "$.wagonParams[0].hp", "must be greater than 0"},
         BrokenCase{"TooFewWagonSlots", "train.json",
-                   R"({"wagonParams": [{}], "drillersPresets": [{}], "wagonPositions": [[0, 0, 0]]})",
-                   "$.wagonPositions", "needs a position for each of the 5 wagon slots, found 1"},
+                   R"({"wagonParams": [{}], "wagonPositions": [[0, 0, 0]]})", "$.wagonPositions",
+                   "needs a position for each of the 5 wagon slots, found 1"},
         BrokenCase{"MissingEnemies", "enemies.json", std::nullopt, "$", "cannot open the file"},
         BrokenCase{"NoEnemyModels", "enemies.json", R"({"models": []})", "$.models",
                    "there are no enemy models"},

@@ -1,6 +1,7 @@
 #include "game/core/SaveLoadSystem.h"
 
 #include "game/core/SaveRecordJson.h"
+#include "game/scenes/GameScene.h"
 #include "tests/game/GameFixture.h"
 
 #include <functional>
@@ -61,9 +62,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](PlayerData& d) { d.drillLevel = 3; }},
                       WriteCase{"SavePurchasedDrills", [](SaveLoadSystem& s) { s.SavePurchasedDrills(5); },
                                 [](PlayerData& d) { d.purchasedDrill = 5; }},
-                      // Without a drill merge inventory in the scene the stored cells stay as they were.
+                      // The lists are rebuilt whole from the cells: one entry per cell, 0 for empty.
+                      WriteCase{"SaveMergeCellsData",
+                                [](SaveLoadSystem& s) {
+                                    s.playerData.inventoryCellsData = {MergeCellData(2), MergeCellData(0)};
+                                    s.playerData.wagonCellsData.assign(9, MergeCellData(3));
+                                    s.SaveMergeCellsData();
+                                },
+                                [](PlayerData& d) {
+                                    d.inventoryCellsData.assign(DRILL_INVENTORY_CELLS, MergeCellData(0));
+                                    d.wagonCellsData.assign(DRILL_WAGON_CELLS, MergeCellData(0));
+                                }},
+                      // Without a drill merge inventory there are no cells to read: the stored
+                      // cells stay as they were.
                       WriteCase{"SaveMergeCellsDataWithoutInventory",
                                 [](SaveLoadSystem& s) {
+                                    G::I->drillMergeInventory = nullptr;
                                     s.playerData.inventoryCellsData = {MergeCellData(2), MergeCellData(0)};
                                     s.SaveMergeCellsData();
                                 },

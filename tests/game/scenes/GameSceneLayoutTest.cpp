@@ -1,6 +1,7 @@
 // The screens of "GameScene" at phone and desktop window sizes, checked from the UI model:
 // every element stays on the screen and the elements of one screen do not overlap.
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/PauseMenu.h"
@@ -180,6 +181,20 @@ TEST_P(GameSceneLayout, TheWeaponsScreenAndItsLevelUpWindowFit) {
     game.Frame();
     ExpectTidy("WeaponLevelUpWindow");
     menu.HideLevelUpWindow();
+}
+
+TEST_P(GameSceneLayout, TheDrillScreenAndItsShopFit) {
+    G::I->battleManager->RestartScene(); // the second start shows the menus
+    for (int i = 0; i < 3; ++i)
+        game.Frame();
+    engine::GameObject* open = game.engine.GetScene().Find("DrillsTab");
+    ASSERT_NE(open, nullptr);
+    open->GetComponent<engine::Button>()->Click();
+    game.Frame();
+    ExpectTidy("DrillScreen", {"Background"});
+    ExpectTidy("MergeGrid");
+    for (const char* button : {"BuyWagonButton", "UpgradeWagonButton", "BuyDrillButton"})
+        ExpectTidy(button);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneLayout,

@@ -1,0 +1,197 @@
+#include "app/MetaBot.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "game/core/G.h"
+#include "game/core/GameResourcesManager.h"
+#include "game/core/SaveLoadSystem.h"
+#include "game/meta/DrillersMergeInventory.h"
+#include "game/meta/MergeCell.h"
+#include "game/meta/MergeItemUi.h"
+#include "game/meta/UpgradeButton.h"
+#include "game/meta/UpgradeManager.h"
+#include "game/train/PlayerWagons.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+using game::MergeCell;
+
+constexpr int DRILL_SHARE = 4; // a drill may cost this part of the next wagon or tier
+using game::MergeItemUi;
+
+game::DrillersMergeInventory* Inventory() {
+    return game::G::I ? game::G::I->drillMergeInventory : nullptr;
+}
+
+int LevelIn(const MergeCell* cell) {
+    return cell && cell->CurrentItem() ? cell->CurrentItem()->Lvl : 0;
+}
+
+int WagonCount() {
+    const game::G* g = game::G::I;
+    return g && g->playerWagons ? static_cast<int>(g->playerWagons->wagons.size()) : 0;
+}
+
+std::string Balance() {
+    const game::G* g = game::G::I;
+    return g && g->resources ? g->resources->Coins().GetFormattedString() : "0";
+}
+
+std::string Levels(const std::vector<MergeCell*>& cells) {
+    std::string text;
+    for (const MergeCell* cell : cells)
+        text += (text.empty() ? "" : " ") + std::to_string(LevelIn(cell));
+    return text;
+}
+
+/// A drill is bought only while it costs at most a quarter of the cheapest wagon or tier
+/// upgrade still on sale, so that the savings for those keep growing.
+bool DrillWithinReserve(const game::UpgradeManager& shop, const game::MetaUpgrade& drill) {
+    std::optional<game::BigValue> cheapest;
+    for (const game::MetaUpgrade& upgrade : shop.upgrades) {
+        if (upgrade.upgradeType == game::MetaUpgrade::UpgradeType::AddDrill || !shop.IsUsable(upgrade))
+            continue;
+        if (!cheapest || upgrade.TotalCost() < *cheapest) cheapest = upgrade.TotalCost();
+    }
+    return !cheapest || drill.TotalCost() * game::BigValue(DRILL_SHARE) <= *cheapest;
+}
+
+} // namespace
+
+int MetaBot::Spend() {
+    if (!Inventory() || !game::G::I->upgradeManager) return 0;
+    engine::GameObject* screen = _engine.GetScene().Find("DrillScreen");
+    if (screen) screen->SetActive(true); // the player opens the drill screen
+    int total = 0;
+    for (;;) {
+        int round = MergeEqualDrills();
+        round += FitBestDrills();
+        round += BuyAffordable();
+        // A spin of the lucky wheel goes here, once the wheel exists.
+        if (round == 0) break;
+        total += round;
+    }
+    if (screen) screen->SetActive(false);
+    _out << "meta: after spending: " << StateText() << '\n';
+    return total;
+}
+
+int MetaBot::MergeEqualDrills() {
+    game::DrillersMergeInventory& inventory = *Inventory();
+    const std::vector<MergeCell*>& cells = inventory.GetCells();
+    const std::vector<MergeCell*>& wagonCells = inventory.GetWagonCells();
+    int merges = 0;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t a = 0; a < cells.size() && !merged; ++a) {
+            const int level = LevelIn(cells[a]);
+            if (level == 0 || level >= inventory.TopLevel()) continue;
+            MergeCell* target = nullptr;
+            std::string where;
+            for (size_t w = 0; w < wagonCells.size() && !target; ++w)
+                if (LevelIn(wagonCells[w]) == level) {
+                    target = wagonCells[w];
+                    where = fmt::format("wagon cell {}", w);
+                }
+            for (size_t b = a + 1; b < cells.size() && !target && !merged; ++b)
+                if (LevelIn(cells[b]) == level) {
+                    // The later drill goes onto the earlier one.
+                    inventory.TryMerge(*cells[b]->CurrentItem(), *cells[a]->CurrentItem());
+                    _out << fmt::format(
+                        "meta: merged two level-{} drills into a level-{} drill in inventory cell {}\n",
+                        level, level + 1, a);
+                    merged = true;
+                }
+            if (target) {
+                inventory.TryMerge(*cells[a]->CurrentItem(), *target->CurrentItem());
+                _out << fmt::format("meta: merged a level-{} drill onto {}, now level {}\n", level, where,
+                                    level + 1);
+                merged = true;
+            }
+            merges += merged ? 1 : 0;
+        }
+    }
+    return merges;
+}
+
+int MetaBot::FitBestDrills() {
+    game::DrillersMergeInventory& inventory = *Inventory();
+    const std::vector<MergeCell*>& cells = inventory.GetCells();
+    const std::vector<MergeCell*>& wagonCells = inventory.GetWagonCells();
+    const size_t wagons = std::min(wagonCells.size(), static_cast<size_t>(WagonCount()));
+    int fits = 0;
+    for (;;) {
+        MergeCell* weakest = nullptr;
+        size_t weakestIndex = 0;
+        for (size_t w = 0; w < wagons; ++w)
+            if (!weakest || LevelIn(wagonCells[w]) < LevelIn(weakest)) {
+                weakest = wagonCells[w];
+                weakestIndex = w;
+            }
+        MergeCell* best = nullptr;
+        for (MergeCell* cell : cells)
+            if (LevelIn(cell) > LevelIn(best)) best = cell;
+        if (!weakest || !best || LevelIn(best) <= LevelIn(weakest)) return fits;
+        const int level = LevelIn(best);
+        const int old = LevelIn(weakest);
+        if (weakest->IsEmpty())
+            weakest->CheckDrop(*best->CurrentItem(), true);
+        else
+            inventory.TryMerge(*best->CurrentItem(), *weakest->CurrentItem()); // levels differ: a swap
+        _out << fmt::format("meta: fitted a level-{} drill on wagon {}{}\n", level, weakestIndex + 1,
+                            old > 0 ? fmt::format(" (its level-{} drill back to the inventory)", old) : "");
+        ++fits;
+    }
+}
+
+int MetaBot::BuyAffordable() {
+    game::UpgradeManager& shop = *game::G::I->upgradeManager;
+    int purchases = 0;
+    for (const auto type :
+         {game::MetaUpgrade::UpgradeType::AddWagon, game::MetaUpgrade::UpgradeType::UpgradeWagon,
+          game::MetaUpgrade::UpgradeType::AddDrill})
+        for (game::meta::UpgradeButton* button : shop.upgradeButtons) {
+            if (!button || !button->upgrade || button->upgrade->upgradeType != type) continue;
+            engine::Button* click = button->GetButton();
+            if (!click || !click->IsInteractable()) continue;
+            if (type == game::MetaUpgrade::UpgradeType::AddDrill &&
+                !DrillWithinReserve(shop, *button->upgrade))
+                continue;
+            const std::string price = button->upgrade->TotalCost().GetFormattedString();
+            click->Click();
+            _out << fmt::format("meta: bought {} for {} (balance {})\n", button->upgrade->title, price,
+                                Balance());
+            ++purchases;
+        }
+    return purchases;
+}
+
+std::string MetaBot::StateText() const {
+    const game::G* g = game::G::I;
+    const game::DrillersMergeInventory* inventory = Inventory();
+    if (!g || !inventory || !g->playerWagons || !g->saveSystem) return {};
+    std::string tiers;
+    for (const game::WagonData& wagon : g->playerWagons->GetWagonsData())
+        tiers += (tiers.empty() ? "" : ", ") + std::to_string(wagon.tier);
+    std::string purchases;
+    if (g->upgradeManager)
+        for (const game::MetaUpgrade& upgrade : g->upgradeManager->upgrades)
+            purchases += (purchases.empty() ? "" : " ") + std::to_string(upgrade.Level);
+    const game::PlayerData& data = g->saveSystem->playerData;
+    return fmt::format(
+        "wagons {} (tiers {}), coins {}, inventory {}, wagon cells {}, drill level {} ({} bought), "
+        "last unlocked {}, purchases {}",
+        WagonCount(), tiers, g->resources ? g->resources->Coins().ToStorageString() : "?",
+        Levels(inventory->GetCells()), Levels(inventory->GetWagonCells()), data.drillLevel,
+        data.purchasedDrill, data.lastUnlockedDrill, purchases);
+}
+
+} // namespace app
