@@ -70,6 +70,15 @@ void SqlitePrefsStore::Fail(const std::string& what, int code) const {
     throw PrefsStoreError(Describe(what, code));
 }
 
+namespace {
+// Replaces SQLite's own checkpoint after every thousand pages of log.
+int FoldLargeLog(void*, sqlite3* db, const char* name, int pages) {
+    if (pages >= SqlitePrefsStore::LOG_LIMIT_PAGES)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+} // namespace
+
 void SqlitePrefsStore::Open() {
     // SQLite takes an empty file for a new database, but the game never leaves one behind:
     // a store it created holds its table from the first open. An empty file is a store whose
@@ -139,6 +148,12 @@ void SqlitePrefsStore::Open() {
                             _filePath, result));
     }
     Exec("PRAGMA synchronous=NORMAL", "");
+    // Folding the log into the file syncs both to disk, which takes tens of milliseconds: never
+    // in the write of a frame. The game folds it when a scene loads (Checkpoint) and SQLite
+    // when the store closes; in between the log grows, up to a bound where a write folds it
+    // after all, so that a game that never changes scene still keeps it in bounds. Every
+    // commit is in the log before the set returns, so a killed process keeps it either way.
+    sqlite3_wal_hook(_db, &FoldLargeLog, nullptr);
     // A damaged page must be met here, where the store can still be set aside and salvaged,
     // not in the middle of a frame.
     {
