@@ -21,9 +21,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -83,14 +83,14 @@ static void BM_ProcessDemoRun(benchmark::State& state) {
     double wall = 0.0, game = 0.0;
     for (auto _ : state) {
         const ProcessRun run = RunGame({"--demo"});
-        std::smatch m;
-        static const std::regex result(R"(demo: won in ([0-9.]+) s of game time)");
-        if (!run.ok || run.exitCode != 0 || !std::regex_search(run.output, m, result)) {
+        static constexpr std::string_view WON = "demo: won in ";
+        const size_t at = run.output.find(WON);
+        if (!run.ok || run.exitCode != 0 || at == std::string::npos) {
             state.SkipWithError(("the demo did not win: " + run.output.substr(0, 500)).c_str());
             return;
         }
         wall += run.wallSeconds;
-        game += std::stod(m[1].str());
+        game += std::strtod(run.output.c_str() + at + WON.size(), nullptr); // "12.3 s of game time"
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["wall_ms"] = wall / n * 1e3;
