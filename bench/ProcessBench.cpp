@@ -6,9 +6,10 @@
 // run's game time as the demo reports it ("won in X s of game time", which leaves out the
 // frames before the run starts, so the figure is on the safe side), wall_ms the process's wall
 // clock, x_real_time = game seconds per wall-clock second. Target: at least 1,000.
-// BM_ProcessHeadlessOneFrame: `ironbore --headless --frames 1`, the start alone: cpu_ms is the
-// process's user + system time, wall_ms its wall clock, budget_x = 20 ms / cpu_ms (at least 1
-// when the 20 ms target is met).
+// BM_ProcessHeadlessOneFrame: `ironbore --headless --frames 1`, the start alone, the first one
+// (later:0, a fresh data directory to make) and a later one (later:1, the directory of an
+// earlier run): cpu_ms is the process's user + system time, wall_ms its wall clock,
+// budget_x = 20 ms / cpu_ms (at least 1 when the 20 ms target is met).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -38,14 +39,15 @@ struct ProcessRun {
     std::string output;
 };
 
-ProcessRun RunGame(const std::vector<std::string>& arguments) {
+// Runs the game on a fresh data directory, or on dataDirectory when one is given.
+ProcessRun RunGame(const std::vector<std::string>& arguments, const std::string& dataDirectory = {}) {
     ProcessRun run;
     std::string directory = (std::filesystem::temp_directory_path() / "ironbore-bench-XXXXXX").string();
     if (!mkdtemp(directory.data())) return run;
     const std::string outputPath = directory + "/output.txt";
     std::vector<std::string> words{IRONBORE_EXE};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    words.insert(words.end(), {"--data-dir", directory + "/data"});
+    words.insert(words.end(), {"--data-dir", dataDirectory.empty() ? directory + "/data" : dataDirectory});
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());
@@ -100,9 +102,19 @@ static void BM_ProcessDemoRun(benchmark::State& state) {
 BENCHMARK(BM_ProcessDemoRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_ProcessHeadlessOneFrame(benchmark::State& state) {
+    // 0: the first start, which makes the data directory and the store; 1: a later start.
+    const bool later = state.range(0) == 1;
+    std::string kept;
+    if (later) {
+        kept = (std::filesystem::temp_directory_path() / "ironbore-bench-XXXXXX").string();
+        if (!mkdtemp(kept.data()) || RunGame({"--headless", "--frames", "1"}, kept).exitCode != 0) {
+            state.SkipWithError("the first start failed");
+            return;
+        }
+    }
     double wall = 0.0, cpu = 0.0;
     for (auto _ : state) {
-        const ProcessRun run = RunGame({"--headless", "--frames", "1"});
+        const ProcessRun run = RunGame({"--headless", "--frames", "1"}, kept);
         if (!run.ok || run.exitCode != 0) {
             state.SkipWithError(("the start failed: " + run.output.substr(0, 500)).c_str());
             return;
@@ -114,5 +126,11 @@ static void BM_ProcessHeadlessOneFrame(benchmark::State& state) {
     state.counters["wall_ms"] = wall / n * 1e3;
     state.counters["cpu_ms"] = cpu / n * 1e3;
     state.counters["budget_x"] = 20.0 / (cpu / n * 1e3);
+    if (later) std::filesystem::remove_all(kept);
 }
-BENCHMARK(BM_ProcessHeadlessOneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProcessHeadlessOneFrame)
+    ->ArgName("later")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
