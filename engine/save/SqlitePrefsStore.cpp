@@ -1,6 +1,9 @@
 #include "engine/save/SqlitePrefsStore.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -375,6 +378,19 @@ bool SqlitePrefsStore::Checkpoint(std::string& error) {
     return false;
 }
 
+namespace {
+// Writes the file's content through to the disk.
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return synced;
+}
+} // namespace
+
 bool SqlitePrefsStore::Backup(std::string& error) {
     error.clear();
     const std::string target = BackupPath();
@@ -383,6 +399,10 @@ bool SqlitePrefsStore::Backup(std::string& error) {
     std::filesystem::remove(temporary, ec);
     sqlite3* copy = nullptr;
     int rc = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The temporary copy counts for nothing until it is renamed over the backup, so it need not
+    // survive a crash step by step: it is synced once, whole, below, instead of at every one of
+    // its commits and journals (a dozen syncs, tens of milliseconds on the frame that backs up).
+    if (rc == SQLITE_OK) rc = sqlite3_exec(copy, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(copy, "main", _db, "main");
         if (backup) {
@@ -395,8 +415,12 @@ bool SqlitePrefsStore::Backup(std::string& error) {
         }
     }
     if (rc == SQLITE_OK) rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    const std::string reason = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
+    std::string reason = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
     sqlite3_close(copy);
+    if (rc == SQLITE_OK && !SyncFile(temporary)) {
+        rc = SQLITE_IOERR_FSYNC;
+        reason = std::strerror(errno);
+    }
     if (rc != SQLITE_OK) {
         std::filesystem::remove(temporary, ec);
         error = fmt::format("save store \"{}\": cannot write the backup \"{}\": {}", _filePath, target,
