@@ -24,6 +24,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stop_token>
+#include <thread>
 
 namespace app {
 
@@ -173,8 +175,8 @@ struct LoadedContent {
     game::SoundLibrary sounds;
 };
 
-/// Loads and checks every content file and renders the sounds; on a problem prints the one
-/// line that names it.
+/// Loads and checks every content file and makes the sounds (rendered when first played); on
+/// a problem prints the one line that names it.
 std::optional<LoadedContent> LoadContent(const CommandLine& line) {
     const std::string dir = line.contentDir.empty() ? content::DefaultContentDir() : line.contentDir;
     content::ContentLoadResult loaded = content::LoadGameContent(dir, game::PlayableSoundTypeNames());
@@ -195,15 +197,23 @@ std::optional<LoadedContent> LoadContent(const CommandLine& line) {
         std::cerr << "ironbore: bad content: " << error->ToString() << '\n';
         return std::nullopt;
     }
-    return LoadedContent{std::move(*loaded.content), game::SoundLibrary::Render(*sounds.config)};
+    return LoadedContent{std::move(*loaded.content), game::SoundLibrary::Load(*sounds.config)};
 }
 
+enum class SoundRendering { OnDemand, InBackground };
+
 /// Loads the content, opens the data directory and the session, then runs the host on it;
-/// every start-up failure ends here with its exit code.
-template <class Host> int WithSession(const CommandLine& line, Host host) {
+/// every start-up failure ends here with its exit code. A host that plays sound renders the
+/// clips on a worker thread meanwhile, so that the first play of each rarely waits for it.
+template <class Host> int WithSession(const CommandLine& line, Host host, SoundRendering sounds) {
     // Content first: a bad file stops the start before the save store is touched.
     const std::optional<LoadedContent> gameContent = LoadContent(line);
     if (!gameContent) return EXIT_CONTENT;
+    // Stopped and joined before the library goes.
+    std::jthread renderer;
+    if (sounds == SoundRendering::InBackground)
+        renderer =
+            std::jthread([&library = gameContent->sounds](std::stop_token stop) { library.RenderAll(stop); });
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
     try {
@@ -216,38 +226,44 @@ template <class Host> int WithSession(const CommandLine& line, Host host) {
 }
 
 int RunHeadlessGame(const CommandLine& line) {
-    return WithSession(line, [&line](GameSession& session) {
-        HeadlessOptions options;
-        options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
-        options.demo = line.demo;
-        options.meta = line.meta;
-        options.runs = static_cast<int>(line.runs.value_or(1));
-        if (!line.policy.empty()) options.policy = *ParseCardPolicy(line.policy);
-        // The demo plays its run to the end unless told how long to run.
-        const bool wholeRun = line.demo && !line.frames && !line.seconds;
-        options.frames = wholeRun ? -1 : FramesToRun(line, static_cast<double>(options.step));
-        return RunHeadless(session, options, std::cerr);
-    });
+    return WithSession(
+        line,
+        [&line](GameSession& session) {
+            HeadlessOptions options;
+            options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
+            options.demo = line.demo;
+            options.meta = line.meta;
+            options.runs = static_cast<int>(line.runs.value_or(1));
+            if (!line.policy.empty()) options.policy = *ParseCardPolicy(line.policy);
+            // The demo plays its run to the end unless told how long to run.
+            const bool wholeRun = line.demo && !line.frames && !line.seconds;
+            options.frames = wholeRun ? -1 : FramesToRun(line, static_cast<double>(options.step));
+            return RunHeadless(session, options, std::cerr);
+        },
+        SoundRendering::OnDemand);
 }
 
 int RunWindowed(const CommandLine& line) {
-    return WithSession(line, [&line](GameSession& session) {
-        session.SetShowFrameTime(line.showFps);
-        if (!line.screenshot.empty()) {
-            ScreenshotOptions options;
-            options.path = line.screenshot;
-            if (line.frames) options.frames = static_cast<int>(std::min<int64_t>(*line.frames, 1000000));
+    return WithSession(
+        line,
+        [&line](GameSession& session) {
+            session.SetShowFrameTime(line.showFps);
+            if (!line.screenshot.empty()) {
+                ScreenshotOptions options;
+                options.path = line.screenshot;
+                if (line.frames) options.frames = static_cast<int>(std::min<int64_t>(*line.frames, 1000000));
+                if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
+                if (!line.policy.empty()) options.policy = ParseCardPolicy(line.policy);
+                options.show = line.show;
+                options.click = line.click;
+                return RunScreenshot(session, options, std::cerr);
+            }
+            DesktopOptions options;
+            options.fullscreen = line.fullscreen;
             if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
-            if (!line.policy.empty()) options.policy = ParseCardPolicy(line.policy);
-            options.show = line.show;
-            options.click = line.click;
-            return RunScreenshot(session, options, std::cerr);
-        }
-        DesktopOptions options;
-        options.fullscreen = line.fullscreen;
-        if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
-        return RunDesktop(session, options, std::cerr);
-    });
+            return RunDesktop(session, options, std::cerr);
+        },
+        line.screenshot.empty() ? SoundRendering::InBackground : SoundRendering::OnDemand);
 }
 
 } // namespace

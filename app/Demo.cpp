@@ -249,8 +249,11 @@ void DemoPlayer::Start() {
 }
 
 bool DemoPlayer::ChooseCard() {
-    auto* window = _engine.GetScene().FindObjectOfType<game::UpgradesWindow>();
-    if (!window || !window->IsShown()) return false;
+    // The window lives as long as its scene, shown or not: look for it once, not every frame
+    // (a search of the whole scene costs more than the rest of a frame).
+    if (!_window) _window = _engine.GetScene().FindObjectOfType<game::UpgradesWindow>(true);
+    game::UpgradesWindow* window = _window.Get();
+    if (!window || !window->Object().ActiveInHierarchy() || !window->IsShown()) return false;
     if (!window->AcceptsTaps()) return true;
     const auto& cards = window->Cards();
     size_t chosen = 0;

@@ -6,6 +6,7 @@
 // chosen by its card policy. The headless demo, the run's end-to-end test and the run
 // benchmark all drive a game with it.
 #include "app/CardPolicy.h"
+#include "engine/core/GameObject.h"
 #include "game/core/BigValue.h"
 #include "game/weapons/WeaponType.h"
 
@@ -25,8 +26,9 @@ namespace engine {
 class Engine;
 }
 namespace game {
+class UpgradesWindow;
 class WeaponUpgrade;
-}
+} // namespace game
 
 namespace app {
 
@@ -91,6 +93,7 @@ class DemoPlayer {
     bool ChooseCard();
 
     engine::Engine& _engine;
+    engine::WeakRef<game::UpgradesWindow> _window;
     CardPolicy _policy;
     const content::WeaponsConfig* _weapons;
     std::vector<std::string> _cardsTaken;

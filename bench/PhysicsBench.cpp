@@ -1,17 +1,23 @@
 // Physics queries and steps on a battle-like scene: a field of 100 one-metre blocks (five
 // wide, twenty rows) with 500 enemy-sized spheres scattered around it. Our world is measured
-// side by side with a general-purpose collision library on the same scene and the same
-// seeded queries, and our broadphase against testing every collider.
+// against a general-purpose collision library on the same scene and the same seeded queries,
+// in two ways:
+//   - its whole contact query (contactTest), which also builds contact manifolds;
+//   - BM_PhysicsOverlapSphereVsLibraryBroadphase: the library's own broadphase (an AABB
+//     query of its dynamic tree) followed by the same exact sphere test ours makes, timed
+//     turn about with ours in one benchmark, the hit counts of every query checked equal:
+//     the comparison that holds against the best the library can do.
+// The broadphase against testing everything is in BroadphaseBench.cpp.
 //
-// Targets: overlap at least 2x the library's rate, rays at least level with it, the
-// broadphase at least 20x brute force at 1,000 spheres.
+// Targets: overlap at least 2x the library's broadphase with the same exact test (x), rays
+// at least level with the library.
+#include "bench/SideBySide.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/physics/SpatialHash.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -207,139 +213,90 @@ static void BM_PhysicsRaycastLibrary(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_PhysicsRaycastLibrary)->Arg(2)->Arg(10)->Arg(50);
-#endif
-
-// ---- broadphase against testing everything, 1,000 spheres -----------------------------
 
 namespace {
 
-// The brute-force side gets the same spheres as flat arrays (centres and radii, one array
-// per coordinate) and the cheapest exact test for them, so that it is as fast as testing
-// everything can be: the broadphase has to win by skipping work, not by a slow baseline.
-struct FlatSpheres {
-    std::vector<float> x, y, z, radius;
-    void Add(const engine::WorldShape& s) {
-        x.push_back(s.center.x);
-        y.push_back(s.center.y);
-        z.push_back(s.center.z);
-        radius.push_back(s.radius);
-    }
-    size_t Size() const { return x.size(); }
-    // Touching counts, as in the world's queries; skin widens the test for contacts.
-    bool Overlaps(size_t k, glm::vec3 c, float r, float skin = 0.0f) const {
-        const float dx = x[k] - c.x, dy = y[k] - c.y, dz = z[k] - c.z;
-        const float reach = radius[k] + r + skin;
-        return dx * dx + dy * dy + dz * dz <= reach * reach;
-    }
-};
-
-struct ThousandSpheres {
-    engine::Engine engine;
-    FlatSpheres flat; // for the brute-force side, computed once
-    std::vector<glm::vec3> points;
-    explicit ThousandSpheres(bool withBodies) {
-        engine::Random rng(4242);
-        for (int i = 0; i < 1000; ++i) {
-            const glm::vec3 at(rng.Range(-40.0f, 40.0f), rng.Range(0.5f, 1.0f), rng.Range(-40.0f, 40.0f));
-            engine::GameObject& o = engine.GetScene().CreateObject("s");
-            o.GetTransform().SetPosition(at);
-            auto& c = o.AddComponent<engine::SphereCollider>(ENEMY_RADIUS);
-            if (withBodies) o.AddComponent<engine::RigidBody>().SetKinematic(true);
-            flat.Add(c.ComputeWorldShape());
+// The library's broadphase answers with every object whose (margin-grown) box touches the
+// query's box; each is then given the exact test ours makes, in the callback itself, so that
+// nothing is stored that is not a hit. The scene's boxes are not rotated.
+struct ExactSphereCallback : btBroadphaseAabbCallback {
+    btVector3 centre;
+    btScalar radius = 0;
+    std::vector<const btCollisionObject*>* found = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btVector3& at = object->getWorldTransform().getOrigin();
+        bool hit = false;
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            const btScalar reach = static_cast<const btSphereShape*>(shape)->getRadius() + radius;
+            hit = (at - centre).length2() <= reach * reach;
+        } else {
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            btVector3 d = centre - at;
+            d.setMax(-half);
+            d.setMin(half);
+            hit = (centre - (at + d)).length2() <= radius * radius;
         }
-        for (int i = 0; i < QUERY_COUNT; ++i)
-            points.emplace_back(rng.Range(-40.0f, 40.0f), rng.Range(0.0f, 1.5f), rng.Range(-40.0f, 40.0f));
+        if (hit) found->push_back(object);
+        return true;
     }
 };
 
 } // namespace
 
-static void BM_PhysicsBroadphaseOverlap1000(benchmark::State& state) {
-    ThousandSpheres scene(false);
+static void BM_PhysicsOverlapSphereVsLibraryBroadphase(benchmark::State& state) {
+    const Placement& p = BattleField();
+    OurScene ours(p);
+    LibraryScene library(p);
+    library.broadphase.optimize(); // the tree as a loaded level would have it
+    const float radius = static_cast<float>(state.range(0));
+    constexpr int BATCH = 256;
     std::vector<engine::Collider*> found;
-    size_t i = 0;
+    std::vector<const btCollisionObject*> libraryFound;
+    std::vector<size_t> oursCount(BATCH), libraryCount(BATCH);
+    ours.World().OverlapSphere(p.points[0], radius, found); // catches up with the scene once
+    bench::SideBySide sides;
+    size_t next = 0, total = 0;
     for (auto _ : state) {
-        scene.engine.Physics().OverlapSphere(scene.points[i], 2.0f, found);
-        benchmark::DoNotOptimize(found.data());
-        i = (i + 1) % QUERY_COUNT;
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-}
-BENCHMARK(BM_PhysicsBroadphaseOverlap1000);
-
-static void BM_PhysicsBruteForceOverlap1000(benchmark::State& state) {
-    ThousandSpheres scene(false);
-    std::vector<size_t> found;
-    size_t i = 0;
-    for (auto _ : state) {
-        found.clear();
-        const glm::vec3 centre = scene.points[i];
-        for (size_t k = 0; k < scene.flat.Size(); ++k)
-            if (scene.flat.Overlaps(k, centre, 2.0f)) found.push_back(k);
-        benchmark::DoNotOptimize(found.data());
-        i = (i + 1) % QUERY_COUNT;
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-}
-BENCHMARK(BM_PhysicsBruteForceOverlap1000);
-
-// Pair finding: one world step over 1,000 sphere bodies against testing every pair.
-static void BM_PhysicsBroadphasePairs1000(benchmark::State& state) {
-    ThousandSpheres scene(true);
-    engine::PhysicsWorld& world = scene.engine.Physics();
-    for (auto _ : state) {
-        world.Step(engine::Time::FIXED_DELTA);
-        world.DispatchCallbacks();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-}
-BENCHMARK(BM_PhysicsBroadphasePairs1000);
-
-// The broadphase alone, without the rest of a world step (bodies, contact bookkeeping,
-// callbacks): the grid's candidate pairs, each confirmed by the same sphere test the brute
-// force below uses.
-static void BM_PhysicsGridPairs1000(benchmark::State& state) {
-    ThousandSpheres scene(false);
-    const FlatSpheres& f = scene.flat;
-    engine::SpatialHash grid(engine::PhysicsWorld::DEFAULT_CELL_SIZE);
-    const float skin = engine::PhysicsWorld::CONTACT_SKIN;
-    for (uint32_t k = 0; k < f.Size(); ++k) {
-        const glm::vec3 c(f.x[k], f.y[k], f.z[k]);
-        const glm::vec3 reach(f.radius[k] + skin * 0.5f);
-        grid.Insert(k, grid.RangeOf(c - reach, c + reach), c - reach, c + reach, 1u);
-    }
-    std::vector<std::pair<size_t, size_t>> pairs;
-    for (auto _ : state) {
-        pairs.clear();
-        grid.ForEachPair(1u, [&](uint32_t a, uint32_t b) {
-            if (f.Overlaps(b, glm::vec3(f.x[a], f.y[a], f.z[a]), f.radius[a], skin)) pairs.emplace_back(a, b);
-        });
-        benchmark::DoNotOptimize(pairs.data());
-    }
-    state.counters["pairs"] = static_cast<double>(pairs.size());
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-}
-BENCHMARK(BM_PhysicsGridPairs1000);
-
-static void BM_PhysicsBruteForcePairs1000(benchmark::State& state) {
-    ThousandSpheres scene(true);
-    std::vector<std::pair<size_t, size_t>> pairs;
-    for (auto _ : state) {
-        pairs.clear();
-        const FlatSpheres& f = scene.flat;
-        const size_t n = f.Size();
-        for (size_t a = 0; a < n; ++a) {
-            const glm::vec3 c(f.x[a], f.y[a], f.z[a]);
-            for (size_t b = a + 1; b < n; ++b)
-                if (f.Overlaps(b, c, f.radius[a], engine::PhysicsWorld::CONTACT_SKIN))
-                    pairs.emplace_back(a, b);
+        const size_t first = next;
+        sides.Run(
+            [&] {
+                for (int q = 0; q < BATCH; ++q) {
+                    const glm::vec3 c = p.points[(first + static_cast<size_t>(q)) % QUERY_COUNT];
+                    oursCount[static_cast<size_t>(q)] = ours.World().OverlapSphere(c, radius, found);
+                    benchmark::DoNotOptimize(found.data());
+                }
+            },
+            [&] {
+                ExactSphereCallback callback;
+                callback.radius = radius;
+                callback.found = &libraryFound;
+                for (int q = 0; q < BATCH; ++q) {
+                    const glm::vec3 c = p.points[(first + static_cast<size_t>(q)) % QUERY_COUNT];
+                    libraryFound.clear();
+                    callback.centre = btVector3(c.x, c.y, c.z);
+                    library.broadphase.aabbTest(callback.centre - btVector3(radius, radius, radius),
+                                                callback.centre + btVector3(radius, radius, radius),
+                                                callback);
+                    libraryCount[static_cast<size_t>(q)] = libraryFound.size();
+                    benchmark::DoNotOptimize(libraryFound.data());
+                }
+            });
+        if (oursCount != libraryCount) {
+            state.SkipWithError("the library's broadphase and ours found different hits");
+            return;
         }
-        benchmark::DoNotOptimize(pairs.data());
+        for (size_t c : oursCount)
+            total += c;
+        next = (next + BATCH) % QUERY_COUNT;
     }
-    state.counters["pairs"] = static_cast<double>(pairs.size());
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    sides.Report(state, BATCH);
+    state.counters["hits"] = static_cast<double>(total) / static_cast<double>(state.iterations() * BATCH);
+    state.SetLabel("base: btDbvtBroadphase::aabbTest + exact sphere test");
 }
-BENCHMARK(BM_PhysicsBruteForcePairs1000);
+BENCHMARK(BM_PhysicsOverlapSphereVsLibraryBroadphase)->Arg(1)->Arg(3)->Arg(10);
+#endif
 
 // ---- a whole step of a busy battle ------------------------------------------------------
 

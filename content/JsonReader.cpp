@@ -29,7 +29,8 @@ class DuplicateKeys {
         switch (event) {
         case Event::object_start:
         case Event::array_start:
-            _frames.push_back(Frame{event == Event::array_start, ChildPath(), 0, "", {}});
+            CountInArray();
+            _frames.push_back(Frame{event == Event::array_start, 0, "", {}});
             break;
         case Event::object_end:
         case Event::array_end:
@@ -37,35 +38,41 @@ class DuplicateKeys {
             break;
         case Event::key: {
             Frame& object = _frames.back();
-            const std::string key = parsed.get<std::string>();
+            std::string key = parsed.get<std::string>();
             if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end())
-                FailAt(_file, object.path + "." + key, "the key is given twice in one object");
-            object.keys.push_back(key);
+                FailAt(_file, PathOfInnermost() + "." + key, "the key is given twice in one object");
             object.key = key;
+            object.keys.push_back(std::move(key));
             break;
         }
         case Event::value:
-            ChildPath();
+            CountInArray();
             break;
         }
         return true;
     }
 
   private:
+    // Paths are only spelled out for an error: every frame keeps just where the walk is in it.
     struct Frame {
         bool array = false;
-        std::string path;
         size_t next = 0; // the next element's index, in an array
         std::string key; // the member being read, in an object
         std::vector<std::string> keys;
     };
 
-    // The path of the value that starts now; counts it in its array.
-    std::string ChildPath() {
-        if (_frames.empty()) return "$";
-        Frame& parent = _frames.back();
-        if (parent.array) return fmt::format("{}[{}]", parent.path, parent.next++);
-        return parent.path + "." + parent.key;
+    void CountInArray() {
+        if (!_frames.empty() && _frames.back().array) ++_frames.back().next;
+    }
+
+    // The path of the innermost open object or array.
+    std::string PathOfInnermost() const {
+        std::string path = "$";
+        for (size_t i = 0; i + 1 < _frames.size(); ++i) {
+            const Frame& f = _frames[i];
+            path += f.array ? fmt::format("[{}]", f.next - 1) : "." + f.key;
+        }
+        return path;
     }
 
     std::string _file;

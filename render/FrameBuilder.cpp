@@ -150,7 +150,23 @@ void FrameBuilder::AddParticles(engine::Engine& engine, RenderList& out) {
     }
 }
 
+const TextLayoutResult& FrameBuilder::LayOut(const engine::Graphic* graphic, const std::string& text,
+                                             UiRect rect, const TextStyle& style) {
+    LaidOutText& entry = _texts[graphic];
+    if (entry.frame == 0 || entry.text != text || !(entry.style == style) || entry.min != rect.min ||
+        entry.max != rect.max) {
+        entry.layout = TextLayout::Layout(_assets.GetFont(), text, style, rect.min, rect.max - rect.min);
+        entry.text = text;
+        entry.style = style;
+        entry.min = rect.min;
+        entry.max = rect.max;
+    }
+    entry.frame = _frame;
+    return entry.layout;
+}
+
 void FrameBuilder::AddUi(engine::Engine& engine, glm::vec2 screen, RenderList& out) {
+    ++_frame;
     _items.clear();
     engine.Ui().CollectDrawList(_items);
     const glm::mat4 screenToClip = UiDrawList::ScreenTransform(screen);
@@ -163,6 +179,7 @@ void FrameBuilder::AddUi(engine::Engine& engine, glm::vec2 screen, RenderList& o
         else
             AddUiItem(item, engine.Assets(), out.worldUi, worldToClip);
     }
+    std::erase_if(_texts, [this](const auto& entry) { return entry.second.frame != _frame; });
 }
 
 void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::AssetRegistry& assets,
@@ -248,7 +265,7 @@ void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::Asset
         style.bold = text.Bold();
         style.richText = text.RichText();
         style.sizeTagUnit = item.unitScale;
-        list.Text(_assets.GetFont(), text.GetText(), rect, style);
+        list.Text(LayOut(item.graphic, text.GetText(), rect, style));
         break;
     }
     }

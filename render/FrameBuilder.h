@@ -12,6 +12,8 @@
 #include "render/RenderList.h"
 
 #include <glm/vec2.hpp>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -49,6 +51,21 @@ class FrameBuilder {
     int _whiteLayer = 0;
     int _missingSprite = -1;
     std::vector<engine::UiDrawItem> _items; // reused each frame
+
+    // Each text's layout as last drawn, with everything it was made from: a text whose string,
+    // style and place did not change since the last frame is not laid out again. Entries of
+    // texts not drawn in a frame are dropped at its end.
+    struct LaidOutText {
+        std::string text;
+        TextStyle style;
+        glm::vec2 min{0.0f}, max{0.0f};
+        TextLayoutResult layout;
+        uint64_t frame = 0;
+    };
+    const TextLayoutResult& LayOut(const engine::Graphic* graphic, const std::string& text, UiRect rect,
+                                   const TextStyle& style);
+    std::unordered_map<const engine::Graphic*, LaidOutText> _texts;
+    uint64_t _frame = 0;
 };
 
 } // namespace render

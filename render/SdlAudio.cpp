@@ -84,6 +84,9 @@ void SdlAudio::Callback(void* self, uint8_t* stream, int bytes) {
 }
 
 void SdlAudio::OnPlay(const engine::Voice& voice) {
+    // A clip not rendered yet renders here, on the main thread, and not under the lock the
+    // mixing thread waits for.
+    if (voice.clip) voice.clip->Prepare();
     std::lock_guard guard(_lock);
     _mixdown.Play(voice);
 }

@@ -21,6 +21,7 @@ struct TextStyle {
     bool bold = false;
     bool richText = true;
     float sizeTagUnit = 1.0f; ///< local units per unit of a <size=N> tag (the canvas scale)
+    bool operator==(const TextStyle&) const = default;
 };
 
 struct TextQuad {

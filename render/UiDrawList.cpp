@@ -118,7 +118,10 @@ void UiDrawList::RawImage(UiRect r, float layer, glm::vec4 uvRect, glm::vec4 col
 }
 
 void UiDrawList::Text(const Font& font, std::string_view text, UiRect r, const TextStyle& style) {
-    const TextLayoutResult layout = TextLayout::Layout(font, text, style, r.min, r.max - r.min);
+    Text(TextLayout::Layout(font, text, style, r.min, r.max - r.min));
+}
+
+void UiDrawList::Text(const TextLayoutResult& layout) {
     for (const TextQuad& q : layout.quads)
         Rect({q.min, q.max}, q.uv, q.color, UiSource::Text);
 }

@@ -65,6 +65,9 @@ class UiDrawList {
     /// A world texture layer with its own uv rectangle (which may exceed 0..1 to repeat).
     void RawImage(UiRect r, float layer, glm::vec4 uvRect, glm::vec4 color);
     void Text(const Font& font, std::string_view text, UiRect r, const TextStyle& style);
+    /// Text laid out already (TextLayout::Layout), so that text that did not change is not
+    /// laid out again every frame.
+    void Text(const TextLayoutResult& layout);
 
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
     bool Empty() const { return _vertices.empty(); }

@@ -20,8 +20,20 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <iterator>
+#include <limits>
+#if defined(__SSE2__)
+#include <cstddef>
+#include <emmintrin.h>
+#endif
 
 namespace engine {
+
+#if defined(__SSE2__)
+// The four-lane box test reads min.x..max.x and min.z..max.z as runs of four floats.
+static_assert(offsetof(SpatialHash::Entry, max) == offsetof(SpatialHash::Entry, min) + 3 * sizeof(float) &&
+                  offsetof(SpatialHash::Entry, min) + 6 * sizeof(float) <= sizeof(SpatialHash::Entry),
+              "a grid entry keeps its box as six floats in a row");
+#endif
 
 namespace {
 
@@ -354,6 +366,21 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
             if (_candidates.size() < most) _candidates.resize(2 * most);
             const SpatialHash::Entry** out = _candidates.data();
             const uint32_t skip = skipCell | skipTag;
+#if defined(__SSE2__)
+            // Both boxes' tests in two compares of four lanes each: min.xyz and max.x against
+            // (queryMax.xyz, +inf), then min.z and max.xyz against (-inf, queryMin.xyz).
+            const float inf = std::numeric_limits<float>::infinity();
+            const __m128 upper = _mm_setr_ps(queryMax.x, queryMax.y, queryMax.z, inf);
+            const __m128 lower = _mm_setr_ps(-inf, queryMin.x, queryMin.y, queryMin.z);
+            for (const SpatialHash::Entry* e = begin; e != end; ++e) {
+                const __m128 lo = _mm_loadu_ps(&e->min.x);
+                const __m128 hi = _mm_loadu_ps(&e->min.z);
+                const int inside =
+                    _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(lo, upper), _mm_cmple_ps(lower, hi)));
+                out[kept] = e;
+                kept += static_cast<size_t>((inside == 0xF) & ((e->tag & skip) == 0));
+            }
+#else
             for (const SpatialHash::Entry* e = begin; e != end; ++e) {
                 out[kept] = e;
                 kept += static_cast<size_t>((e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) &
@@ -361,6 +388,7 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
                                             (e->min.z <= queryMax.z) & (queryMin.z <= e->max.z) &
                                             ((e->tag & skip) == 0));
             }
+#endif
         });
     });
     // Again without a branch on the outcome: the hits are packed to the front in place.

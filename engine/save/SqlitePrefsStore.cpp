@@ -1,6 +1,9 @@
 #include "engine/save/SqlitePrefsStore.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -69,6 +72,15 @@ void SqlitePrefsStore::Fail(const std::string& what, int code) const {
         throw PrefsStoreDamagedError(Describe(what, code));
     throw PrefsStoreError(Describe(what, code));
 }
+
+namespace {
+// Replaces SQLite's own checkpoint after every thousand pages of log.
+int FoldLargeLog(void*, sqlite3* db, const char* name, int pages) {
+    if (pages >= SqlitePrefsStore::LOG_LIMIT_PAGES)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+} // namespace
 
 void SqlitePrefsStore::Open() {
     // SQLite takes an empty file for a new database, but the game never leaves one behind:
@@ -139,6 +151,12 @@ void SqlitePrefsStore::Open() {
                             _filePath, result));
     }
     Exec("PRAGMA synchronous=NORMAL", "");
+    // Folding the log into the file syncs both to disk, which takes tens of milliseconds: never
+    // in the write of a frame. The game folds it when a scene loads (Checkpoint) and SQLite
+    // when the store closes; in between the log grows, up to a bound where a write folds it
+    // after all, so that a game that never changes scene still keeps it in bounds. Every
+    // commit is in the log before the set returns, so a killed process keeps it either way.
+    sqlite3_wal_hook(_db, &FoldLargeLog, nullptr);
     // A damaged page must be met here, where the store can still be set aside and salvaged,
     // not in the middle of a frame.
     {
@@ -360,6 +378,19 @@ bool SqlitePrefsStore::Checkpoint(std::string& error) {
     return false;
 }
 
+namespace {
+// Writes the file's content through to the disk.
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return synced;
+}
+} // namespace
+
 bool SqlitePrefsStore::Backup(std::string& error) {
     error.clear();
     const std::string target = BackupPath();
@@ -368,6 +399,10 @@ bool SqlitePrefsStore::Backup(std::string& error) {
     std::filesystem::remove(temporary, ec);
     sqlite3* copy = nullptr;
     int rc = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The temporary copy counts for nothing until it is renamed over the backup, so it need not
+    // survive a crash step by step: it is synced once, whole, below, instead of at every one of
+    // its commits and journals (a dozen syncs, tens of milliseconds on the frame that backs up).
+    if (rc == SQLITE_OK) rc = sqlite3_exec(copy, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(copy, "main", _db, "main");
         if (backup) {
@@ -380,8 +415,12 @@ bool SqlitePrefsStore::Backup(std::string& error) {
         }
     }
     if (rc == SQLITE_OK) rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    const std::string reason = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
+    std::string reason = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
     sqlite3_close(copy);
+    if (rc == SQLITE_OK && !SyncFile(temporary)) {
+        rc = SQLITE_IOERR_FSYNC;
+        reason = std::strerror(errno);
+    }
     if (rc != SQLITE_OK) {
         std::filesystem::remove(temporary, ec);
         error = fmt::format("save store \"{}\": cannot write the backup \"{}\": {}", _filePath, target,

@@ -61,6 +61,9 @@ class SqlitePrefsStore final : public PrefsStore {
     std::string BackupPath() const { return _filePath + BACKUP_SUFFIX; }
 
     static constexpr const char* BACKUP_SUFFIX = ".bak";
+    /// Pages of write-ahead log (4 KiB each) at which a write folds the log into the file
+    /// itself; below it only Checkpoint and closing the store do.
+    static constexpr int LOG_LIMIT_PAGES = 1 << 16;
 
     /// Rows of a kind this game never writes (key, kind, value as text): All() leaves them out
     /// and a set of their key would replace them.

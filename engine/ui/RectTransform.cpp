@@ -117,7 +117,13 @@ void RectTransform::SetSize(glm::vec2 size) {
 }
 
 std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
-    const UiRect r = Rect();
+    return WorldCornersOfSize(Size());
+}
+
+std::array<glm::vec3, 4> RectTransform::WorldCornersOfSize(glm::vec2 size) const {
+    UiRect r;
+    r.min = -_pivot * size;
+    r.max = r.min + size;
     const Transform& t = GetTransform();
     return {t.TransformPoint({r.min.x, r.min.y, 0.0f}), t.TransformPoint({r.min.x, r.max.y, 0.0f}),
             t.TransformPoint({r.max.x, r.max.y, 0.0f}), t.TransformPoint({r.max.x, r.min.y, 0.0f})};

@@ -66,6 +66,14 @@ class RectTransform : public Component {
     glm::vec2 Size() const;
     /// Corners in world space: lower left, upper left, upper right, lower right.
     std::array<glm::vec3, 4> WorldCorners() const;
+    /// Size() for a parent rect of this size (zero when the parent has no rect), without the
+    /// walk up the tree: for a walk down it that knows the parent's size already. Not for a
+    /// screen-space root canvas, whose size is the screen's.
+    glm::vec2 SizeIn(glm::vec2 parentSize) const {
+        return (_anchorMax - _anchorMin) * parentSize + _sizeDelta;
+    }
+    /// WorldCorners() of the rect when its Size() is `size`.
+    std::array<glm::vec3, 4> WorldCornersOfSize(glm::vec2 size) const;
 
     /// The parent's RectTransform, if the parent object has one.
     RectTransform* ParentRect() const;

@@ -81,7 +81,8 @@ std::vector<Canvas*> UiSystem::Canvases() {
 }
 
 template <class F>
-void UiSystem::VisitTree(GameObject& object, const Canvas& canvas, float alpha, bool blocks, F& f) {
+void UiSystem::VisitTree(GameObject& object, const Canvas& canvas, float alpha, bool blocks,
+                         std::optional<glm::vec2> parentSize, F& f) {
     if (!object.ActiveSelf()) return;
     for (const auto& c : object.Components()) {
         if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->IsActiveAndEnabled()) {
@@ -89,14 +90,16 @@ void UiSystem::VisitTree(GameObject& object, const Canvas& canvas, float alpha, 
             blocks = blocks && group->BlocksRaycasts();
         }
     }
+    glm::vec2 size(0.0f); // what the children see of this object's rect
     if (RectTransform* rect = object.GetComponent<RectTransform>()) {
+        size = parentSize ? rect->SizeIn(*parentSize) : rect->Size();
         for (const auto& c : object.Components())
             if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->IsActiveAndEnabled())
-                f(Visit{*graphic, *rect, canvas, alpha, blocks});
+                f(Visit{*graphic, *rect, canvas, alpha, blocks, size});
     }
     const auto& children = object.GetTransform().Children();
     for (size_t i = 0; i < children.size(); ++i)
-        VisitTree(children[i]->Object(), canvas, alpha, blocks, f);
+        VisitTree(children[i]->Object(), canvas, alpha, blocks, size, f);
 }
 
 template <class F> void UiSystem::ForEachGraphic(F&& f) {
@@ -105,7 +108,7 @@ template <class F> void UiSystem::ForEachGraphic(F&& f) {
         const Transform* parent = canvas->GetTransform().Parent();
         const float alpha = parent ? CanvasGroup::AlphaAt(*parent) : 1.0f;
         const bool blocks = parent ? CanvasGroup::BlocksRaycastsAt(*parent) : true;
-        VisitTree(canvas->Object(), *canvas, alpha, blocks, f);
+        VisitTree(canvas->Object(), *canvas, alpha, blocks, std::nullopt, f);
     }
 }
 
@@ -129,7 +132,7 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) {
         item.graphic = &v.graphic;
         item.kind = v.graphic.Kind();
         item.canvas = &v.canvas;
-        item.corners = v.rect.WorldCorners();
+        item.corners = v.rect.WorldCornersOfSize(v.size);
         item.color = v.graphic.Color();
         item.color.w *= v.alpha;
         item.unitScale = glm::length(glm::vec3(v.rect.GetTransform().LocalToWorld()[0]));

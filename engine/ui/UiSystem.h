@@ -20,6 +20,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -81,10 +82,15 @@ class UiSystem {
         const Canvas& canvas;
         float alpha;
         bool blocksRaycasts;
+        glm::vec2 size; ///< the rect's Size(), worked out on the way down
     };
     template <class F> void ForEachGraphic(F&& f);
+    /// parentSize: the size of the parent's rect (zero when the parent has none), or none for
+    /// the canvas itself, whose size is looked up once; below it each rect's size follows from
+    /// its parent's on the way down instead of a walk up to the canvas per element.
     template <class F>
-    void VisitTree(GameObject& object, const Canvas& canvas, float alpha, bool blocks, F& f);
+    void VisitTree(GameObject& object, const Canvas& canvas, float alpha, bool blocks,
+                   std::optional<glm::vec2> parentSize, F& f);
 
     void Press(glm::vec2 position);
     void Move(glm::vec2 position);

@@ -9,35 +9,64 @@
 #include "game/audio/SoundSynth.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace game {
 
-SoundLibrary SoundLibrary::Render(const content::SoundsConfig& config) {
+SoundLibrary SoundLibrary::Load(const content::SoundsConfig& config) {
+    // One copy of the parameters, shared by every clip's way to render itself.
+    const auto shared = std::make_shared<const content::SoundsConfig>(config);
     SoundLibrary library;
     std::map<std::string, int> variants;
-    for (const content::SoundConfig& entry : config.sounds) {
+    for (size_t i = 0; i < shared->sounds.size(); ++i) {
+        const content::SoundConfig& entry = shared->sounds[i];
         Sound sound;
         sound.type = ParseSoundType(entry.type).value_or(SoundType::None);
         // Clip names tell the variants apart in logs and in the null backend's records.
         const std::string name = entry.type + "#" + std::to_string(variants[entry.type]++);
-        sound.clip =
-            engine::AudioClip::Create(name, SoundSynth::Render(entry.synth), 1, SoundSynth::SAMPLE_RATE);
+        sound.clip = engine::AudioClip::CreateLazy(
+            name, SoundSynth::FrameCount(entry.synth), 1, SoundSynth::SAMPLE_RATE,
+            [shared, i] { return SoundSynth::Render(shared->sounds[i].synth); });
         sound.delay = entry.delay;
         sound.volume = entry.volume;
         sound.isLong = entry.isLong;
         library.sounds.push_back(std::move(sound));
     }
     const auto track = [&](const content::MusicTrackConfig& music, const std::string& name) {
-        return engine::AudioClip::Create(name, SoundSynth::RenderTrack(music, config.instruments), 1,
-                                         SoundSynth::SAMPLE_RATE);
+        const content::MusicTrackConfig* kept = &music; // lives in *shared
+        return engine::AudioClip::CreateLazy(
+            name, SoundSynth::TrackFrameCount(music), 1, SoundSynth::SAMPLE_RATE,
+            [shared, kept] { return SoundSynth::RenderTrack(*kept, shared->instruments); });
     };
-    library.mainMenuMusic = track(config.mainMenuMusic, "music_main_menu");
-    for (size_t i = 0; i < config.gameplayMusics.size(); ++i)
+    library.mainMenuMusic = track(shared->mainMenuMusic, "music_main_menu");
+    for (size_t i = 0; i < shared->gameplayMusics.size(); ++i)
         library.gameplayMusics.push_back(
-            track(config.gameplayMusics[i], "music_gameplay_" + std::to_string(i)));
-    library.bossMusic = track(config.bossMusic, "music_boss");
+            track(shared->gameplayMusics[i], "music_gameplay_" + std::to_string(i)));
+    library.bossMusic = track(shared->bossMusic, "music_boss");
     return library;
+}
+
+SoundLibrary SoundLibrary::Render(const content::SoundsConfig& config) {
+    SoundLibrary library = Load(config);
+    library.RenderAll();
+    return library;
+}
+
+std::vector<engine::AudioClipPtr> SoundLibrary::Clips() const {
+    std::vector<engine::AudioClipPtr> clips(gameplayMusics.begin(), gameplayMusics.end());
+    for (const Sound& sound : sounds)
+        clips.push_back(sound.clip);
+    clips.push_back(bossMusic);
+    clips.push_back(mainMenuMusic);
+    return clips;
+}
+
+void SoundLibrary::RenderAll(std::stop_token stop) const {
+    for (const engine::AudioClipPtr& clip : Clips()) {
+        if (stop.stop_requested()) return;
+        if (clip) clip->Prepare();
+    }
 }
 
 void BuildAudioObjects(engine::Engine& engine, const SoundLibrary& library) {

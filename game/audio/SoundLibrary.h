@@ -1,11 +1,16 @@
 #pragma once
-// Every clip of the game rendered from sounds.json once: the sound assets of the registry and
-// the three kinds of music. Rendering takes a moment, so the host keeps one library for the
-// whole process and each load of the game scene hands its clips to the audio managers.
+// Every clip of the game made from sounds.json once: the sound assets of the registry and
+// the three kinds of music. The host keeps one library for the whole process and each load of
+// the game scene hands its clips to the audio managers.
+//
+// Rendering every clip takes far longer than the rest of a start, so Load makes clips that
+// render when first played (a headless start, whose backend plays nothing, renders none);
+// a windowed host renders the rest on a worker thread meanwhile (RenderAll).
 #include "content/SoundsConfig.h"
 #include "engine/audio/AudioClip.h"
 #include "game/audio/Sound.h"
 
+#include <stop_token>
 #include <vector>
 
 namespace engine {
@@ -20,8 +25,17 @@ struct SoundLibrary {
     std::vector<engine::AudioClipPtr> gameplayMusics;
     engine::AudioClipPtr bossMusic;
 
-    /// Renders every clip; the config comes from LoadSoundsConfig with PlayableSoundTypeNames().
+    /// Every clip, none rendered yet; the config comes from LoadSoundsConfig with
+    /// PlayableSoundTypeNames().
+    static SoundLibrary Load(const content::SoundsConfig& config);
+    /// The same with every clip rendered.
     static SoundLibrary Render(const content::SoundsConfig& config);
+
+    /// Renders every clip not rendered yet, the gameplay music first (a game scene starts
+    /// with one), until done or asked to stop. Safe beside threads that play the clips.
+    void RenderAll(std::stop_token stop = {}) const;
+    /// Every clip, music included.
+    std::vector<engine::AudioClipPtr> Clips() const;
 };
 
 /// The audio objects of a scene: the volume manager (kept when one survives already), the

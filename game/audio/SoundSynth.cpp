@@ -63,10 +63,13 @@ float EnvelopeAt(const content::Envelope& e, double t, double length) {
     return e.release > 0.0f ? static_cast<float>(e.sustain * std::max(0.0, length - t) / e.release) : 0.0f;
 }
 
+size_t ClipFrames(double seconds) {
+    return std::max<size_t>(1, static_cast<size_t>(std::lround(seconds * SoundSynth::SAMPLE_RATE)));
+}
+
 std::vector<float> RenderClip(const content::SynthConfig& synth, double startHz, double endHz,
                               double seconds) {
-    const size_t count =
-        std::max<size_t>(1, static_cast<size_t>(std::lround(seconds * SoundSynth::SAMPLE_RATE)));
+    const size_t count = ClipFrames(seconds);
     content::Envelope envelope = synth.envelope;
     const float envelopeSeconds = envelope.attack + envelope.decay + envelope.release;
     if (envelopeSeconds > seconds) {
@@ -127,10 +130,18 @@ double SoundSynth::TrackSeconds(const content::MusicTrackConfig& track) {
     return static_cast<double>(track.steps) * 60.0 / track.tempo / track.stepsPerBeat;
 }
 
+size_t SoundSynth::FrameCount(const content::SynthConfig& synth) {
+    return ClipFrames(synth.duration);
+}
+
+size_t SoundSynth::TrackFrameCount(const content::MusicTrackConfig& track) {
+    return static_cast<size_t>(std::lround(TrackSeconds(track) * SAMPLE_RATE));
+}
+
 std::vector<float> SoundSynth::RenderTrack(const content::MusicTrackConfig& track,
                                            const std::map<std::string, content::SynthConfig>& instruments) {
     const double stepSeconds = 60.0 / track.tempo / track.stepsPerBeat;
-    std::vector<float> mix(static_cast<size_t>(std::lround(TrackSeconds(track) * SAMPLE_RATE)), 0.0f);
+    std::vector<float> mix(TrackFrameCount(track), 0.0f);
     const auto stepOffset = [&](int step) {
         return static_cast<size_t>(std::lround(step * stepSeconds * SAMPLE_RATE));
     };

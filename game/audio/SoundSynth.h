@@ -24,6 +24,9 @@ class SoundSynth {
                                           const std::map<std::string, content::SynthConfig>& instruments);
     /// Seconds of one loop of a track.
     static double TrackSeconds(const content::MusicTrackConfig& track);
+    /// How many samples Render and RenderTrack make, without rendering them.
+    static size_t FrameCount(const content::SynthConfig& synth);
+    static size_t TrackFrameCount(const content::MusicTrackConfig& track);
 };
 
 } // namespace game

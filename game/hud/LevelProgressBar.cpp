@@ -1,6 +1,7 @@
 #include "game/hud/LevelProgressBar.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +24,8 @@ void LevelProgressBar::Setup(float totalDistance, std::vector<float> checkpointD
     _checkpointDistances = std::move(checkpointDistances);
     _checkpoints.clear();
     _checkpointFilled.assign(_checkpointDistances.size(), false);
+    _shownDistance = std::numeric_limits<float>::quiet_NaN();
+    _laidOut = false;
     if (fillerImage) fillerImage->SetFillAmount(0.0f);
 
     const float height = _barRect ? _barRect->Size().y : 0.0f;
@@ -39,9 +42,37 @@ void LevelProgressBar::Setup(float totalDistance, std::vector<float> checkpointD
     if (playerIcon) playerIcon->GetTransform().SetAsLastSibling();
 }
 
+void LevelProgressBar::RefreshLayout() {
+    const glm::vec2 screen = GetEngine().GetInput().ScreenSize();
+    if (_barRect && _laidOut && screen == _layoutScreen && _barRect->SizeDelta() == _layoutSizeDelta &&
+        _barRect->AnchorMin() == _layoutAnchorMin && _barRect->AnchorMax() == _layoutAnchorMax)
+        return;
+    _height = _barRect ? _barRect->Size().y : 0.0f;
+    if (playerIcon)
+        _iconOriginY = playerIcon->GetTransform().LocalPosition().y - playerIcon->AnchoredPosition().y;
+    _layoutScreen = screen;
+    if (_barRect) {
+        _layoutSizeDelta = _barRect->SizeDelta();
+        _layoutAnchorMin = _barRect->AnchorMin();
+        _layoutAnchorMax = _barRect->AnchorMax();
+    }
+    _laidOut = true;
+}
+
 void LevelProgressBar::UpdatePlayerPosition(float currentDistance) {
     const float distance = std::clamp(currentDistance, 0.0f, std::max(_totalDistance, 0.0f));
-    if (playerIcon) playerIcon->SetAnchoredPosition({playerIcon->AnchoredPosition().x, PositionOf(distance)});
+    const glm::vec2 screen = GetEngine().GetInput().ScreenSize();
+    if (distance == _shownDistance && _laidOut && screen == _layoutScreen) return;
+    RefreshLayout();
+    _shownDistance = distance;
+    if (playerIcon) {
+        engine::Transform& icon = playerIcon->GetTransform();
+        const glm::vec3 local = icon.LocalPosition();
+        const float fraction =
+            _totalDistance > 0.0f ? std::clamp(distance / _totalDistance, 0.0f, 1.0f) : 1.0f;
+        const float y = _iconOriginY + _height * (1.0f - fraction) - _height * 0.5f;
+        if (local.y != y) icon.SetLocalPosition({local.x, y, local.z});
+    }
     if (metersText) metersText->SetText(engine::FormatFixed(distance, 1, GetEngine().GetCulture()) + " m");
     if (fillerImage) fillerImage->SetFillAmount(_totalDistance > 0.0f ? distance / _totalDistance : 1.0f);
     // A passed checkpoint stays filled, even if the train is later reported behind it.

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "render/RenderAssets.h"
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -223,3 +224,72 @@ TEST_F(FrameFixture, DebugLabelsAreMeasuredFromTheUpperLeft) {
     for (const UiVertex& v : list.screenUi.Vertices())
         EXPECT_GT(ToScreen(v, screen).y, 960.0f - 40.0f);
 }
+
+namespace {
+
+struct TextChange {
+    const char* name;
+    std::function<void(engine::Text&, engine::RectTransform&)> change;
+};
+
+class FrameTextChange : public FrameFixture, public testing::WithParamInterface<TextChange> {};
+
+void ExpectSameVertices(const std::vector<UiVertex>& a, const std::vector<UiVertex>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].clip, b[i].clip) << "vertex " << i;
+        EXPECT_EQ(a[i].uv, b[i].uv) << "vertex " << i;
+        EXPECT_EQ(a[i].color, b[i].color) << "vertex " << i;
+        EXPECT_EQ(a[i].source, b[i].source) << "vertex " << i;
+    }
+}
+
+} // namespace
+
+// Text keeps its layout from one frame to the next; whatever changes in between, the frame
+// draws exactly what a builder that never saw the earlier frame draws.
+TEST_P(FrameTextChange, DrawsWhatAFreshBuilderDraws) {
+    auto& canvas = engine::RectTransform::Create(engine.GetScene(), "canvas");
+    canvas.Object().AddComponent<engine::Canvas>();
+    auto& rect = engine::RectTransform::Create(engine.GetScene(), "label", canvas);
+    rect.SetSizeDelta({400, 100});
+    auto& text = rect.Object().AddComponent<engine::Text>();
+    text.SetText("12 m");
+    auto& other = engine::RectTransform::Create(engine.GetScene(), "other", canvas);
+    other.SetSizeDelta({300, 80});
+    other.SetAnchoredPosition({0, -300});
+    other.Object().AddComponent<engine::Text>().SetText("kept");
+    Build();
+    GetParam().change(text, rect);
+    Build();
+    FrameBuilder fresh{Assets()};
+    RenderList freshList;
+    fresh.Build(engine, screen, freshList);
+    ExpectSameVertices(list.screenUi.Vertices(), freshList.screenUi.Vertices());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameBuilder, FrameTextChange,
+    testing::Values(
+        TextChange{"Unchanged", [](engine::Text&, engine::RectTransform&) {}},
+        TextChange{"NewString", [](engine::Text& t, engine::RectTransform&) { t.SetText("345 m"); }},
+        TextChange{"Emptied", [](engine::Text& t, engine::RectTransform&) { t.SetText(""); }},
+        TextChange{"FontSize", [](engine::Text& t, engine::RectTransform&) { t.SetFontSize(60); }},
+        TextChange{"Colour",
+                   [](engine::Text& t, engine::RectTransform&) {
+                       t.SetColor({1, 0, 0, 1});
+                   }},
+        TextChange{
+            "Alignment",
+            [](engine::Text& t, engine::RectTransform&) { t.SetAlignment(engine::TextAnchor::UpperLeft); }},
+        TextChange{"Bold", [](engine::Text& t, engine::RectTransform&) { t.SetBold(true); }},
+        TextChange{"Moved",
+                   [](engine::Text&, engine::RectTransform& r) {
+                       r.SetAnchoredPosition({30, 200});
+                   }},
+        TextChange{"Resized",
+                   [](engine::Text&, engine::RectTransform& r) {
+                       r.SetSizeDelta({120, 300});
+                   }},
+        TextChange{"Hidden", [](engine::Text&, engine::RectTransform& r) { r.Object().SetActive(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });

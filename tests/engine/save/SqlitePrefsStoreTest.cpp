@@ -5,6 +5,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace engine;
@@ -126,4 +129,38 @@ TEST(SqlitePrefsStore, RefusesAFileItCannotWrite) {
         EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("cannot be written"), std::string::npos) << e.what();
     }
+}
+
+// Folding the log into the file syncs both to disk and would stall the frame that writes: a
+// write leaves the log alone (well past SQLite's own thousand pages), a process killed
+// meanwhile still keeps every committed write, and Checkpoint folds the log at once.
+TEST(SqlitePrefsStore, WritesLeaveTheLogToCheckpointAndSurviveAKill) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    constexpr int WRITES = 1500; // a commit appends at least one page to the log
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SqlitePrefsStore* store = new SqlitePrefsStore(file); // never closed: the kill ends it
+        for (int i = 0; i < WRITES; ++i)
+            store->SetString("key" + std::to_string(i), std::string(400, static_cast<char>('a' + i % 26)));
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto logBytes = std::filesystem::file_size(file + "-wal");
+    EXPECT_GT(logBytes, uintmax_t{1200} * 4096) << "a write folded the log";
+    EXPECT_LT(std::filesystem::file_size(file), uintmax_t{200} * 4096) << "a write folded the log";
+
+    SqlitePrefsStore store(file);
+    ASSERT_EQ(store.All().size(), static_cast<size_t>(WRITES));
+    for (int i = 0; i < WRITES; i += 97)
+        EXPECT_EQ(store.GetString("key" + std::to_string(i), ""),
+                  std::string(400, static_cast<char>('a' + i % 26)));
+    std::string error;
+    ASSERT_TRUE(store.Checkpoint(error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(file + "-wal"), 0u);
+    EXPECT_GT(std::filesystem::file_size(file), uintmax_t{WRITES} * 400);
 }

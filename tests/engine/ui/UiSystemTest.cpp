@@ -258,3 +258,52 @@ TEST(UiSystem, DrawListWalksCanvasesAndHierarchyWithGroupAlpha) {
 }
 
 } // namespace
+
+namespace {
+
+struct CornersCase {
+    const char* name;
+    CanvasRenderMode mode;
+};
+
+class DrawListCorners : public testing::TestWithParam<CornersCase> {};
+
+} // namespace
+
+// The draw list works each rect's size out on its way down the tree: every element lands
+// exactly where its own layout (WorldCorners, walking up) puts it, through stretched anchors,
+// an object without a rect in between, and a canvas inside the canvas.
+TEST_P(DrawListCorners, MatchEachRectsOwnLayout) {
+    Engine engine;
+    RectTransform& canvas = MakeCanvas(engine);
+    canvas.Object().GetComponent<Canvas>()->SetRenderMode(GetParam().mode);
+    canvas.SetSizeDelta({800, 600}); // the size of a world-space canvas
+    RectTransform& stretched = MakeBox(engine, canvas, "stretched", {10, -20}, {-100, -50});
+    stretched.SetAnchors({0.1f, 0.2f}, {0.9f, 1.0f});
+    stretched.SetPivot({0.0f, 1.0f});
+    RectTransform& half = MakeBox(engine, stretched, "half", {5, 5}, {0, 0});
+    half.SetAnchors({0.5f, 0.0f}, {1.0f, 0.5f});
+    GameObject& plain = engine.GetScene().CreateObject("plain", &half.GetTransform());
+    plain.GetTransform().SetLocalPosition({7.0f, 3.0f, 0.0f});
+    RectTransform& underPlain = MakeBox(engine, half, "underPlain", {0, 0}, {30, 40});
+    underPlain.GetTransform().SetParent(&plain.GetTransform(), false);
+    underPlain.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f}); // stretched over a parent without a rect
+    RectTransform& nested = MakeBox(engine, half, "nested", {-3, 2}, {20, 10});
+    nested.Object().AddComponent<Canvas>();
+    nested.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    MakeBox(engine, nested, "inNested", {1, 1}, {-4, -4}).SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+
+    std::vector<UiDrawItem> items;
+    engine.Ui().CollectDrawList(items);
+    ASSERT_EQ(items.size(), 5u);
+    for (const UiDrawItem& item : items) {
+        const RectTransform* rect = item.graphic->Rect();
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(item.corners, rect->WorldCorners()) << item.graphic->Object().Name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UiSystem, DrawListCorners,
+                         testing::Values(CornersCase{"ScreenCanvas", CanvasRenderMode::ScreenSpaceOverlay},
+                                         CornersCase{"WorldCanvas", CanvasRenderMode::WorldSpace}),
+                         [](const auto& info) { return std::string(info.param.name); });

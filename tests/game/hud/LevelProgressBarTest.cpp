@@ -104,3 +104,34 @@ TEST_F(LevelProgressBarTest, PassedCheckpointsStayFilled) {
     EXPECT_EQ(Sprite(0), "filled");
     EXPECT_EQ(Sprite(1), "empty");
 }
+
+// A frame that reports the distance already shown touches nothing: no text formatted, no
+// icon moved (a stopped train, a run that is over).
+TEST_F(LevelProgressBarTest, TheSameDistanceAgainChangesNothing) {
+    bar->UpdatePlayerPosition(12.34f);
+    bar->metersText->SetText("kept");
+    bar->playerIcon->GetTransform().SetLocalPosition({3.0f, 4.0f, 0.0f});
+    bar->UpdatePlayerPosition(12.34f);
+    bar->UpdatePlayerPosition(45.0f); // beyond the finish...
+    bar->metersText->SetText("kept");
+    bar->UpdatePlayerPosition(50.0f); // ...shows the finish again
+    EXPECT_EQ(bar->metersText->GetText(), "kept");
+    bar->UpdatePlayerPosition(29.0f);
+    EXPECT_EQ(bar->metersText->GetText(), "29.0 m");
+}
+
+// The bar keeps its layout between frames but follows a new screen size: a bar as tall as
+// the canvas puts the train at its top edge for any height.
+TEST_F(LevelProgressBarTest, FollowsTheScreenSizeOfABarAsTallAsTheCanvas) {
+    auto* barRect = bar->GetComponent<engine::RectTransform>();
+    barRect->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+    barRect->SetSizeDelta({40.0f, 0.0f});
+    for (glm::vec2 screen :
+         {glm::vec2(540.0f, 960.0f), glm::vec2(540.0f, 1400.0f), glm::vec2(800.0f, 600.0f)}) {
+        engine.GetInput().SetScreenSize(screen);
+        bar->UpdatePlayerPosition(0.0f);
+        EXPECT_NEAR(TrainY(), barRect->Size().y * 0.5f, 0.01f) << screen.x << "x" << screen.y;
+        bar->UpdatePlayerPosition(7.5f);
+        EXPECT_NEAR(TrainY(), barRect->Size().y * 0.25f, 0.01f) << screen.x << "x" << screen.y;
+    }
+}

@@ -1,0 +1,344 @@
+// The broadphase against testing everything, at 1,000, 10,000 and 50,000 moving spheres.
+//
+// The crowd keeps one density at every size (a battle grows wider, not denser): enemy-sized
+// spheres over a square of ground, each walking in its own direction and turning back at the
+// edge. Every benchmark runs the game's side and the brute force turn about (SideBySide):
+// ours_ns and base_ns per operation, x = base_ns / ours_ns.
+//
+// The brute force gets the spheres as flat arrays, one per coordinate, and tests them eight
+// at a time with AVX2 (scalar when the processor has none) without a branch per sphere: as
+// fast as testing everything can be, so that the broadphase wins by skipping work and not by
+// a slow baseline. Both sides pay for moving every sphere each step, the game's side also for
+// keeping its grid up to date (entries moved, cells left and entered).
+//
+//   BM_BroadphaseQuery/N      one OverlapSphere of radius 2 on a world where nothing moved
+//                             since the last query (the grid is as a frame's queries find it)
+//   BM_BroadphasePairPass/N   move every sphere, keep the grid up to date, find every pair
+//                             of touching spheres (same exact test on both sides; the pair
+//                             counts are checked equal)
+//   BM_BroadphaseWorldStep/N  move every body's transform, PhysicsWorld::Step and its
+//                             callbacks, against moving the flat arrays and testing every pair
+//
+// Target: the world step at least 10x the brute force at 10,000 bodies.
+#include "bench/SideBySide.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SpatialHash.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+#include <immintrin.h>
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr float RADIUS = 0.5f;
+constexpr float STEP_METRES = 0.06f; // a walker's stride per fixed step
+constexpr int QUERY_BATCH = 256;
+constexpr float QUERY_RADIUS = 2.0f;
+constexpr float SKIN = engine::PhysicsWorld::CONTACT_SKIN;
+constexpr size_t LANES = 8;
+constexpr float FAR_AWAY = 1e15f; // padding spheres: their squared distance stays finite
+
+float SideOf(size_t n) {
+    return 80.0f * std::sqrt(static_cast<float>(n) / 1000.0f);
+}
+
+// The spheres as flat arrays, padded to a whole number of lanes (and one lane more, so that
+// a run of lanes may start anywhere) with spheres far from everything.
+struct Crowd {
+    size_t n = 0;
+    float half = 0.0f;
+    std::vector<float> x, y, z, r, vx, vz;
+
+    Crowd(size_t count, uint64_t seed) : n(count), half(SideOf(count) * 0.5f) {
+        engine::Random rng(seed);
+        const size_t padded = (n + 2 * LANES - 1) / LANES * LANES;
+        x.assign(padded, FAR_AWAY);
+        y.assign(padded, FAR_AWAY);
+        z.assign(padded, FAR_AWAY);
+        r.assign(padded, 0.0f);
+        vx.assign(padded, 0.0f);
+        vz.assign(padded, 0.0f);
+        for (size_t k = 0; k < n; ++k) {
+            x[k] = rng.Range(-half, half);
+            y[k] = rng.Range(0.5f, 1.0f);
+            z[k] = rng.Range(-half, half);
+            r[k] = RADIUS;
+            const float a = rng.Range(0.0f, 6.2831853f);
+            vx[k] = STEP_METRES * std::cos(a);
+            vz[k] = STEP_METRES * std::sin(a);
+        }
+    }
+    glm::vec3 At(size_t k) const { return {x[k], y[k], z[k]}; }
+
+    // One step of walking, turning back at the edge; written without branches so that the
+    // compiler vectorises it.
+    void Move() {
+        const float h = half;
+        float* px = x.data();
+        float* pz = z.data();
+        float* pvx = vx.data();
+        float* pvz = vz.data();
+        for (size_t k = 0; k < n; ++k) {
+            const float nx = px[k] + pvx[k], nz = pz[k] + pvz[k];
+            pvx[k] = (nx > h || nx < -h) ? -pvx[k] : pvx[k];
+            pvz[k] = (nz > h || nz < -h) ? -pvz[k] : pvz[k];
+            px[k] = nx;
+            pz[k] = nz;
+        }
+    }
+};
+
+std::vector<glm::vec3> QueryPoints(size_t n) {
+    engine::Random rng(4242);
+    const float half = SideOf(n) * 0.5f;
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < 4096; ++i)
+        points.emplace_back(rng.Range(-half, half), rng.Range(0.0f, 1.5f), rng.Range(-half, half));
+    return points;
+}
+
+// ---- the brute force ----------------------------------------------------------------------
+
+__attribute__((target("avx2,fma"))) size_t QueryAvx2(const Crowd& c, glm::vec3 p, float radius,
+                                                     uint32_t* out) {
+    const __m256 px = _mm256_set1_ps(p.x), py = _mm256_set1_ps(p.y), pz = _mm256_set1_ps(p.z);
+    const __m256 pr = _mm256_set1_ps(radius);
+    size_t found = 0;
+    for (size_t k = 0; k < c.n; k += LANES) {
+        const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(&c.x[k]), px);
+        const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(&c.y[k]), py);
+        const __m256 dz = _mm256_sub_ps(_mm256_loadu_ps(&c.z[k]), pz);
+        const __m256 reach = _mm256_add_ps(_mm256_loadu_ps(&c.r[k]), pr);
+        const __m256 d2 = _mm256_fmadd_ps(dx, dx, _mm256_fmadd_ps(dy, dy, _mm256_mul_ps(dz, dz)));
+        unsigned mask = static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(reach, reach), _CMP_LE_OQ)));
+        for (; mask; mask &= mask - 1)
+            out[found++] = static_cast<uint32_t>(k + static_cast<size_t>(__builtin_ctz(mask)));
+    }
+    return found;
+}
+
+size_t QueryScalar(const Crowd& c, glm::vec3 p, float radius, uint32_t* out) {
+    size_t found = 0;
+    for (size_t k = 0; k < c.n; ++k) {
+        const float dx = c.x[k] - p.x, dy = c.y[k] - p.y, dz = c.z[k] - p.z;
+        const float reach = c.r[k] + radius;
+        out[found] = static_cast<uint32_t>(k);
+        found += static_cast<size_t>(dx * dx + dy * dy + dz * dz <= reach * reach);
+    }
+    return found;
+}
+
+// Every pair a < b of touching spheres (within the contact skin).
+__attribute__((target("avx2,fma"))) void PairsAvx2(const Crowd& c,
+                                                   std::vector<std::pair<uint32_t, uint32_t>>& out) {
+    out.clear();
+    const __m256 skin = _mm256_set1_ps(SKIN);
+    for (size_t a = 0; a < c.n; ++a) {
+        const __m256 ax = _mm256_set1_ps(c.x[a]), ay = _mm256_set1_ps(c.y[a]), az = _mm256_set1_ps(c.z[a]);
+        const __m256 ar = _mm256_add_ps(_mm256_set1_ps(c.r[a]), skin);
+        for (size_t b = a + 1; b < c.n; b += LANES) {
+            const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(&c.x[b]), ax);
+            const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(&c.y[b]), ay);
+            const __m256 dz = _mm256_sub_ps(_mm256_loadu_ps(&c.z[b]), az);
+            const __m256 reach = _mm256_add_ps(_mm256_loadu_ps(&c.r[b]), ar);
+            const __m256 d2 = _mm256_fmadd_ps(dx, dx, _mm256_fmadd_ps(dy, dy, _mm256_mul_ps(dz, dz)));
+            unsigned mask = static_cast<unsigned>(
+                _mm256_movemask_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(reach, reach), _CMP_LE_OQ)));
+            for (; mask; mask &= mask - 1) {
+                const size_t other = b + static_cast<size_t>(__builtin_ctz(mask));
+                if (other < c.n) out.emplace_back(static_cast<uint32_t>(a), static_cast<uint32_t>(other));
+            }
+        }
+    }
+}
+
+void PairsScalar(const Crowd& c, std::vector<std::pair<uint32_t, uint32_t>>& out) {
+    out.clear();
+    for (size_t a = 0; a < c.n; ++a)
+        for (size_t b = a + 1; b < c.n; ++b) {
+            const float dx = c.x[b] - c.x[a], dy = c.y[b] - c.y[a], dz = c.z[b] - c.z[a];
+            const float reach = c.r[a] + c.r[b] + SKIN;
+            if (dx * dx + dy * dy + dz * dz <= reach * reach)
+                out.emplace_back(static_cast<uint32_t>(a), static_cast<uint32_t>(b));
+        }
+}
+
+const bool HAS_AVX2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+
+size_t BruteQuery(const Crowd& c, glm::vec3 p, float radius, uint32_t* out) {
+    return HAS_AVX2 ? QueryAvx2(c, p, radius, out) : QueryScalar(c, p, radius, out);
+}
+void BrutePairs(const Crowd& c, std::vector<std::pair<uint32_t, uint32_t>>& out) {
+    if (HAS_AVX2)
+        PairsAvx2(c, out);
+    else
+        PairsScalar(c, out);
+}
+
+// ---- the game's side ----------------------------------------------------------------------
+
+struct World {
+    engine::Engine engine;
+    std::vector<engine::Transform*> transforms;
+    World(const Crowd& c, bool bodies) {
+        engine.GetLog().SetStderrEnabled(false);
+        for (size_t k = 0; k < c.n; ++k) {
+            engine::GameObject& o = engine.GetScene().CreateObject("s");
+            o.GetTransform().SetPosition(c.At(k));
+            o.AddComponent<engine::SphereCollider>(RADIUS);
+            if (bodies) o.AddComponent<engine::RigidBody>().SetKinematic(true);
+            transforms.push_back(&o.GetTransform());
+        }
+    }
+};
+
+void Label(benchmark::State& state) {
+    state.SetLabel(HAS_AVX2 ? "base: brute force, AVX2" : "base: brute force, scalar");
+}
+
+} // namespace
+
+static void BM_BroadphaseQuery(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    const Crowd crowd(n, 1);
+    World world(crowd, false);
+    const std::vector<glm::vec3> points = QueryPoints(n);
+    std::vector<engine::Collider*> found;
+    std::vector<uint32_t> brute(n + LANES);
+    std::vector<size_t> oursCount(QUERY_BATCH), baseCount(QUERY_BATCH);
+    engine::PhysicsWorld& physics = world.engine.Physics();
+    physics.OverlapSphere(points[0], QUERY_RADIUS, found); // the first query catches up with the scene
+    bench::SideBySide sides;
+    size_t next = 0;
+    for (auto _ : state) {
+        const size_t first = next;
+        sides.Run(
+            [&] {
+                for (int q = 0; q < QUERY_BATCH; ++q) {
+                    oursCount[static_cast<size_t>(q)] = physics.OverlapSphere(
+                        points[(first + static_cast<size_t>(q)) % points.size()], QUERY_RADIUS, found);
+                    benchmark::DoNotOptimize(found.data());
+                }
+            },
+            [&] {
+                for (int q = 0; q < QUERY_BATCH; ++q) {
+                    baseCount[static_cast<size_t>(q)] =
+                        BruteQuery(crowd, points[(first + static_cast<size_t>(q)) % points.size()],
+                                   QUERY_RADIUS, brute.data());
+                    benchmark::DoNotOptimize(brute.data());
+                }
+            });
+        if (oursCount != baseCount) {
+            state.SkipWithError("the two sides found different spheres");
+            return;
+        }
+        next = (next + QUERY_BATCH) % points.size();
+    }
+    sides.Report(state, QUERY_BATCH);
+    Label(state);
+}
+BENCHMARK(BM_BroadphaseQuery)->Arg(1000)->Arg(10000)->Arg(50000);
+
+static void BM_BroadphasePairPass(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    Crowd ours(n, 2), base(n, 2);
+    engine::SpatialHash grid(engine::PhysicsWorld::DEFAULT_CELL_SIZE);
+    std::vector<engine::SpatialHash::CellRange> cells(n);
+    // The grid holds each sphere's box grown by the skin, as the world's does.
+    auto boxOf = [&](size_t k, glm::vec3& min, glm::vec3& max) {
+        const glm::vec3 reach(ours.r[k] + SKIN);
+        min = ours.At(k) - reach;
+        max = ours.At(k) + reach;
+    };
+    for (size_t k = 0; k < n; ++k) {
+        glm::vec3 min, max;
+        boxOf(k, min, max);
+        cells[k] = grid.RangeOf(min, max);
+        grid.Insert(static_cast<uint32_t>(k), cells[k], min, max, 1u);
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> oursPairs, basePairs;
+    oursPairs.reserve(n * 4);
+    basePairs.reserve(n * 4);
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        sides.Run(
+            [&] {
+                ours.Move();
+                for (size_t k = 0; k < n; ++k) {
+                    glm::vec3 min, max;
+                    boxOf(k, min, max);
+                    const engine::SpatialHash::CellRange range = grid.RangeOf(min, max);
+                    const auto item = static_cast<uint32_t>(k);
+                    if (range == cells[k]) {
+                        grid.Update(item, range, min, max, 1u);
+                    } else {
+                        grid.Remove(item, cells[k]);
+                        grid.Insert(item, range, min, max, 1u);
+                        cells[k] = range;
+                    }
+                }
+                oursPairs.clear();
+                grid.ForEachPair(1u, [&](uint32_t a, uint32_t b) {
+                    const float dx = ours.x[b] - ours.x[a], dy = ours.y[b] - ours.y[a],
+                                dz = ours.z[b] - ours.z[a];
+                    const float reach = ours.r[a] + ours.r[b] + SKIN;
+                    if (dx * dx + dy * dy + dz * dz <= reach * reach) oursPairs.emplace_back(a, b);
+                });
+                benchmark::DoNotOptimize(oursPairs.data());
+            },
+            [&] {
+                base.Move();
+                BrutePairs(base, basePairs);
+                benchmark::DoNotOptimize(basePairs.data());
+            });
+        if (oursPairs.size() != basePairs.size()) {
+            state.SkipWithError("the two sides found different pairs");
+            return;
+        }
+    }
+    sides.Report(state, 1.0);
+    state.counters["pairs"] = static_cast<double>(basePairs.size());
+    Label(state);
+}
+BENCHMARK(BM_BroadphasePairPass)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+static void BM_BroadphaseWorldStep(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    Crowd ours(n, 3), base(n, 3);
+    World world(ours, true);
+    engine::PhysicsWorld& physics = world.engine.Physics();
+    physics.Step(engine::Time::FIXED_DELTA); // the first step registers everything
+    physics.DispatchCallbacks();
+    std::vector<std::pair<uint32_t, uint32_t>> basePairs;
+    basePairs.reserve(n * 4);
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        sides.Run(
+            [&] {
+                ours.Move();
+                for (size_t k = 0; k < n; ++k)
+                    world.transforms[k]->SetPosition(ours.At(k));
+                physics.Step(engine::Time::FIXED_DELTA);
+                physics.DispatchCallbacks();
+            },
+            [&] {
+                base.Move();
+                BrutePairs(base, basePairs);
+                benchmark::DoNotOptimize(basePairs.data());
+            });
+    }
+    sides.Report(state, 1.0);
+    state.counters["pairs"] = static_cast<double>(basePairs.size());
+    Label(state);
+}
+BENCHMARK(BM_BroadphaseWorldStep)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
