@@ -110,7 +110,7 @@ meta::UpgradeButton& MakeShopButton(engine::Scene& scene, const std::string& nam
                  BUTTON_LABEL_COLOR);
     button.titleText->SetBold(true);
     button.iconImage =
-        &AddImage(Element(scene, "Icon", rect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f}}), "");
+        &AddImage(Element(scene, "Icon", rect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}}), "");
     button.iconImage->SetPreserveAspect(true);
     button.iconImage->SetRaycastTarget(false);
     engine::RectTransform& cost =
@@ -199,7 +199,7 @@ void BuildDrillScreen(GameSceneContext& ctx) {
     inventory.wagonCells = &wagonCells;
 
     MergeCell& trash =
-        MakeCell(scene, "TrashCell", panel, {{0.5f, 0.5f}, {360.0f, -450.0f}, {170.0f, 170.0f}}, TRASH_COLOR);
+        MakeCell(scene, "TrashCell", panel, {{0.5f, 0.5f}, {360.0f, -420.0f}, {170.0f, 170.0f}}, TRASH_COLOR);
     trash.isTrash = true;
     AddImage(Element(scene, "Icon", RectOf(trash), {{0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f}}), "trash")
         .SetRaycastTarget(false);
@@ -207,7 +207,7 @@ void BuildDrillScreen(GameSceneContext& ctx) {
     trashColor.cellImage = trash.Object().GetComponent<engine::Image>();
     trashColor.dragColor = TRASH_DRAG_COLOR;
     inventory.trashCell = &trashColor;
-    AddText(Element(scene, "Hint", panel, {{0.5f, 0.5f}, {-110.0f, -450.0f}, {700.0f, 140.0f}}),
+    AddText(Element(scene, "Hint", panel, {{0.5f, 0.5f}, {-110.0f, -420.0f}, {700.0f, 140.0f}}),
             "Drag a drill onto an equal one to merge,\nonto a wagon cell to fit it", 40);
     ctx.g.drillMergeInventory = &inventory;
 
@@ -220,7 +220,7 @@ void BuildDrillScreen(GameSceneContext& ctx) {
         const float x =
             (static_cast<float>(i) - (static_cast<float>(upgrades.size()) - 1.0f) * 0.5f) * buttonStep;
         shop.upgradeButtons.push_back(&MakeShopButton(scene, ShopButtonName(upgrades[i].upgradeType), panel,
-                                                      {{0.5f, 0.0f}, {x, 110.0f}, {320.0f, 300.0f}}));
+                                                      {{0.5f, 0.0f}, {x, 175.0f}, {320.0f, 270.0f}}));
     }
     ctx.g.upgradeManager = &shop;
 

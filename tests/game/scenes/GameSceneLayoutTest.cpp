@@ -92,6 +92,23 @@ class GameSceneLayout : public ::testing::TestWithParam<ScreenCase> {
         EXPECT_GE(elements.size(), 1u);
     }
 
+    /// No active element directly below the screen, but its backdrops, lies under the main
+    /// menu's tab bar, which is drawn over the screens.
+    void ExpectClearOfTabBar(const char* screenName, std::initializer_list<std::string> backdrops = {}) {
+        SCOPED_TRACE(screenName);
+        engine::GameObject* screen = game.engine.GetScene().Find(screenName);
+        engine::GameObject* bar = game.engine.GetScene().Find("BottomPanel");
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(bar, nullptr);
+        const Box barBox = Bounds(bar->GetTransform());
+        ASSERT_FALSE(barBox.Empty());
+        for (const engine::Transform* child : screen->GetTransform().Children()) {
+            const std::string& name = child->Object().Name();
+            if (std::find(backdrops.begin(), backdrops.end(), name) != backdrops.end()) continue;
+            EXPECT_FALSE(Bounds(*child).Overlaps(barBox)) << name << " lies under the tab bar";
+        }
+    }
+
     GameFixture game;
 };
 
@@ -163,6 +180,7 @@ TEST_P(GameSceneLayout, TheWeaponsScreenAndItsLevelUpWindowFit) {
     // The wheel is as wide as its rim: the turning part's wedges are drawn in squares whose
     // clear corners reach past it, and those may lie over the buttons.
     ExpectTidy("WeaponCards", {"LuckyWheel"});
+    ExpectClearOfTabBar("WeaponCards");
     engine::Transform& wheel = game.engine.GetScene().Find("LuckyWheel")->GetTransform();
     Box face = Bounds(*wheel.Find("Rim"));
     const Box pointer = Bounds(*wheel.Find("Pointer"));
@@ -195,6 +213,7 @@ TEST_P(GameSceneLayout, TheDrillScreenAndItsShopFit) {
     ExpectTidy("MergeGrid");
     for (const char* button : {"BuyWagonButton", "UpgradeWagonButton", "BuyDrillButton"})
         ExpectTidy(button);
+    ExpectClearOfTabBar("DrillScreen", {"Background"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneLayout,
