@@ -9,6 +9,7 @@
 #include "app/DataDirectory.h"
 #include "app/FileLineSink.h"
 #include "engine/core/Engine.h"
+#include "engine/save/SaveStoreRecovery.h"
 #include "game/core/LocalPublisherSdk.h"
 #include "game/core/SafePublisherSdk.h"
 #include "game/scenes/GameServices.h"
@@ -33,6 +34,10 @@ class GameSession {
     /// opened. The content was loaded and checked by the caller and outlives the session.
     GameSession(const std::filesystem::path& dataDirectory, uint64_t seed,
                 const content::GameContent& content, const game::SoundLibrary* sounds = nullptr);
+    /// A session on a store the host opened and locked itself (the browser keeps the save in
+    /// its own storage, and its page keeps a second tab off it); events go to `eventsFile`.
+    GameSession(engine::OpenedSaveStore opened, const std::filesystem::path& eventsFile, uint64_t seed,
+                const content::GameContent& content, const game::SoundLibrary* sounds = nullptr);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -46,6 +51,9 @@ class GameSession {
     void SetShowFrameTime(bool show) { _frameTimeShown = show; }
 
   private:
+    void Setup(engine::OpenedSaveStore opened, uint64_t seed, const content::GameContent& content,
+               const game::SoundLibrary* sounds);
+
     std::unique_ptr<DataDirectoryLock> _lock; // first in, last out: outlives the store
     engine::Engine _engine;
     FileLineSink _events;

@@ -5,10 +5,10 @@
 // particles as instanced billboards; then the world-space and screen-space interface in one
 // batched pass each. Needs a current GL context for its whole life.
 #include "render/RenderList.h"
+#include "render/gl/GlApi.h"
 #include "render/RenderAssets.h"
 #include "render/art/Image.h"
 
-#include <GL/glew.h>
 #include <array>
 #include <glm/vec4.hpp>
 #include <map>
