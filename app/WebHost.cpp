@@ -26,14 +26,20 @@
 
 namespace {
 
+// JavaScript, which the C++ formatter would break:
+// clang-format off
 EM_JS(void, ironbore_show_message, (const char* text), {
     if (window.ironboreShowMessage) window.ironboreShowMessage(UTF8ToString(text));
 });
+// clang-format on
 
 // The page's time to its first picture, for the page and its benchmark.
+// JavaScript, which the C++ formatter would break:
+// clang-format off
 EM_JS(void, ironbore_first_frame, (), {
     if (window.ironboreFirstFrame) window.ironboreFirstFrame();
 });
+// clang-format on
 
 /// Everything a frame needs, alive as long as the page.
 struct WebGame {

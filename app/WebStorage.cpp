@@ -6,6 +6,8 @@
 namespace {
 
 // A string handed to C++ is copied into the module's heap; the caller frees it.
+// JavaScript, which the C++ formatter would break:
+// clang-format off
 EM_JS(int, ironbore_storage_available, (), {
     try {
         const probe = "ironbore.probe";
@@ -16,11 +18,14 @@ EM_JS(int, ironbore_storage_available, (), {
         return 0;
     }
 });
+// clang-format on
 
+// JavaScript, which the C++ formatter would break:
+// clang-format off
 EM_JS(char*, ironbore_storage_read, (const char* name), {
     try {
         const value = window.localStorage.getItem(UTF8ToString(name));
-        if (value == = null) return 0;
+        if (value === null) return 0;
         const size = lengthBytesUTF8(value) + 1;
         const copy = _malloc(size);
         stringToUTF8(value, copy, size);
@@ -29,8 +34,11 @@ EM_JS(char*, ironbore_storage_read, (const char* name), {
         return 0;
     }
 });
+// clang-format on
 
 /// Null when written, else the browser's reason.
+// JavaScript, which the C++ formatter would break:
+// clang-format off
 EM_JS(char*, ironbore_storage_write, (const char* name, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(name), UTF8ToString(text));
@@ -43,6 +51,7 @@ EM_JS(char*, ironbore_storage_write, (const char* name, const char* text), {
         return copy;
     }
 });
+// clang-format on
 
 std::string Take(char* text) {
     std::string out(text);
