@@ -129,6 +129,26 @@ try {
   const refusal = await second.locator("#message").textContent();
   check("a second tab on the same save is refused", /already open in another tab/.test(refusal), refusal);
   await second.close();
+  await page.close();
+
+  // Where the browser has no lock manager (a page on a plain-http address of the local
+  // network), the heartbeat in the storage keeps the second tab out instead.
+  const withoutLocks = async () => {
+    const p = await context.newPage();
+    await p.addInitScript(() => Object.defineProperty(navigator, "locks", { value: undefined }));
+    p.on("console", (m) => m.type() === "error" && problems.push(m.text()));
+    await p.goto(url);
+    await p.waitForFunction(() => document.body.classList.contains("stopped") || window.ironboreFirstFrameMs > 0,
+                            null, { timeout: WAIT_MS });
+    return p;
+  };
+  const third = await withoutLocks();
+  const fourth = await withoutLocks();
+  const heartbeat = await third.evaluate(() => localStorage.getItem("ironbore.tab-lock"));
+  check("without a lock manager the first tab plays, holding the heartbeat lock",
+        !(await third.locator("#message").textContent()) && !!heartbeat, String(heartbeat));
+  const refused = await fourth.locator("#message").textContent();
+  check("without a lock manager a second tab is refused", /already open in another tab/.test(refused), refused);
 
   check("no console error", problems.length === 0, problems.join(" | "));
 } catch (e) {

@@ -6,6 +6,7 @@ import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { gzipSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
+import { networkInterfaces } from "node:os";
 
 const TYPES = {
   ".html": "text/html; charset=utf-8",
@@ -60,7 +61,15 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const port = Number(option("--port", "8080"));
   const dir = args[0] || "build/web/page";
   const server = await serve(dir, { host, port });
-  const address = server.address();
-  const shown = address.address.includes(":") ? `[${address.address}]` : address.address;
-  console.log(`Serving ${dir} at http://${shown}:${address.port}/ (Ctrl+C stops)`);
+  const { port: bound } = server.address();
+  const url = (a) => `http://${a.includes(":") ? `[${a}]` : a}:${bound}/`;
+  if (host === "0.0.0.0" || host === "::") {
+    // Every address: name the ones a phone on the same network can reach.
+    const lan = Object.values(networkInterfaces()).flat().filter((i) => i && !i.internal && i.family === "IPv4");
+    console.log(`Serving ${dir} on every address of this machine, port ${bound} (Ctrl+C stops):`);
+    console.log(`  on this machine: ${url("127.0.0.1")}`);
+    for (const i of lan) console.log(`  on the same network: ${url(i.address)}`);
+  } else {
+    console.log(`Serving ${dir} at ${url(host)} (Ctrl+C stops)`);
+  }
 }
