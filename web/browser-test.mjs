@@ -3,7 +3,8 @@
 //   node web/browser-test.mjs [PAGE_DIR]
 // Checks, in order: the page loads without a console error; the first run starts and draws a
 // picture that is not blank; a tap on the pause button pauses the run; a level won is in the
-// browser's storage and still there after a reload; a second tab on the same save is refused.
+// browser's storage and still there after a reload; hiding the tab pauses; a second tab on the
+// same save is refused, with the browser's lock manager and without it.
 // Prints "N passed, N failed" last; exits 0 only when every check passed.
 import { serve } from "./serve.mjs";
 import { findChromium, launch } from "./browser.mjs";
@@ -103,9 +104,24 @@ try {
   s = await until(page, "the pause", (s) => s.pauseMenu || s.timeScale === 0);
   check("a tap on the pause button pauses the run", s.pauseMenu && s.timeScale === 0, JSON.stringify(s));
 
-  // Escape continues; the W key wins the run, which saves the next level.
+  // Escape continues. Hiding the tab pauses the run as its button does; the pause menu is
+  // still there when the tab shows again.
   await page.keyboard.press("Escape");
   await until(page, "the run to continue", (s) => s.timeScale > 0 && !s.pauseMenu);
+  const setHidden = (hidden) =>
+    page.evaluate((hidden) => {
+      Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  await setHidden(true);
+  s = await state(page);
+  check("hiding the tab pauses the run", s.pauseMenu && s.timeScale === 0, JSON.stringify(s));
+  await setHidden(false);
+  await page.keyboard.press("Escape");
+  await until(page, "the run to continue after the tab shows", (s) => s.timeScale > 0 && !s.pauseMenu);
+
+  // The W key wins the run, which saves the next level.
   await page.keyboard.press("w");
   const started = Date.now();
   let saved = await savedLevel(page);
