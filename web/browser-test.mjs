@@ -82,6 +82,19 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const { context, close } = await launch(chromiumPath);
 const problems = [];
 try {
+  // Counts the sound buffers the page hands to its audio contexts.
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    if (!Real) return;
+    window.ironboreTestAudio = { contexts: 0, buffers: 0 };
+    window.AudioContext = window.webkitAudioContext = function (...args) {
+      const audio = new Real(...args);
+      window.ironboreTestAudio.contexts++;
+      const create = audio.createBufferSource.bind(audio);
+      audio.createBufferSource = () => (window.ironboreTestAudio.buffers++, create());
+      return audio;
+    };
+  });
   const page = context.pages()[0] || (await context.newPage());
   page.on("console", (m) => m.type() === "error" && problems.push(m.text()));
   page.on("pageerror", (e) => problems.push(e.message));
@@ -100,6 +113,14 @@ try {
   // The first card, by its number key, lets the run go on.
   await page.keyboard.press("1");
   s = await until(page, "the run to go on after the card", (s) => s.timeScale > 0 && s.pauseButton);
+  const audioBefore = await page.evaluate(() => ({ ...window.ironboreTestAudio }));
+  const audioAfter = await page
+    .waitForFunction((before) => window.ironboreTestAudio.buffers > before + 2 && { ...window.ironboreTestAudio },
+                     audioBefore.buffers, { timeout: WAIT_MS })
+    .then((handle) => handle.jsonValue())
+    .catch(() => page.evaluate(() => window.ironboreTestAudio));
+  check("sound streams to the browser's audio", audioAfter.contexts === 1 && audioAfter.buffers > audioBefore.buffers,
+        JSON.stringify([audioBefore, audioAfter]));
   await tapCentre(page, s.pauseButton);
   s = await until(page, "the pause", (s) => s.pauseMenu || s.timeScale === 0);
   check("a tap on the pause button pauses the run", s.pauseMenu && s.timeScale === 0, JSON.stringify(s));
