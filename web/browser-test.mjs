@@ -142,6 +142,23 @@ try {
   await page.keyboard.press("Escape");
   await until(page, "the run to continue after the tab shows", (s) => s.timeScale > 0 && !s.pauseMenu);
 
+  // A second finger is no pointer: its tap on the pause button, while the first finger rests
+  // on the ground, leaves the run going.
+  s = await state(page);
+  const box = await page.locator("#canvas").boundingBox();
+  const rest = { x: box.x + box.width / 2, y: box.y + box.height * 0.6, id: 1 };
+  const button = { x: box.x + s.pauseButton.x + s.pauseButton.width / 2,
+                   y: box.y + s.pauseButton.y + s.pauseButton.height / 2, id: 2 };
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  await touch("touchStart", [rest]);
+  await touch("touchStart", [rest, button]);
+  await touch("touchEnd", [rest]);
+  await touch("touchEnd", []);
+  const framesThen = s.frames;
+  s = await until(page, "frames after the two-finger touch", (s) => s.frames > framesThen + 10);
+  check("a second finger's tap is ignored", !s.pauseMenu && s.timeScale > 0, JSON.stringify(s));
+
   // The W key wins the run, which saves the next level.
   await page.keyboard.press("w");
   const started = Date.now();
