@@ -11,6 +11,7 @@
 #include "game/battle/PauseMenu.h"
 #include "game/battle/WorldManager.h"
 #include "game/core/G.h"
+#include "game/progression/UpgradesWindow.h"
 #include "render/FrameBuilder.h"
 #include "render/WebAudio.h"
 #include "render/WebFrontend.h"
@@ -133,13 +134,15 @@ int StartWeb(GameSession& session, std::ostream& errors) {
 } // namespace app
 
 /// What the page's tests and tools read of the running game, as one JSON object: frames
-/// drawn, the scene, time scale, whether a run is on and its pause menu open, the pause
-/// button's rectangle on the canvas in CSS pixels, and the world and level being played.
+/// drawn, the scene, time scale, whether a run is on, its pause menu open and a card offer
+/// waiting for a tap, the pause button's rectangle on the canvas in CSS pixels, and the world
+/// and level being played.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ironbore_state() {
     if (!live) return "{}";
     engine::Engine& engine = live->session.GetEngine();
     const game::G* g = game::G::I;
     const auto* menu = engine.GetScene().FindObjectOfType<game::PauseMenu>();
+    const auto* cards = engine.GetScene().FindObjectOfType<game::UpgradesWindow>();
     std::string button = "null";
     if (menu && menu->pauseButton && menu->pauseButton->Object().ActiveInHierarchy())
         if (const auto* rect = menu->pauseButton->Object().GetComponent<engine::RectTransform>()) {
@@ -156,12 +159,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ironbore_state() {
                                 std::abs(high->x - low->x) * scale.x, std::abs(high->y - low->y) * scale.y);
             }
         }
-    live->state = fmt::format(
-        R"({{"frames":{},"scene":"{}","timeScale":{},"running":{},"pauseMenu":{},"pauseButton":{},"world":{},"level":{}}})",
-        live->frames, engine.GetScene().ActiveSceneName(), engine.GetTime().TimeScale(),
-        g && g->battleManager && g->battleManager->IsRunning(),
-        menu && menu->menu && menu->menu->ActiveSelf(), button,
-        g && g->worldManager ? g->worldManager->WorldIndex() : -1,
-        g && g->worldManager ? g->worldManager->LevelIndex() : -1);
+    live->state = fmt::format(R"({{"frames":{},"scene":"{}","timeScale":{},"running":{},"pauseMenu":{},)"
+                              R"("cards":{},"pauseButton":{},"world":{},"level":{}}})",
+                              live->frames, engine.GetScene().ActiveSceneName(), engine.GetTime().TimeScale(),
+                              g && g->battleManager && g->battleManager->IsRunning(),
+                              menu && menu->menu && menu->menu->ActiveSelf(),
+                              cards && cards->IsShown() && cards->AcceptsTaps(), button,
+                              g && g->worldManager ? g->worldManager->WorldIndex() : -1,
+                              g && g->worldManager ? g->worldManager->LevelIndex() : -1);
     return live->state.c_str();
 }

@@ -4,7 +4,8 @@
 // Checks, in order: the page loads without a console error; the first run starts and draws a
 // picture that is not blank; a tap on the pause button pauses the run; a level won is in the
 // browser's storage and still there after a reload; hiding the tab pauses; a second tab on the
-// same save is refused, with the browser's lock manager and without it.
+// same save is refused, with the browser's lock manager and without it; a landscape screen
+// letterboxes the picture; a browser without WebGL 2 gets a message.
 // Prints "N passed, N failed" last; exits 0 only when every check passed.
 import { serve } from "./serve.mjs";
 import { findChromium, launch } from "./browser.mjs";
@@ -38,6 +39,25 @@ async function until(page, what, predicate) {
     if (Date.now() - started > WAIT_MS) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
     await page.waitForTimeout(100);
   }
+}
+
+/// Waits until the run goes on, taking the first card of any offer on the way (by its key):
+/// the run offers cards whenever its level rises.
+async function runGoing(page, what) {
+  const started = Date.now();
+  for (;;) {
+    const s = await state(page);
+    if (s.cards) await page.keyboard.press("1");
+    else if (s.running && s.timeScale > 0 && !s.pauseMenu) return s;
+    if (Date.now() - started > WAIT_MS) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+/// The state once the predicate holds, or after that many more frames.
+async function within(page, frames, predicate) {
+  const first = await state(page);
+  return until(page, `${frames} frames`, (s) => predicate(s) || s.frames > first.frames + frames);
 }
 
 /// What the screen shows, summed up in the page from a screenshot: how many distinct colours
@@ -110,41 +130,57 @@ try {
   const picture = await pictureSummary(page);
   check("the picture is not blank", picture.colours >= 16 && picture.commonest < 0.9, JSON.stringify(picture));
 
-  // The first card, by its number key, lets the run go on.
-  await page.keyboard.press("1");
-  s = await until(page, "the run to go on after the card", (s) => s.timeScale > 0 && s.pauseButton);
-  const audioBefore = await page.evaluate(() => ({ ...window.ironboreTestAudio }));
-  const audioAfter = await page
-    .waitForFunction((before) => window.ironboreTestAudio.buffers > before + 2 && { ...window.ironboreTestAudio },
-                     audioBefore.buffers, { timeout: WAIT_MS })
-    .then((handle) => handle.jsonValue())
-    .catch(() => page.evaluate(() => window.ironboreTestAudio));
-  check("sound streams to the browser's audio", audioAfter.contexts === 1 && audioAfter.buffers > audioBefore.buffers,
-        JSON.stringify([audioBefore, audioAfter]));
-  await tapCentre(page, s.pauseButton);
-  s = await until(page, "the pause", (s) => s.pauseMenu || s.timeScale === 0);
-  check("a tap on the pause button pauses the run", s.pauseMenu && s.timeScale === 0, JSON.stringify(s));
+  // The first card, by its number key, lets the run go on; then the pause button is tapped
+  // (again if a card offer came up in between and took the tap).
+  let paused = null;
+  for (let attempt = 0; attempt < 5 && !paused; attempt++) {
+    s = await runGoing(page, "the run to go on");
+    if (attempt === 0) {
+      const audioBefore = await page.evaluate(() => ({ ...window.ironboreTestAudio }));
+      const audioAfter = await page
+        .waitForFunction((before) => window.ironboreTestAudio.buffers > before + 2 && { ...window.ironboreTestAudio },
+                         audioBefore.buffers, { timeout: WAIT_MS })
+        .then((handle) => handle.jsonValue())
+        .catch(() => page.evaluate(() => window.ironboreTestAudio));
+      check("sound streams to the browser's audio", audioAfter.contexts === 1 && audioAfter.buffers > audioBefore.buffers,
+            JSON.stringify([audioBefore, audioAfter]));
+      s = await runGoing(page, "the run to go on");
+    }
+    await tapCentre(page, s.pauseButton);
+    const after = await within(page, 60, (s) => s.pauseMenu || s.cards);
+    if (after.pauseMenu) paused = after;
+  }
+  check("a tap on the pause button pauses the run", paused && paused.timeScale === 0, JSON.stringify(paused));
 
   // Escape continues. Hiding the tab pauses the run as its button does; the pause menu is
   // still there when the tab shows again.
   await page.keyboard.press("Escape");
-  await until(page, "the run to continue", (s) => s.timeScale > 0 && !s.pauseMenu);
+  await until(page, "the pause menu to close", (s) => !s.pauseMenu);
   const setHidden = (hidden) =>
     page.evaluate((hidden) => {
+      const now = () => JSON.parse(Module.ccall("ironbore_state", "string"));
+      const before = now();
+      // Only a run that goes on opens its menu; anything else is merely held still.
+      if (hidden && !(before.running && before.timeScale > 0 && !before.pauseMenu)) return null;
       Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
       Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
       document.dispatchEvent(new Event("visibilitychange"));
+      return now();
     }, hidden);
-  await setHidden(true);
-  s = await state(page);
-  check("hiding the tab pauses the run", s.pauseMenu && s.timeScale === 0, JSON.stringify(s));
+  let hiddenState = null;
+  for (let attempt = 0; attempt < 5 && !hiddenState; attempt++) {
+    await runGoing(page, "the run to go on");
+    hiddenState = await setHidden(true);
+  }
+  check("hiding the tab pauses the run", hiddenState && hiddenState.pauseMenu && hiddenState.timeScale === 0,
+        JSON.stringify(hiddenState));
   await setHidden(false);
   await page.keyboard.press("Escape");
-  await until(page, "the run to continue after the tab shows", (s) => s.timeScale > 0 && !s.pauseMenu);
+  await until(page, "the pause menu to close after the tab shows", (s) => !s.pauseMenu);
 
   // A second finger is no pointer: its tap on the pause button, while the first finger rests
   // on the ground, leaves the run going.
-  s = await state(page);
+  s = await runGoing(page, "the run to go on");
   const box = await page.locator("#canvas").boundingBox();
   const rest = { x: box.x + box.width / 2, y: box.y + box.height * 0.6, id: 1 };
   const button = { x: box.x + s.pauseButton.x + s.pauseButton.width / 2,
@@ -155,11 +191,11 @@ try {
   await touch("touchStart", [rest, button]);
   await touch("touchEnd", [rest]);
   await touch("touchEnd", []);
-  const framesThen = s.frames;
-  s = await until(page, "frames after the two-finger touch", (s) => s.frames > framesThen + 10);
-  check("a second finger's tap is ignored", !s.pauseMenu && s.timeScale > 0, JSON.stringify(s));
+  s = await within(page, 30, (s) => s.pauseMenu);
+  check("a second finger's tap is ignored", !s.pauseMenu, JSON.stringify(s));
 
   // The W key wins the run, which saves the next level.
+  await runGoing(page, "the run to go on");
   await page.keyboard.press("w");
   const started = Date.now();
   let saved = await savedLevel(page);
@@ -203,6 +239,31 @@ try {
         !(await third.locator("#message").textContent()) && !!heartbeat, String(heartbeat));
   const refused = await fourth.locator("#message").textContent();
   check("without a lock manager a second tab is refused", /already open in another tab/.test(refused), refused);
+
+  // On a landscape screen the game stays upright between bars.
+  await third.setViewportSize({ width: 1280, height: 720 });
+  await third.waitForFunction(() => document.getElementById("canvas").getBoundingClientRect().height === innerHeight);
+  const stage = await third.locator("#canvas").boundingBox();
+  check("a landscape screen letterboxes the portrait picture",
+        Math.abs(stage.width / stage.height - 9 / 16) < 0.01 && Math.abs(stage.x + stage.width / 2 - 640) < 1,
+        JSON.stringify(stage));
+  await third.close();
+  await fourth.close();
+
+  // A browser without WebGL 2 gets a message, not a blank page.
+  const noWebGL = await context.newPage();
+  await noWebGL.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await noWebGL.goto(url);
+  await noWebGL.waitForFunction(() => document.body.classList.contains("stopped"), null, { timeout: WAIT_MS });
+  const noWebGLText = await noWebGL.locator("#message").textContent();
+  check("without WebGL 2 the page says so", /needs WebGL 2/.test(noWebGLText) && (await noWebGL.locator("#message").isVisible()),
+        noWebGLText);
+  await noWebGL.close();
 
   check("no console error", problems.length === 0, problems.join(" | "));
 } catch (e) {
