@@ -1,6 +1,10 @@
 #include "app/StoragePrefsStore.h"
 
+#include "app/GameSession.h"
 #include "engine/save/SqlitePrefsStore.h"
+#include "game/core/SaveLoadSystem.h"
+#include "tests/TempDir.h"
+#include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +184,27 @@ TEST(StoragePrefsStore, AFreshAreaOpensEmptyWithoutAWarning) {
     engine::OpenedSaveStore opened = app::OpenStorageSaveStore(area, RECORD);
     EXPECT_TRUE(opened.warning.empty());
     EXPECT_TRUE(opened.store->All().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(StoragePrefsStore, AGameSessionOnItWritesTheGamesSaveIntoTheArea) {
+    MemoryStorageArea area;
+    TempDir dir;
+    {
+        app::GameSession session(app::OpenStorageSaveStore(area, RECORD), dir.File("events.jsonl"), 1,
+                                 ShippedContent());
+        session.GetEngine().GetLog().SetStderrEnabled(false);
+        session.Start();
+        for (int frame = 0; frame < 5; ++frame)
+            session.Frame(1.0f / 60.0f);
+    }
+    StoragePrefsStore stored(area, RECORD);
+    EXPECT_TRUE(stored.HasKey(game::SaveLoadSystem::PLAYER_DATA_KEY));
+    // The session's end backs the record up, as the desktop's backs its file up.
+    EXPECT_EQ(area.items.at(std::string(RECORD) + StoragePrefsStore::BACKUP_SUFFIX), area.items.at(RECORD));
 }
 
 } // namespace
