@@ -32,11 +32,13 @@ namespace {
 EM_JS(void, ironbore_show_message, (const char* text), {
     if (window.ironboreShowMessage) window.ironboreShowMessage(UTF8ToString(text));
 });
-// clang-format on
+
+// Set by the page when another tab has taken the save over: this one must not write to it.
+EM_JS(int, ironbore_page_stopped, (), {
+    return window.ironboreStopped ? 1 : 0;
+});
 
 // The page's time to its first picture, for the page and its benchmark.
-// JavaScript, which the C++ formatter would break:
-// clang-format off
 EM_JS(void, ironbore_first_frame, (), {
     if (window.ironboreFirstFrame) window.ironboreFirstFrame();
 });
@@ -76,7 +78,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
     WebGame& game = *static_cast<WebGame*>(data);
     engine::Engine& engine = game.session.GetEngine();
     app::FocusChanged(engine, game.pause, !e->hidden);
-    if (e->hidden) {
+    if (e->hidden && !ironbore_page_stopped()) {
         // A hidden tab may be closed or discarded without another word: keep the backup fresh.
         std::string error;
         if (!engine.Prefs().Backup(error)) engine.GetLog().Warning("save: no backup: " + error);
