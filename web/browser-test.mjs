@@ -247,6 +247,13 @@ try {
   check("a landscape screen letterboxes the portrait picture",
         Math.abs(stage.width / stage.height - 9 / 16) < 0.01 && Math.abs(stage.x + stage.width / 2 - 640) < 1,
         JSON.stringify(stage));
+  // A tab whose heartbeat lapsed (hidden long enough for the browser to slow its timers) and
+  // whose save another tab took over stops, and says why.
+  await third.evaluate(() => localStorage.setItem("ironbore.tab-lock", JSON.stringify({ id: "another tab", at: Date.now() })));
+  await third.waitForFunction(() => document.body.classList.contains("stopped"), null, { timeout: WAIT_MS });
+  const takenOver = await third.locator("#message").textContent();
+  check("a tab whose save another tab took over stops", /already open in another tab/.test(takenOver) &&
+        (await third.evaluate(() => window.ironboreStopped === true)), takenOver);
   await third.close();
   await fourth.close();
 
