@@ -61,12 +61,20 @@ struct WebGame {
 
 WebGame* live = nullptr;
 
+/// A call sooner than this share of the target frame time after the last frame is skipped.
+constexpr double SKIP_FRACTION = 0.6;
+
 void Frame(void* data) {
     WebGame& game = *static_cast<WebGame*>(data);
     engine::Engine& engine = game.session.GetEngine();
+    const double now = emscripten_get_now();
+    // The browser calls at the screen's rate; on a fast screen (120 Hz and up) every other
+    // call is skipped to keep near the game's target rate, and the screen keeps showing the
+    // last picture. A screen at the target rate or a little above it keeps every call.
+    const int fps = engine.GetTime().TargetFrameRate();
+    if (fps > 0 && now - game.lastMs < SKIP_FRACTION * 1000.0 / fps) return;
     game.frontend.Resize();
     game.input.Poll(engine.GetInput(), game.frontend);
-    const double now = emscripten_get_now();
     const float delta = static_cast<float>((now - game.lastMs) / 1000.0);
     game.lastMs = now;
     game.session.Frame(delta);
