@@ -3,9 +3,10 @@
 // publisher SDK (local, behind its safe wrapper, logging level events to events.jsonl in the
 // data directory) and the registered scenes. The host calls Start(), then Frame() in a loop.
 //
-// The session holds the data directory's lock for its whole life, taken before the store is
-// opened. A store that cannot be read is set aside and restored or salvaged (one warning in
-// the log says how); a clean end of the session backs the store up to prefs.db.bak.
+// A session on a data directory holds the directory's lock for its whole life, taken before
+// the store is opened. A store that cannot be read is set aside and restored or salvaged (one
+// warning in the log says how); a clean end of the session backs the store up to prefs.db.bak.
+// A host without files (the browser) opens and guards its own store and hands it over.
 #include "app/DataDirectory.h"
 #include "app/FileLineSink.h"
 #include "engine/core/Engine.h"

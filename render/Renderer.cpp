@@ -14,7 +14,8 @@ namespace render {
 
 namespace {
 
-const char* MESH_VS = R"(layout(location = 0) in vec3 aPosition;
+const char* MESH_VS = R"(
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
@@ -50,7 +51,8 @@ void main() {
 }
 )";
 
-const char* MESH_FS = R"(in vec3 vNormal;
+const char* MESH_FS = R"(
+in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLayers;
@@ -76,7 +78,8 @@ void main() {
 }
 )";
 
-const char* PARTICLE_VS = R"(layout(location = 0) in vec2 aCorner;
+const char* PARTICLE_VS = R"(
+layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPositionSize;
 layout(location = 2) in vec4 iColor;
 uniform mat4 uView;
@@ -93,7 +96,8 @@ void main() {
 }
 )";
 
-const char* PARTICLE_FS = R"(in vec2 vCorner;
+const char* PARTICLE_FS = R"(
+in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -103,7 +107,8 @@ void main() {
 }
 )";
 
-const char* UI_VS = R"(layout(location = 0) in vec4 aClip;
+const char* UI_VS = R"(
+layout(location = 0) in vec4 aClip;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aSource;
@@ -118,7 +123,8 @@ void main() {
 }
 )";
 
-const char* UI_FS = R"(in vec2 vUv;
+const char* UI_FS = R"(
+in vec2 vUv;
 in vec4 vColor;
 in vec2 vSource;
 uniform sampler2D uAtlas;
