@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game in a window: real time, vsync and a frame cap at the game's target frame
 // rate, mouse and keys as input, sound through the sound card when there is one.
+#include "app/FocusPause.h"
 #include "engine/core/Engine.h"
 
 #include <cstdint>
@@ -27,28 +28,6 @@ struct DesktopOptions {
     /// uses FocusChanged below.
     std::function<void(bool focused)> onFocusChanged;
 };
-
-/// The stand-in for a pause menu while the window is in the background: time scale 0 when
-/// the focus goes, the previous scale back when it returns, unless the game changed the scale
-/// meanwhile (then its choice stands).
-class FocusPause {
-  public:
-    explicit FocusPause(engine::Time& time) : _time(time) {}
-    void FocusLost();
-    void FocusGained();
-    bool Paused() const { return _paused; }
-
-  private:
-    engine::Time& _time;
-    float _savedScale = 1.0f;
-    bool _paused = false;
-};
-
-/// What the window's focus does by default. Losing it during a run opens the run's pause
-/// menu, exactly as its button would, and the menu stays open when the focus returns (the
-/// player continues from it). Anywhere else (menus, a paused run, the card window) the game
-/// is held at time scale 0 by the FocusPause while the window is in the background.
-void FocusChanged(engine::Engine& engine, FocusPause& pause, bool focused);
 
 /// Opens the window and runs until it is closed; returns the process exit code.
 int RunDesktop(GameSession& session, const DesktopOptions& options, std::ostream& errors);

@@ -9,18 +9,32 @@
 namespace app {
 
 namespace {
+#ifndef __EMSCRIPTEN__
 std::unique_ptr<DataDirectoryLock> LockOrThrow(const std::filesystem::path& dataDirectory) {
     std::string error;
     auto lock = DataDirectoryLock::Acquire(dataDirectory, error);
     if (!lock) throw engine::PrefsStoreError(error);
     return lock;
 }
+#endif
 } // namespace
 
+#ifndef __EMSCRIPTEN__ // the browser has no files to lock and no SQLite: its host opens its own store
 GameSession::GameSession(const std::filesystem::path& dataDirectory, uint64_t seed,
                          const content::GameContent& content, const game::SoundLibrary* sounds)
     : _lock(LockOrThrow(dataDirectory)), _events(dataDirectory / "events.jsonl") {
-    engine::OpenedSaveStore opened = engine::OpenSaveStore(PrefsFile(dataDirectory).string());
+    Setup(engine::OpenSaveStore(PrefsFile(dataDirectory).string()), seed, content, sounds);
+}
+#endif
+
+GameSession::GameSession(engine::OpenedSaveStore opened, const std::filesystem::path& eventsFile,
+                         uint64_t seed, const content::GameContent& content, const game::SoundLibrary* sounds)
+    : _events(eventsFile) {
+    Setup(std::move(opened), seed, content, sounds);
+}
+
+void GameSession::Setup(engine::OpenedSaveStore opened, uint64_t seed, const content::GameContent& content,
+                        const game::SoundLibrary* sounds) {
     if (!opened.warning.empty()) _engine.GetLog().Warning("save: " + opened.warning);
     for (const std::string& kept : opened.keptAside)
         _engine.GetLog().Warning("save: " + kept);

@@ -3,12 +3,14 @@
 // publisher SDK (local, behind its safe wrapper, logging level events to events.jsonl in the
 // data directory) and the registered scenes. The host calls Start(), then Frame() in a loop.
 //
-// The session holds the data directory's lock for its whole life, taken before the store is
-// opened. A store that cannot be read is set aside and restored or salvaged (one warning in
-// the log says how); a clean end of the session backs the store up to prefs.db.bak.
+// A session on a data directory holds the directory's lock for its whole life, taken before
+// the store is opened. A store that cannot be read is set aside and restored or salvaged (one
+// warning in the log says how); a clean end of the session backs the store up to prefs.db.bak.
+// A host without files (the browser) opens and guards its own store and hands it over.
 #include "app/DataDirectory.h"
 #include "app/FileLineSink.h"
 #include "engine/core/Engine.h"
+#include "engine/save/SaveStoreRecovery.h"
 #include "game/core/LocalPublisherSdk.h"
 #include "game/core/SafePublisherSdk.h"
 #include "game/scenes/GameServices.h"
@@ -33,6 +35,10 @@ class GameSession {
     /// opened. The content was loaded and checked by the caller and outlives the session.
     GameSession(const std::filesystem::path& dataDirectory, uint64_t seed,
                 const content::GameContent& content, const game::SoundLibrary* sounds = nullptr);
+    /// A session on a store the host opened and locked itself (the browser keeps the save in
+    /// its own storage, and its page keeps a second tab off it); events go to `eventsFile`.
+    GameSession(engine::OpenedSaveStore opened, const std::filesystem::path& eventsFile, uint64_t seed,
+                const content::GameContent& content, const game::SoundLibrary* sounds = nullptr);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -48,6 +54,9 @@ class GameSession {
     bool FullscreenWanted() const { return _fullscreenWanted; }
 
   private:
+    void Setup(engine::OpenedSaveStore opened, uint64_t seed, const content::GameContent& content,
+               const game::SoundLibrary* sounds);
+
     std::unique_ptr<DataDirectoryLock> _lock; // first in, last out: outlives the store
     engine::Engine _engine;
     FileLineSink _events;

@@ -14,7 +14,7 @@ namespace render {
 
 namespace {
 
-const char* MESH_VS = R"(#version 330 core
+const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -51,7 +51,7 @@ void main() {
 }
 )";
 
-const char* MESH_FS = R"(#version 330 core
+const char* MESH_FS = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -78,7 +78,7 @@ void main() {
 }
 )";
 
-const char* PARTICLE_VS = R"(#version 330 core
+const char* PARTICLE_VS = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPositionSize;
 layout(location = 2) in vec4 iColor;
@@ -96,7 +96,7 @@ void main() {
 }
 )";
 
-const char* PARTICLE_FS = R"(#version 330 core
+const char* PARTICLE_FS = R"(
 in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
@@ -107,7 +107,7 @@ void main() {
 }
 )";
 
-const char* UI_VS = R"(#version 330 core
+const char* UI_VS = R"(
 layout(location = 0) in vec4 aClip;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -123,7 +123,7 @@ void main() {
 }
 )";
 
-const char* UI_FS = R"(#version 330 core
+const char* UI_FS = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vSource;

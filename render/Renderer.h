@@ -1,14 +1,15 @@
 #pragma once
-// Draws a RenderList with OpenGL 3.3: meshes instanced by shape (so a field of blocks and a
-// horde of enemies are a handful of draw calls), lit by one directional light and ambient,
-// textured from one array of world textures with an optional overlay blended over the base;
-// particles as instanced billboards; then the world-space and screen-space interface in one
-// batched pass each. Needs a current GL context for its whole life.
+// Draws a RenderList with OpenGL 3.3 (WebGL 2 in the browser): meshes instanced by shape (so
+// a field of blocks and a horde of enemies are a handful of draw calls), lit by one
+// directional light and ambient, textured from one array of world textures with an optional
+// overlay blended over the base; particles as instanced billboards; then the world-space and
+// screen-space interface in one batched pass each. Needs a current GL context for its whole
+// life.
 #include "render/RenderList.h"
+#include "render/gl/GlApi.h"
 #include "render/RenderAssets.h"
 #include "render/art/Image.h"
 
-#include <GL/glew.h>
 #include <array>
 #include <glm/vec4.hpp>
 #include <map>

@@ -6,9 +6,20 @@ namespace render {
 
 namespace {
 
+// The version line and, on OpenGL ES, the precisions that desktop GLSL leaves implicit.
+#ifdef __EMSCRIPTEN__
+constexpr const char* SHADER_PRELUDE = "#version 300 es\n"
+                                       "precision highp float;\n"
+                                       "precision highp int;\n"
+                                       "precision highp sampler2DArray;\n";
+#else
+constexpr const char* SHADER_PRELUDE = "#version 330 core\n";
+#endif
+
 std::string Compile(GLenum type, const char* source, GLuint& shader) {
     shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {SHADER_PRELUDE, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,7 @@
 #pragma once
-// A linked GLSL program. Compile and link errors are returned with the shader's log.
-#include <GL/glew.h>
+// A linked GLSL program. Compile and link errors are returned with the shader's log. The
+// shaders are written once, without a #version line: Build puts the platform's prelude first.
+#include "render/gl/GlApi.h"
 #include <string>
 
 namespace render {
