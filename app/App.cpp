@@ -212,8 +212,9 @@ template <class Host> int WithSession(const CommandLine& line, Host host, SoundR
     // Stopped and joined before the library goes.
     std::jthread renderer;
     if (sounds == SoundRendering::InBackground)
-        renderer =
-            std::jthread([&library = gameContent->sounds](std::stop_token stop) { library.RenderAll(stop); });
+        renderer = std::jthread([&library = gameContent->sounds](std::stop_token stop) {
+            library.RenderAll([&stop] { return stop.stop_requested(); });
+        });
     const auto directory = DataDirectory(line);
     if (!directory) return EXIT_STARTUP;
     try {

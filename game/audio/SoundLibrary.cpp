@@ -62,9 +62,9 @@ std::vector<engine::AudioClipPtr> SoundLibrary::Clips() const {
     return clips;
 }
 
-void SoundLibrary::RenderAll(std::stop_token stop) const {
+void SoundLibrary::RenderAll(const std::function<bool()>& stopRequested) const {
     for (const engine::AudioClipPtr& clip : Clips()) {
-        if (stop.stop_requested()) return;
+        if (stopRequested && stopRequested()) return;
         if (clip) clip->Prepare();
     }
 }

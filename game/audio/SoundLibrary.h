@@ -10,7 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "game/audio/Sound.h"
 
-#include <stop_token>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -33,7 +33,7 @@ struct SoundLibrary {
 
     /// Renders every clip not rendered yet, the gameplay music first (a game scene starts
     /// with one), until done or asked to stop. Safe beside threads that play the clips.
-    void RenderAll(std::stop_token stop = {}) const;
+    void RenderAll(const std::function<bool()>& stopRequested = {}) const;
     /// Every clip, music included.
     std::vector<engine::AudioClipPtr> Clips() const;
 };

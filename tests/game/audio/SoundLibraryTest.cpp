@@ -93,12 +93,11 @@ TEST(SoundLibrary, LazyClipsHoldWhatTheSynthesiserRenders) {
 // on demand; let run, it renders them all.
 TEST(SoundLibrary, RenderAllStopsWhenAskedAndFinishesOtherwise) {
     const SoundLibrary library = SoundLibrary::Load(ShippedSounds());
-    std::stop_source stopped;
-    stopped.request_stop();
-    library.RenderAll(stopped.get_token());
+    library.RenderAll([] { return true; });
     for (const engine::AudioClipPtr& clip : library.Clips())
         EXPECT_FALSE(clip->IsRendered()) << clip->Name();
-    std::jthread worker([&library](std::stop_token stop) { library.RenderAll(stop); });
+    std::jthread worker(
+        [&library](std::stop_token stop) { library.RenderAll([&stop] { return stop.stop_requested(); }); });
     const auto& played = library.gameplayMusics.front()->Samples(); // meanwhile, on this thread
     EXPECT_EQ(played.size(), library.gameplayMusics.front()->FrameCount());
     worker.join();
