@@ -53,23 +53,6 @@ const glm::vec4 WARNING_COLOR(1.0f, 0.45f, 0.35f, 1.0f);
 const glm::vec3 PARKED_MARKER(0.0f, -100.0f, -100.0f);
 constexpr float MESSAGE_CANVAS_SCALE = 0.01f; // world units per canvas unit of the floating messages
 
-engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite, glm::vec4 color = WHITE) {
-    auto& image = rect.Object().AddComponent<engine::Image>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    return image;
-}
-
-engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size,
-                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    auto& label = rect.Object().AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(alignment);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
 engine::Button& AddButton(engine::Scene& scene, const std::string& name, engine::RectTransform& parent,
                           const Layout& layout, const std::string& label, int fontSize = 56) {
     engine::RectTransform& rect = Element(scene, name, parent, layout);
@@ -120,7 +103,7 @@ engine::Text& CoinCounter(engine::Scene& scene, engine::RectTransform& canvas) {
     AddImage(counter, "white", SHADE);
     AddImage(Element(scene, "CoinIcon", counter, {{0.0f, 0.5f}, {8.0f, 0.0f}, {80.0f, 80.0f}}), "coin");
     return AddText(Element(scene, "Value", counter, {{0.0f, 0.5f}, {104.0f, 0.0f}, {260.0f, 90.0f}}), "0", 60,
-                   engine::TextAnchor::MiddleLeft);
+                   WHITE, engine::TextAnchor::MiddleLeft);
 }
 
 LevelProgressBar& BuildProgressBar(engine::Scene& scene, engine::RectTransform& canvas) {
@@ -141,7 +124,7 @@ LevelProgressBar& BuildProgressBar(engine::Scene& scene, engine::RectTransform& 
     bar.checkPointIconPrefab = CheckpointIconTemplate();
     engine::RectTransform& meters =
         Element(scene, "Meters", canvas, {{0.0f, 0.5f}, {30.0f, -480.0f}, {260.0f, 60.0f}});
-    bar.metersText = &AddText(meters, "0.0 m", 40, engine::TextAnchor::MiddleLeft);
+    bar.metersText = &AddText(meters, "0.0 m", 40, WHITE, engine::TextAnchor::MiddleLeft);
     return bar;
 }
 
@@ -183,7 +166,7 @@ EndMenu& BuildEndMenu(engine::Scene& scene) {
     AddImage(Element(scene, "CoinIcon", panel, {{0.5f, 0.5f}, {-150.0f, 30.0f}, {110.0f, 110.0f}}), "coin");
     menu.coinsRewardText =
         &AddText(Element(scene, "Reward", panel, {{0.5f, 0.5f}, {70.0f, 30.0f}, {320.0f, 110.0f}}), "0", 80,
-                 engine::TextAnchor::MiddleLeft);
+                 WHITE, engine::TextAnchor::MiddleLeft);
     menu.continueButton = &AddButton(scene, "ContinueButton", panel,
                                      {{0.5f, 0.0f}, {0.0f, 60.0f}, {440.0f, 140.0f}}, "Continue");
     canvas.Object().SetActive(false);

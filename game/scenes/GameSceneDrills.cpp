@@ -50,23 +50,6 @@ constexpr float WAGON_CELL_SIZE = 170.0f;
 constexpr float WAGON_ROW_Y = -240.0f;
 constexpr float TOP_BAND = 170.0f; // the coin counter of the menus stays in sight above the panel
 
-engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite, glm::vec4 color = WHITE) {
-    auto& image = rect.Object().AddComponent<engine::Image>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    return image;
-}
-
-engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size,
-                      glm::vec4 color = LABEL_COLOR) {
-    auto& label = rect.Object().AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetColor(color);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
 /// A drill tile: its icon (what the pointer grabs), its level in the corner and the canvas
 /// group that lets drops through while it is dragged.
 engine::Prefab<MergeItemUi> TileTemplate() {
@@ -151,7 +134,8 @@ void BuildDrillScreen(GameSceneContext& ctx) {
     background.SetSizeDelta({0.0f, -TOP_BAND});
     background.SetAnchoredPosition({0.0f, -TOP_BAND * 0.5f});
     AddImage(background, "white", BACKGROUND_COLOR); // also keeps presses off the menus behind
-    AddText(Element(scene, "Title", panel, {{0.5f, 1.0f}, {0.0f, -180.0f}, {800.0f, 90.0f}}), "Drills", 76)
+    AddText(Element(scene, "Title", panel, {{0.5f, 1.0f}, {0.0f, -180.0f}, {800.0f, 90.0f}}), "Drills", 76,
+            LABEL_COLOR)
         .SetBold(true);
 
     // The managers sit on objects of their own: they work while the panel is hidden.
@@ -186,7 +170,7 @@ void BuildDrillScreen(GameSceneContext& ctx) {
 
     AddText(
         Element(scene, "TrainLabel", panel, {{0.5f, 0.5f}, {0.0f, WAGON_ROW_Y + 120.0f}, {900.0f, 60.0f}}),
-        "Train drills, front to back", 46);
+        "Train drills, front to back", 46, LABEL_COLOR);
     auto& wagonCells = scene.CreateObject("PlayerElementsCells").AddComponent<PlayerElementsCells>();
     const float wagonStep = WAGON_CELL_SIZE + CELL_GAP;
     for (int i = 0; i < DRILL_WAGON_CELLS; ++i) {
@@ -208,7 +192,7 @@ void BuildDrillScreen(GameSceneContext& ctx) {
     trashColor.dragColor = TRASH_DRAG_COLOR;
     inventory.trashCell = &trashColor;
     AddText(Element(scene, "Hint", panel, {{0.5f, 0.5f}, {-110.0f, -420.0f}, {700.0f, 140.0f}}),
-            "Drag a drill onto an equal one to merge,\nonto a wagon cell to fit it", 40);
+            "Drag a drill onto an equal one to merge,\nonto a wagon cell to fit it", 40, LABEL_COLOR);
     ctx.g.drillMergeInventory = &inventory;
 
     auto& shop = scene.CreateObject("UpgradeManager").AddComponent<UpgradeManager>();

@@ -41,26 +41,6 @@ const glm::vec4 CARD_TEXT(0.1f, 0.1f, 0.12f, 1.0f);
 const glm::vec3 COLLECTOR_IN_CAMERA(0.0f, 1.39f, 4.0f); // under the bar, in the camera's frame
 constexpr float CARD_SPACING = 352.0f;
 
-engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite, glm::vec4 color = WHITE,
-                        bool raycast = false) {
-    auto& image = rect.Object().AddComponent<engine::Image>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    image.SetRaycastTarget(raycast);
-    return image;
-}
-
-engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size,
-                      glm::vec4 color = WHITE) {
-    auto& label = rect.Object().AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(engine::TextAnchor::MiddleCenter);
-    label.SetColor(color);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
 engine::Prefab<CollectableItem> GemTemplate() {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "ExpGem";
@@ -86,11 +66,11 @@ engine::Prefab<CollectableItem> GemTemplate() {
 ProgressBar& BuildExpBar(engine::Scene& scene, engine::RectTransform& canvas) {
     engine::RectTransform& rect =
         Element(scene, "ExpBar", canvas, {{0.5f, 1.0f}, {0.0f, -290.0f}, {620.0f, 54.0f}});
-    AddImage(rect, "white", TRACK_COLOR);
+    AddImage(rect, "white", TRACK_COLOR, false);
     auto& bar = rect.Object().AddComponent<ProgressBar>();
     engine::RectTransform& fillRect =
         Element(scene, "Fill", rect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {608.0f, 42.0f}});
-    engine::Image& fill = AddImage(fillRect, "white", EXP_COLOR);
+    engine::Image& fill = AddImage(fillRect, "white", EXP_COLOR, false);
     fill.SetType(engine::ImageType::Filled);
     fill.SetFillMethod(engine::FillMethod::Horizontal);
     fill.SetFillAmount(0.0f);
@@ -103,8 +83,9 @@ ProgressBar& BuildExpBar(engine::Scene& scene, engine::RectTransform& canvas) {
 engine::Text& BuildGemCounter(engine::Scene& scene, engine::RectTransform& canvas) {
     engine::RectTransform& counter =
         Element(scene, "Gems", canvas, {{0.0f, 1.0f}, {40.0f, -170.0f}, {300.0f, 80.0f}});
-    AddImage(counter, "white", glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
-    AddImage(Element(scene, "GemIcon", counter, {{0.0f, 0.5f}, {8.0f, 0.0f}, {64.0f, 64.0f}}), "gem");
+    AddImage(counter, "white", glm::vec4(0.0f, 0.0f, 0.0f, 0.55f), false);
+    AddImage(Element(scene, "GemIcon", counter, {{0.0f, 0.5f}, {8.0f, 0.0f}, {64.0f, 64.0f}}), "gem", WHITE,
+             false);
     engine::Text& value =
         AddText(Element(scene, "Value", counter, {{0.0f, 0.5f}, {88.0f, 0.0f}, {200.0f, 76.0f}}), "0", 52);
     value.SetAlignment(engine::TextAnchor::MiddleLeft);
@@ -119,7 +100,7 @@ StarBar& BuildStars(engine::Scene& scene, engine::RectTransform& card) {
         bar.stars.push_back(
             &AddImage(Element(scene, fmt::format("Star{}", i), rect,
                               {{0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 76.0f, 0.0f}, {68.0f, 68.0f}}),
-                      "star_0"));
+                      "star_0", WHITE, false));
     for (int i = 0; i < 6; ++i)
         bar.starTiers.push_back(fmt::format("star_{}", i));
     return bar;
@@ -136,14 +117,16 @@ UpgradeButton& BuildCard(engine::Scene& scene, engine::RectTransform& window, in
     upgrade.titleText = &AddText(
         Element(scene, "Title", card, {{0.5f, 1.0f}, {0.0f, -20.0f}, {310.0f, 100.0f}}), "", 40, CARD_TEXT);
     upgrade.titleText->SetBold(true);
-    upgrade.coverImage = &AddImage(
-        Element(scene, "Cover", card, {{0.5f, 1.0f}, {0.0f, -200.0f}, {170.0f, 170.0f}}), "missing");
+    upgrade.coverImage =
+        &AddImage(Element(scene, "Cover", card, {{0.5f, 1.0f}, {0.0f, -200.0f}, {170.0f, 170.0f}}), "missing",
+                  WHITE, false);
     upgrade.coverImage->SetPreserveAspect(true);
     upgrade.iconImage =
-        &AddImage(Element(scene, "Icon", card, {{1.0f, 1.0f}, {-20.0f, -128.0f}, {64.0f, 64.0f}}), "missing");
+        &AddImage(Element(scene, "Icon", card, {{1.0f, 1.0f}, {-20.0f, -128.0f}, {64.0f, 64.0f}}), "missing",
+                  WHITE, false);
     engine::RectTransform& tag =
         Element(scene, "NewTag", card, {{0.0f, 1.0f}, {20.0f, -132.0f}, {110.0f, 54.0f}});
-    AddImage(tag, "white", glm::vec4(0.9f, 0.2f, 0.2f, 1.0f));
+    AddImage(tag, "white", glm::vec4(0.9f, 0.2f, 0.2f, 1.0f), false);
     AddText(FullScreen(scene, "Label", tag), "NEW", 34).SetBold(true);
     upgrade.newTag = &tag.Object();
     upgrade.valueText = &AddText(
@@ -153,7 +136,7 @@ UpgradeButton& BuildCard(engine::Scene& scene, engine::RectTransform& window, in
         upgrade.rarityHolderSprites.push_back(fmt::format("frame_{}", i));
     // The key that picks the card.
     engine::RectTransform& key = Element(scene, "Key", card, {{0.5f, 0.0f}, {0.0f, -80.0f}, {72.0f, 72.0f}});
-    AddImage(key, "circle", glm::vec4(0.15f, 0.15f, 0.2f, 0.9f));
+    AddImage(key, "circle", glm::vec4(0.15f, 0.15f, 0.2f, 0.9f), false);
     AddText(FullScreen(scene, "Label", key), std::to_string(slot + 1), 44);
     return upgrade;
 }

@@ -50,23 +50,6 @@ constexpr int SETTINGS_SORT_ORDER = 15; // over the menus and the battle screen,
 constexpr float MAP_PAGE_STEP = 900.0f; // the next world's page peeks in at the edge
 const glm::vec2 MAP_PAGE_SIZE(800.0f, 520.0f);
 
-engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite, glm::vec4 color = WHITE) {
-    auto& image = rect.Object().AddComponent<engine::Image>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    return image;
-}
-
-engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size,
-                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    auto& label = rect.Object().AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(alignment);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
 struct LabelledButton {
     engine::Button& button;
     engine::Text& label;
@@ -246,10 +229,10 @@ SettingsMenu& BuildSettingsScreen(engine::Scene& scene, const GameServices& serv
     AddImage(box, "panel").SetType(engine::ImageType::Sliced);
     AddText(Element(scene, "Title", box, {{0.5f, 1.0f}, {0.0f, -40.0f}, {800.0f, 120.0f}}), "Settings", 80);
     AddText(Element(scene, "MusicLabel", box, {{0.5f, 1.0f}, {0.0f, -170.0f}, {720.0f, 70.0f}}), "Music", 48,
-            engine::TextAnchor::MiddleLeft);
+            WHITE, engine::TextAnchor::MiddleLeft);
     settings.musicSlider = &AddSlider(scene, "MusicSlider", box, -270.0f);
     AddText(Element(scene, "SoundLabel", box, {{0.5f, 1.0f}, {0.0f, -360.0f}, {720.0f, 70.0f}}), "Sound", 48,
-            engine::TextAnchor::MiddleLeft);
+            WHITE, engine::TextAnchor::MiddleLeft);
     settings.soundSlider = &AddSlider(scene, "SoundSlider", box, -460.0f);
     const auto row = [&](const char* name, float y) {
         return AddButton(scene, name, box, {{0.5f, 1.0f}, {0.0f, y}, {760.0f, 120.0f}}, "", 44);

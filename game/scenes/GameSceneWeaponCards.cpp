@@ -69,26 +69,6 @@ const glm::vec2 CARD_SPACING(252.0f, 320.0f);
 constexpr float FIRST_CARD_ROW = -1240.0f; // from the top edge
 constexpr float COPY_SPEED = 2200.0f;      // screen pixels per second
 
-engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite, glm::vec4 color = WHITE,
-                        bool raycast = false) {
-    auto& image = rect.Object().AddComponent<engine::Image>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    image.SetRaycastTarget(raycast);
-    return image;
-}
-
-engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size,
-                      glm::vec4 color = WHITE) {
-    auto& label = rect.Object().AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(engine::TextAnchor::MiddleCenter);
-    label.SetColor(color);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
 Sector& BuildSector(engine::Scene& scene, engine::RectTransform& wheel, int index, int count, int amount) {
     const float step = 360.0f / static_cast<float>(count);
     const float middle = (static_cast<float>(index) + 0.5f) * step; // clockwise from the top
@@ -101,8 +81,9 @@ Sector& BuildSector(engine::Scene& scene, engine::RectTransform& wheel, int inde
     rect.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -middle}); // faces outward
     auto& sector = rect.Object().AddComponent<Sector>();
     sector.amount = amount;
-    sector.icon = &AddImage(
-        Element(scene, "Icon", rect, {{0.5f, 1.0f}, {0.0f, 0.0f}, {SECTOR_ICON, SECTOR_ICON}}), "missing");
+    sector.icon =
+        &AddImage(Element(scene, "Icon", rect, {{0.5f, 1.0f}, {0.0f, 0.0f}, {SECTOR_ICON, SECTOR_ICON}}),
+                  "missing", WHITE, false);
     sector.icon->SetPreserveAspect(true);
     sector.countText =
         &AddText(Element(scene, "Count", rect, {{0.5f, 0.0f}, {0.0f, -20.0f}, {160.0f, 64.0f}}), "X1", 46);
@@ -124,8 +105,9 @@ BuyButton& BuildBuyButton(engine::Scene& scene, engine::RectTransform& parent, c
         .SetBold(true);
     engine::RectTransform& price =
         Element(scene, "Price", rect, {{0.5f, 0.0f}, {0.0f, 14.0f}, {380.0f, 70.0f}});
-    AddImage(price, "white", SHADE);
-    AddImage(Element(scene, "CoinIcon", price, {{0.0f, 0.5f}, {10.0f, 0.0f}, {56.0f, 56.0f}}), "coin");
+    AddImage(price, "white", SHADE, false);
+    AddImage(Element(scene, "CoinIcon", price, {{0.0f, 0.5f}, {10.0f, 0.0f}, {56.0f, 56.0f}}), "coin", WHITE,
+             false);
     buy.costText =
         &AddText(Element(scene, "Cost", price, {{0.5f, 0.5f}, {30.0f, 0.0f}, {300.0f, 66.0f}}), "0", 50);
     return buy;
@@ -139,14 +121,14 @@ LuckyWheelController& BuildWheel(engine::Scene& scene, engine::RectTransform& sc
     root.SetPivot({0.5f, 0.5f});
     root.SetAnchoredPosition(WHEEL_CENTRE);
     auto& wheel = root.Object().AddComponent<LuckyWheelController>();
-    AddImage(FullScreen(scene, "Rim", root), "circle", RIM_COLOR);
+    AddImage(FullScreen(scene, "Rim", root), "circle", RIM_COLOR, false);
     engine::RectTransform& turning =
         Element(scene, "SpinWheel", root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {WHEEL_SIZE, WHEEL_SIZE}});
     const int count = WeaponUpgradesMenu::PRIZES_PER_DEAL;
     for (int i = 0; i < count; ++i) {
         engine::RectTransform& wedgeRect = FullScreen(scene, fmt::format("Wedge{}", i), turning);
         wedgeRect.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -360.0f * static_cast<float>(i) / count});
-        engine::Image& wedge = AddImage(wedgeRect, "circle", WEDGE_COLORS[i % 2]);
+        engine::Image& wedge = AddImage(wedgeRect, "circle", WEDGE_COLORS[i % 2], false);
         wedge.SetType(engine::ImageType::Filled);
         wedge.SetFillMethod(engine::FillMethod::Radial360);
         wedge.SetFillOrigin(engine::FillOrigin::Top);
@@ -158,10 +140,10 @@ LuckyWheelController& BuildWheel(engine::Scene& scene, engine::RectTransform& sc
             &BuildSector(scene, turning, i, count,
                          config.sectorAmounts[static_cast<size_t>(i) % config.sectorAmounts.size()]));
     AddImage(Element(scene, "Hub", root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {HUB_SIZE, HUB_SIZE}}), "circle",
-             HUB_COLOR);
+             HUB_COLOR, false);
     engine::RectTransform& pointer =
         Element(scene, "Pointer", root, {{0.5f, 1.0f}, {0.0f, 40.0f}, {90.0f, 90.0f}});
-    AddImage(pointer, "wheel_pointer", POINTER_COLOR);
+    AddImage(pointer, "wheel_pointer", POINTER_COLOR, false);
     wheel.spinWheel = &turning.GetTransform();
     wheel.pointer = &turning.GetTransform(); // the centre the sectors are laid out around
     wheel.radius = SECTOR_RADIUS;
@@ -184,20 +166,20 @@ WeaponUpgradeCard& BuildCard(engine::Scene& scene, engine::RectTransform& screen
         Element(scene, fmt::format("WeaponCard{}", index), screen, {{0.5f, 1.0f}, {x, y}, CARD_SIZE});
     rect.SetPivot({0.5f, 0.5f}); // pops about its middle
     rect.SetAnchoredPosition({x, y});
-    AddImage(rect, "panel", CARD_COLOR).SetType(engine::ImageType::Sliced);
+    AddImage(rect, "panel", CARD_COLOR, false).SetType(engine::ImageType::Sliced);
     auto& card = rect.Object().AddComponent<WeaponUpgradeCard>();
-    card.iconImage =
-        &AddImage(Element(scene, "Icon", rect, {{0.5f, 1.0f}, {0.0f, -18.0f}, {150.0f, 150.0f}}), "missing");
+    card.iconImage = &AddImage(Element(scene, "Icon", rect, {{0.5f, 1.0f}, {0.0f, -18.0f}, {150.0f, 150.0f}}),
+                               "missing", WHITE, false);
     card.iconImage->SetPreserveAspect(true);
     card.levelText =
         &AddText(Element(scene, "Level", rect, {{0.5f, 0.0f}, {0.0f, 70.0f}, {220.0f, 60.0f}}), "Lv.1", 46);
     card.levelText->SetBold(true);
     engine::RectTransform& bar =
         Element(scene, "Progress", rect, {{0.5f, 0.0f}, {0.0f, 14.0f}, {210.0f, 50.0f}});
-    AddImage(bar, "white", TRACK_COLOR);
+    AddImage(bar, "white", TRACK_COLOR, false);
     auto& progress = bar.Object().AddComponent<ProgressBar>();
     engine::Image& fill = AddImage(Element(scene, "Fill", bar, {{0.5f, 0.5f}, {0.0f, 0.0f}, {202.0f, 42.0f}}),
-                                   "white", PROGRESS_COLOR);
+                                   "white", PROGRESS_COLOR, false);
     fill.SetType(engine::ImageType::Filled);
     fill.SetFillMethod(engine::FillMethod::Horizontal);
     fill.SetFillAmount(0.0f);
@@ -206,7 +188,7 @@ WeaponUpgradeCard& BuildCard(engine::Scene& scene, engine::RectTransform& screen
     progress.progressText = &AddText(FullScreen(scene, "Value", bar), "0/15", 36);
     card.levelProgress = &progress;
     engine::RectTransform& cover = FullScreen(scene, "LockCover", rect);
-    AddImage(cover, "white", LOCK_COLOR);
+    AddImage(cover, "white", LOCK_COLOR, false);
     card.worldLevelText = &AddText(
         Element(scene, "World", cover, {{0.5f, 0.0f}, {0.0f, 30.0f}, {220.0f, 70.0f}}), "World 1", 44);
     card.worldLevelText->SetBold(true);
@@ -224,12 +206,13 @@ WeaponLevelUpWindow& BuildLevelUpWindow(engine::Scene& scene, engine::RectTransf
     auto& window = rect.Object().AddComponent<WeaponLevelUpWindow>();
     engine::RectTransform& box =
         Element(scene, "Panel", rect, {{0.5f, 0.5f}, {0.0f, 60.0f}, {760.0f, 820.0f}});
-    AddImage(box, "panel").SetType(engine::ImageType::Sliced);
+    AddImage(box, "panel", WHITE, false).SetType(engine::ImageType::Sliced);
     AddText(Element(scene, "Title", box, {{0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 100.0f}}),
             "Weapon upgraded!", 64, BUTTON_LABEL_COLOR)
         .SetBold(true);
-    window.weaponPreviewImage = &AddImage(
-        Element(scene, "Preview", box, {{0.5f, 1.0f}, {0.0f, -160.0f}, {240.0f, 240.0f}}), "missing");
+    window.weaponPreviewImage =
+        &AddImage(Element(scene, "Preview", box, {{0.5f, 1.0f}, {0.0f, -160.0f}, {240.0f, 240.0f}}),
+                  "missing", WHITE, false);
     window.weaponPreviewImage->SetPreserveAspect(true);
     window.weaponNameText =
         &AddText(Element(scene, "Name", box, {{0.5f, 1.0f}, {0.0f, -410.0f}, {700.0f, 80.0f}}), "", 60,

@@ -1,6 +1,9 @@
 #include "game/scenes/UiLayout.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -21,6 +24,26 @@ engine::RectTransform& FullScreen(engine::Scene& scene, const std::string& name,
     rect.SetSizeDelta({0.0f, 0.0f});
     rect.SetAnchoredPosition({0.0f, 0.0f});
     return rect;
+}
+
+engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite, glm::vec4 color,
+                        bool raycast) {
+    auto& image = rect.Object().AddComponent<engine::Image>();
+    image.SetSprite(sprite);
+    image.SetColor(color);
+    image.SetRaycastTarget(raycast);
+    return image;
+}
+
+engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size, glm::vec4 color,
+                      engine::TextAnchor alignment) {
+    auto& label = rect.Object().AddComponent<engine::Text>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetAlignment(alignment);
+    label.SetRaycastTarget(false);
+    return label;
 }
 
 } // namespace game

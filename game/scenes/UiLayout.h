@@ -1,12 +1,18 @@
 #pragma once
 // Laying out the screens of "GameScene" in the canvas's reference units: an element placed
-// by one anchor point (anchors and pivot together), and one stretched over its parent.
+// by one anchor point (anchors and pivot together), and one stretched over its parent; and
+// the pictures and labels the screens put on them.
+#include "engine/core/GuiLayer.h"
+
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 
 namespace engine {
+class Image;
 class RectTransform;
 class Scene;
+class Text;
 } // namespace engine
 
 namespace game {
@@ -22,5 +28,15 @@ engine::RectTransform& Element(engine::Scene& scene, const std::string& name, en
 /// Stretched over the whole parent.
 engine::RectTransform& FullScreen(engine::Scene& scene, const std::string& name,
                                   engine::RectTransform& parent);
+
+/// A picture on the element. It catches the pointer unless `raycast` is false, as a
+/// button's face or a backdrop must and a decoration must not.
+engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite,
+                        glm::vec4 color = glm::vec4(1.0f), bool raycast = true);
+/// A label on the element; labels never catch the pointer, so a press reaches the button
+/// or cell beneath.
+engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size,
+                      glm::vec4 color = glm::vec4(1.0f),
+                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
 } // namespace game
