@@ -147,6 +147,13 @@ const nlohmann::json& ObjectReader::Require(const std::string& key) {
     return *value;
 }
 
+bool ObjectReader::Bool(const std::string& key, bool defaultValue) {
+    const nlohmann::json* value = Get(key);
+    if (!value) return defaultValue;
+    if (!value->is_boolean()) Fail(PathOf(key), "expected true or false, found " + JsonKindName(*value));
+    return value->get<bool>();
+}
+
 int ObjectReader::Int(const std::string& key, int defaultValue, int minValue, int maxValue) {
     const nlohmann::json* value = Get(key);
     if (!value) return defaultValue;

@@ -57,6 +57,8 @@ class ObjectReader {
                 float maxValue = std::numeric_limits<float>::max());
     /// As Float, and more than minValue: for sizes, speeds and hit points that cannot be 0.
     float FloatAbove(const std::string& key, float defaultValue, float minValue, float maxValue);
+    /// true or false; anything else is an error.
+    bool Bool(const std::string& key, bool defaultValue);
     std::string String(const std::string& key, const std::string& defaultValue);
     /// Calls read(element, path) for each element of an array member; an absent member is an
     /// empty array. emptyMessage, when given, is the error for an empty or absent array.

@@ -34,14 +34,6 @@ std::string Join(const std::vector<std::string>& names) {
     return text;
 }
 
-bool Bool(ObjectReader& reader, const std::string& key, bool defaultValue) {
-    const nlohmann::json* value = reader.Get(key);
-    if (!value) return defaultValue;
-    if (!value->is_boolean())
-        reader.Fail(reader.PathOf(key), "expected true or false, found " + JsonKindName(*value));
-    return value->get<bool>();
-}
-
 float Positive(ObjectReader& reader, const std::string& key, float defaultValue, float maxValue) {
     const float value = reader.Float(key, defaultValue, 0.0f);
     if (value <= 0.0f) reader.Fail(reader.PathOf(key), "must be greater than 0");
@@ -117,7 +109,7 @@ SoundConfig ReadSound(ObjectReader reader, const std::vector<std::string>& sound
                     fmt::format("unknown sound type \"{}\" (known: {})", sound.type, Join(soundTypes)));
     sound.delay = reader.Float("delay", sound.delay, 0.0f, 10.0f); // seconds between two plays
     sound.volume = reader.Float("volume", sound.volume, 0.0f, 4.0f);
-    sound.isLong = Bool(reader, "isLong", sound.isLong);
+    sound.isLong = reader.Bool("isLong", sound.isLong);
     ObjectReader synth = reader.Object("synth");
     sound.synth = ReadSynthMembers(synth);
     synth.Finish();

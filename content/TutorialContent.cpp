@@ -17,14 +17,6 @@ constexpr std::array<std::pair<TutorialStage, const char*>, 4> STAGES = {{
     {TutorialStage::DrillBoost, "DrillBoost"},
 }};
 
-bool Bool(ObjectReader& reader, const std::string& key, bool value) {
-    const nlohmann::json* member = reader.Get(key);
-    if (!member) return value;
-    if (!member->is_boolean())
-        reader.Fail(reader.PathOf(key), "expected true or false, found " + JsonKindName(*member));
-    return member->get<bool>();
-}
-
 TutorialStepConfig ReadStep(ObjectReader reader) {
     TutorialStepConfig step;
     step.path = reader.Path();
@@ -37,16 +29,16 @@ TutorialStepConfig ReadStep(ObjectReader reader) {
     });
     if (!step.alsoInHole.empty() && step.target.empty())
         reader.Fail(reader.PathOf("alsoInHole"), "the hole is cut around a target: the step has none");
-    step.enablePointer = Bool(reader, "enablePointer", step.enablePointer);
-    step.hideOverlay = Bool(reader, "hideOverlay", step.hideOverlay);
+    step.enablePointer = reader.Bool("enablePointer", step.enablePointer);
+    step.hideOverlay = reader.Bool("hideOverlay", step.hideOverlay);
     step.cycleFrom = reader.String("cycleFrom", step.cycleFrom);
     step.cycleTo = reader.String("cycleTo", step.cycleTo);
     if (step.cycleFrom.empty() != step.cycleTo.empty())
         reader.Fail(reader.PathOf(step.cycleFrom.empty() ? "cycleFrom" : "cycleTo"),
                     "a swing needs both cycleFrom and cycleTo");
     step.cycleSpeed = reader.FloatAbove("cycleSpeed", step.cycleSpeed, 0.0f, 10.0f); // sweeps per second
-    step.waitForCondition = Bool(reader, "waitForCondition", step.waitForCondition);
-    step.completeByClick = Bool(reader, "completeByClick", step.completeByClick);
+    step.waitForCondition = reader.Bool("waitForCondition", step.waitForCondition);
+    step.completeByClick = reader.Bool("completeByClick", step.completeByClick);
     if (step.completeByClick && step.target.empty())
         reader.Fail(reader.PathOf("completeByClick"), "a step completed by a click needs a target to click");
     // Whole coins, up to what a new player's first purchases could ever ask for.

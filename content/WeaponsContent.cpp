@@ -25,14 +25,6 @@ int Ranged(ObjectReader& reader, const std::string& key, int value, int minValue
     return value;
 }
 
-bool Bool(ObjectReader& reader, const std::string& key, bool value) {
-    const nlohmann::json* member = reader.Get(key);
-    if (!member) return value;
-    if (!member->is_boolean())
-        reader.Fail(reader.PathOf(key), "expected true or false, found " + JsonKindName(*member));
-    return member->get<bool>();
-}
-
 /// Colour channels 0..1 (r, g, b) or (r, g, b, a).
 template <int N>
 glm::vec<N, float> Color(ObjectReader& reader, const std::string& key, glm::vec<N, float> value) {
@@ -99,13 +91,13 @@ ProjectileConfig ReadProjectile(ObjectReader reader, const std::vector<std::stri
     p.type = ReadTurretType(reader, "type", p.type);
     p.speed = Ranged(reader, "speed", p.speed, 0.1f, 200.0f);
     p.turnSpeed = Ranged(reader, "turnSpeed", p.turnSpeed, 0.0f, 50.0f);
-    p.catapult = Bool(reader, "catapult", p.catapult);
+    p.catapult = reader.Bool("catapult", p.catapult);
     if (p.catapult != (p.type == TurretType::Catapult))
         reader.Fail(reader.PathOf("catapult"), "a lobbed projectile has type Catapult and catapult true, "
                                                "and only such a projectile");
     p.lifeTime = Ranged(reader, "lifeTime", p.lifeTime, 0.05f, 30.0f);
     p.explosionRadius = Ranged(reader, "explosionRadius", p.explosionRadius, 0.0f, 20.0f);
-    p.collisionExplode = Bool(reader, "collisionExplode", p.collisionExplode);
+    p.collisionExplode = reader.Bool("collisionExplode", p.collisionExplode);
     p.colliderRadius = Ranged(reader, "colliderRadius", p.colliderRadius, 0.02f, 3.0f);
     p.launchSound = Sound(reader, "launchSound", soundTypes);
     p.explosionSound = Sound(reader, "explosionSound", soundTypes);
@@ -156,7 +148,7 @@ UpgradeCardConfig ReadTierCard(ObjectReader reader, const WeaponConfig& weapon) 
         reader.Fail(reader.PathOf("description"), "a card text has at most 80 characters");
     card.cover = Sprite(reader, "cover", weapon.icon);
     card.icon = Sprite(reader, "icon", "");
-    card.isNew = Bool(reader, "isNew", card.isNew);
+    card.isNew = reader.Bool("isNew", card.isNew);
     reader.Finish();
     return card;
 }
@@ -180,7 +172,7 @@ UpgradeCardConfig ReadStatCard(ObjectReader reader, const WeaponConfig& weapon) 
     reader.Require("initialValue");
     card.initialValue = Ranged(reader, "initialValue", card.initialValue, 0.01f, 2.0f);
     card.stepValue = Ranged(reader, "stepValue", card.stepValue, 0.0f, 1.0f);
-    card.isNew = Bool(reader, "isNew", card.isNew);
+    card.isNew = reader.Bool("isNew", card.isNew);
     reader.Finish();
     return card;
 }
