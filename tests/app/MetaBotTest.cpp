@@ -48,11 +48,17 @@ TEST(MetaBot, SpendsAfterEveryRunAndARestartFindsExactlyWhatTheSpendingLeft) {
     const std::string data = " --data-dir " + dir.File("data");
     const RunResult runs = RunGame(dir, "--demo --meta --runs " + std::to_string(RUNS) + data);
     ASSERT_EQ(runs.code, 0) << runs.err;
+    // The first return to the menus belongs to the tutorial, whose last step starts the next
+    // run; every later one is spent by the bot.
     const std::vector<std::string> spent = Lines(runs.err, "meta: after spending: ");
-    ASSERT_EQ(spent.size(), static_cast<size_t>(RUNS)) << runs.err;
+    ASSERT_EQ(spent.size(), static_cast<size_t>(RUNS - 1)) << runs.err;
+    EXPECT_EQ(Count(runs.err, "tutorial: DrillMenu: "), 1u) << runs.err;
     EXPECT_EQ(Lines(runs.err, "meta: restored: ").front().rfind("wagons 1 (tiers 0)", 0), 0u) << runs.err;
     EXPECT_GT(Count(runs.err, "meta: bought "), 0u) << runs.err;
     EXPECT_GT(Count(runs.err, "meta: fitted "), 0u) << runs.err;
+    // The tutorial's spin at least: the weapon cards are part of what must come back.
+    EXPECT_EQ(spent.back().find("weapons none"), std::string::npos) << spent.back();
+    EXPECT_NE(spent.back().find("Crossbow "), std::string::npos) << spent.back();
 
     // One frame is enough to restore the save; the run it begins does not end (exit 4).
     const RunResult restart = RunGame(dir, "--demo --meta --frames 5" + data);
