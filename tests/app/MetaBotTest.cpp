@@ -77,9 +77,9 @@ namespace {
 
 struct SpinCase {
     const char* name;
-    int wagonTier;     // of all five wagons: 4 is the last tier, so none is on sale
-    int tiersBought;   // purchases of the tier upgrade so far, which set its price
-    bool spins;        // whether the bot spends on the wheel
+    int wagonTier;   // of all five wagons: 4 is the last tier, so none is on sale
+    int tiersBought; // purchases of the tier upgrade so far, which set its price
+    bool spins;      // whether the bot spends on the wheel
 };
 
 void PrintTo(const SpinCase& c, std::ostream* out) {
@@ -119,11 +119,12 @@ TEST_P(MetaBotSpin, SpinsOnlyWithCoinsItCanSpareAndSeesTheWinOntoItsCard) {
     EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wheel, MetaBotSpin,
-    testing::Values(SpinCase{"WhenNothingIsLeftToSaveFor", 4, 0, true},
-                    // The next tier costs 80 x 1.6^10, far more than four spins.
-                    SpinCase{"WhileTheNextTierIsFarOff", 0, 10, true},
-                    // It costs 205: a spin would eat most of the savings for it.
-                    SpinCase{"NotWhileSavingForTheNextTier", 0, 2, false}),
-    [](const testing::TestParamInfo<SpinCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wheel, MetaBotSpin,
+                         testing::Values(SpinCase{"WhenNothingIsLeftToSaveFor", 4, 0, true},
+                                         // The next tier costs 80 x 1.6^10, far more than four spins.
+                                         SpinCase{"WhileTheNextTierIsFarOff", 0, 10, true},
+                                         // It costs 205: a spin would eat most of the savings for it.
+                                         SpinCase{"NotWhileSavingForTheNextTier", 0, 2, false}),
+                         [](const testing::TestParamInfo<SpinCase>& info) {
+                             return std::string(info.param.name);
+                         });
