@@ -18,8 +18,8 @@
 
 namespace {
 
-// A careful player leaves the first world in 7 runs with the shipped content and the default
-// seed (11 to 13 with seeds 1 to 3); about 25 s of CPU in the debug build.
+// A careful player leaves the first world after 9 runs with the shipped content and the
+// default seed (after 9, 12 and 10 with seeds 1 to 3); about 23 s of CPU in the debug build.
 constexpr int RUNS = 15;
 
 struct RunResult {
