@@ -55,6 +55,7 @@ struct CommandLine {
     std::string show;
     bool showFps = false;
     bool meta = false;
+    bool career = false;
     std::optional<int64_t> runs;
     std::string click;
 };
@@ -234,6 +235,7 @@ int RunHeadlessGame(const CommandLine& line) {
             options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
             options.demo = line.demo;
             options.meta = line.meta;
+            options.career = line.career;
             options.runs = static_cast<int>(line.runs.value_or(1));
             if (!line.policy.empty()) options.policy = *ParseCardPolicy(line.policy);
             // The demo plays its run to the end unless told how long to run.
@@ -331,9 +333,14 @@ int Main(int argc, char** argv) {
         cli.add_flag("--meta", line.meta,
                      "With --demo: after the run, spend the coins on the drill screen like a careful "
                      "player (merge, fit the best drills, buy a wagon, a tier, drills), one line per action");
+    auto* career =
+        cli.add_flag("--career", line.career,
+                     "With --demo: play a career on the save as a player would: follow the tutorial, then "
+                     "run and spend (as --meta does, the wheel included), one line per run");
     auto* runs =
         cli.add_option("--runs", line.runs,
-                       "With --demo --meta: play and spend N times in a row on the same save (1 to 1000)")
+                       "With --demo --meta or --demo --career: play and spend N times in a row on the same "
+                       "save (1 to 1000)")
             ->type_name("N")
             ->check(WholeNumber("a whole number of runs, 1 to 1000", 1));
 
@@ -396,10 +403,13 @@ int Main(int argc, char** argv) {
         return Usage("--policy goes with --demo or --screenshot");
     if (!line.show.empty() && line.screenshot.empty()) return Usage("--show goes with --screenshot");
     if (line.meta && !line.demo) return Usage("--meta goes with --demo");
+    if (line.career && !line.demo) return Usage("--career goes with --demo");
+    if (line.career && line.meta) return Usage("--career and --meta do not go together: give one of them");
     if (click->count() > 0 && line.screenshot.empty()) return Usage("--click goes with --screenshot");
     if (click->count() > 0 && line.click.empty())
         return Usage("--click needs an object name; it was given an empty one");
-    if (runs->count() > 0 && !line.meta) return Usage("--runs goes with --demo --meta");
+    if (runs->count() > 0 && !line.meta && !line.career)
+        return Usage("--runs goes with --demo --meta or --demo --career");
     if (line.runs && *line.runs > MAX_RUNS)
         return Usage(fmt::format("--runs: expected a whole number of runs, 1 to {}, not \"{}\"", MAX_RUNS,
                                  *line.runs));
@@ -408,7 +418,7 @@ int Main(int argc, char** argv) {
     if (line.prefs) {
         const std::string given =
             Given({frames, seconds, step, seed, contentDir, fullscreen, screenshot, size, showFps, policy,
-                   show, meta, runs, click, cli.get_option("--headless"), cli.get_option("--demo")});
+                   show, meta, career, runs, click, cli.get_option("--headless"), cli.get_option("--demo")});
         if (!given.empty()) return Usage("prefs takes no run options; leave out " + given);
         return RunPrefs(line);
     }

@@ -4,6 +4,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/MetaBot.h"
+#include "app/TutorialBot.h"
 #include "engine/core/Engine.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Button.h"
@@ -26,6 +27,9 @@
 #include "game/progression/UpgradeButton.h"
 #include "game/progression/UpgradesWindow.h"
 #include "game/train/Wagon.h"
+#include "game/meta/WeaponUpgradesMenu.h"
+#include "game/tutorial/SceneTutorialSequence.h"
+#include "game/tutorial/TutorialManager.h"
 #include "content/GameContent.h"
 
 #include <algorithm>
@@ -33,6 +37,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <optional>
+#include <sstream>
 
 namespace app {
 
@@ -142,12 +147,89 @@ std::string CardName(const game::Upgrade& card) {
 namespace {
 
 constexpr int MENU_WAIT_FRAMES = 2000; // the end menu's fade and the scene reload take far fewer
+// Game seconds without a step on screen after which the menus' tutorial counts as over for
+// now: longer than any stage's delay before its follow-up.
+constexpr double TUTORIAL_QUIET_SECONDS = 2.0;
+constexpr double TUTORIAL_GIVE_UP_SECONDS = 120.0; // the menus' stages take a few seconds
 
-/// Plays one run with a new demo player; prints its progress and result. Returns the exit code.
+const game::TutorialStep* ShownStep() {
+    const game::G* g = game::G::I;
+    return g && g->tutorialManager ? g->tutorialManager->CurrentStep() : nullptr;
+}
+
+/// Follows the tutorial's steps one by one and tells, per stage, which of its steps it saw
+/// completed: "tutorial: DrillMenu: OpenDrills, BuyDrill, ... completed".
+class TutorialFollower {
+  public:
+    TutorialFollower(engine::Engine& engine, std::ostream& out, MetaBot& bot) : _engine(engine), _out(out) {
+        // The merge grid's steps are drags: the drill under the pointer's start goes to its end.
+        const auto drag = [&bot] {
+            if (const game::TutorialStep* step = ShownStep()) bot.Drag(step->cyclePointA, step->cyclePointB);
+        };
+        // The wheel's copies land on their card by themselves: watching them is the whole step.
+        _actions = {{"MergeDrill", drag},
+                    {"SetDrill", drag},
+                    {game::WeaponUpgradesMenu::PRIZE_COLLECTED_STEP, [] {}}};
+    }
+
+    /// After a frame: does what the step on screen asks. False while a step shows and the bot
+    /// cannot complete it.
+    bool AfterFrame() {
+        const game::TutorialStep* step = ShownStep();
+        if (step != _step) Changed(step);
+        if (!step) return true;
+        // A player watches the wheel come to rest and the copies land before the next tap.
+        game::WeaponUpgradesMenu* weapons = game::G::I->weaponsMenu;
+        if (weapons && weapons->Object().ActiveInHierarchy()) {
+            if (weapons->IsLevelUpWindowShown()) weapons->HideLevelUpWindow();
+            if (!weapons->IsIdle()) return true;
+        }
+        if (_moved) return true; // one move per step; its effect shows on a later frame
+        const TutorialBotMove move = CompleteTutorialStep(_engine, _actions);
+        _moved = move == TutorialBotMove::Tapped || move == TutorialBotMove::Acted;
+        // A control that has only just been shown may not be laid out on the screen yet.
+        _stuckFrames = move == TutorialBotMove::Stuck ? _stuckFrames + 1 : 0;
+        return _stuckFrames < STUCK_FRAMES;
+    }
+
+    bool StepShown() const { return _step != nullptr; }
+
+  private:
+    void Changed(const game::TutorialStep* step) {
+        const game::G* g = game::G::I;
+        const game::SceneTutorialSequence* stage =
+            g && g->tutorialManager ? g->tutorialManager->CurrentStage() : nullptr;
+        if (_step && _moved) _done.push_back(_step->stepName);
+        if (_stage && (stage != _stage || !step) && _step && _done.size() == _stage->steps.size()) {
+            std::string names;
+            for (const std::string& name : _done)
+                names += (names.empty() ? "" : ", ") + name;
+            _out << fmt::format("tutorial: {}: {} completed\n", game::TutorialStageName(_stage->stage),
+                                names);
+        }
+        if (stage != _stage) _done.clear();
+        _stage = stage;
+        _step = step;
+        _moved = false;
+        _stuckFrames = 0;
+    }
+
+    engine::Engine& _engine;
+    std::ostream& _out;
+    TutorialActions _actions;
+    const game::TutorialStep* _step = nullptr;
+    const game::SceneTutorialSequence* _stage = nullptr;
+    std::vector<std::string> _done; // the steps of the current stage completed so far
+    bool _moved = false;
+    int _stuckFrames = 0;
+    static constexpr int STUCK_FRAMES = 120;
+};
+
+/// Plays one run with a new demo player; prints its progress (unless quiet) and result.
+/// Returns the exit code.
 int PlayRun(GameSession& session, const HeadlessOptions& options, std::ostream& progress, MetaBot* bot,
-            bool& restoredShown) {
+            TutorialFollower& tutorial, bool& restoredShown, DemoPlayer& player, std::string& played) {
     engine::Engine& engine = session.GetEngine();
-    DemoPlayer player(engine, options.policy, &session.Content().weapons);
     const double start = engine.GetTime().TimeSinceStartPrecise();
     int64_t reported = 0;
     for (int64_t frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
@@ -159,14 +241,34 @@ int PlayRun(GameSession& session, const HeadlessOptions& options, std::ostream& 
             restoredShown = !state.empty();
         }
         const bool wasStarted = player.RunStarted();
-        const bool playing = player.AfterFrame();
-        if (!wasStarted && player.RunStarted()) progress << "demo: " << PlayedLevelText() << '\n';
+        // The card window and the end menu sit above the tutorial's dim: they come first.
+        auto* cards = engine.GetScene().FindObjectOfType<game::UpgradesWindow>();
+        const game::G* g = game::G::I;
+        const bool above =
+            (cards && cards->IsShown()) || (g && g->battleManager && g->battleManager->HasEnded());
+        bool playing = true;
+        if (!above && ShownStep()) {
+            if (!tutorial.AfterFrame()) {
+                progress << fmt::format(
+                    "demo: the tutorial step \"{}\" waits for something the demo cannot do\n",
+                    ShownStep() ? ShownStep()->stepName : "");
+                break;
+            }
+        } else {
+            tutorial.AfterFrame();
+            playing = player.AfterFrame();
+        }
+        if (!wasStarted && player.RunStarted()) {
+            played = PlayedLevelText();
+            progress << "demo: " << played << '\n';
+        }
         const double now = engine.GetTime().TimeSinceStartPrecise() - start;
         if (!playing) break;
         if (options.frames < 0 && now > DEMO_GIVE_UP_SECONDS) break;
         const auto second = static_cast<int64_t>(std::floor(now));
         if (second <= reported) continue;
         reported = second;
+        if (options.career) continue;
         const std::string state = player.ProgressText();
         progress << fmt::format("demo: {} s: {}\n", second, state.empty() ? "starting" : state);
     }
@@ -197,24 +299,73 @@ bool ReturnToMenus(GameSession& session, const HeadlessOptions& options) {
     return false;
 }
 
+/// In the menus: follows the tutorial until no step has shown for a while, or its last step
+/// started the next run. False when a step could not be completed.
+bool FollowMenusTutorial(GameSession& session, const HeadlessOptions& options, TutorialFollower& tutorial) {
+    double quiet = 0.0;
+    for (double waited = 0.0; waited < TUTORIAL_GIVE_UP_SECONDS; waited += options.step) {
+        const game::G* g = game::G::I;
+        if (g && g->battleManager && g->battleManager->IsRunning()) return true;
+        if (!tutorial.AfterFrame()) return false;
+        quiet = tutorial.StepShown() ? 0.0 : quiet + options.step;
+        if (quiet >= TUTORIAL_QUIET_SECONDS) return true;
+        session.Frame(options.step);
+    }
+    return !tutorial.StepShown();
+}
+
+/// "world 1 (Quarry), level 2 of 5": where the save stands, named as the menus name it.
+std::string SavedLevelText() {
+    const game::G* g = game::G::I;
+    if (!g || !g->worldManager || g->worldManager->worlds.empty()) return "?";
+    const game::WorldManager& worlds = *g->worldManager;
+    const content::WorldConfig& world = worlds.CurrentWorld();
+    return fmt::format("world {} ({}), level {} of {}", worlds.WorldIndex() + 1, world.worldName,
+                       worlds.LevelIndex() + 1, world.levels.size());
+}
+
 } // namespace
 
 int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& progress) {
     session.Start();
-    std::optional<MetaBot> bot;
-    if (options.meta) bot.emplace(session.GetEngine(), progress);
-    const int runs = options.meta ? std::max(options.runs, 1) : 1;
+    const bool spending = options.meta || options.career;
+    // The career tells what it spends only per run; the spending demo tells every action.
+    std::ostringstream quiet;
+    std::ostream& actions = options.career || !spending ? static_cast<std::ostream&>(quiet) : progress;
+    MetaBot bot(session.GetEngine(), actions, options.step);
+    TutorialFollower tutorial(session.GetEngine(), progress, bot);
+    const int runs = spending ? std::max(options.runs, 1) : 1;
     bool restoredShown = false;
     for (int run = 1; run <= runs; ++run) {
-        if (runs > 1) progress << fmt::format("demo: run {} of {}\n", run, runs);
-        const int code = PlayRun(session, options, progress, bot ? &*bot : nullptr, restoredShown);
-        if (code != EXIT_OK || !bot) return code;
+        if (runs > 1 && !options.career) progress << fmt::format("demo: run {} of {}\n", run, runs);
+        DemoPlayer player(session.GetEngine(), options.policy, &session.Content().weapons);
+        std::string played = "the current level";
+        const int code = PlayRun(session, options, options.career ? quiet : progress,
+                                 options.meta ? &bot : nullptr, tutorial, restoredShown, player, played);
+        quiet.str({});
+        if (options.career) {
+            const char* result = player.GetOutcome() == DemoPlayer::Outcome::Won    ? "won"
+                                 : player.GetOutcome() == DemoPlayer::Outcome::Lost ? "lost"
+                                                                                    : "did not end";
+            progress << fmt::format("career: run {}: {}: {}, coins {} paid (balance {}), cards {}\n", run,
+                                    played, result, player.CoinsPaid().GetFormattedString(),
+                                    Balance().GetFormattedString(), bot.WeaponsText());
+        }
+        if (code != EXIT_OK || !spending) return code;
         if (!ReturnToMenus(session, options)) {
             progress << "demo: the menus did not come back after the run\n";
             return EXIT_DEMO_UNFINISHED;
         }
-        bot->Spend();
+        if (!FollowMenusTutorial(session, options, tutorial)) {
+            progress << fmt::format("demo: the tutorial step \"{}\" waits for something the demo cannot do\n",
+                                    ShownStep() ? ShownStep()->stepName : "");
+            return EXIT_DEMO_UNFINISHED;
+        }
+        // The tutorial's last step may have started the next run already; else the player spends.
+        const game::G* g = game::G::I;
+        if (!(g && g->battleManager && g->battleManager->IsRunning())) bot.Spend();
     }
+    if (options.career) progress << fmt::format("career: reached {}\n", SavedLevelText());
     return EXIT_OK;
 }
 
@@ -230,8 +381,10 @@ bool DemoPlayer::AfterFrame() {
             Play(); // presses start
         return true;
     }
-    // The end menu shows and the game freezes when the end is over.
-    if (battle.HasEnded() && _engine.GetTime().TimeScale() == 0.0f) {
+    // The end menu shows and the game freezes when the end is over. A level-up the last
+    // kills brought may open the card window in that last moment and freeze the game first:
+    // its card is taken, and the end goes on.
+    if (battle.HasEnded() && _engine.GetTime().TimeScale() == 0.0f && !ChooseCard()) {
         _outcome = battle.HasWon() ? Outcome::Won : Outcome::Lost;
         _coinsPaid = Balance() - _balanceBefore;
         _endTime = _engine.GetTime().TimeSinceStartPrecise();
@@ -244,6 +397,7 @@ bool DemoPlayer::AfterFrame() {
 
 void DemoPlayer::Start() {
     _started = true;
+
     _balanceBefore = Balance();
     _startTime = _engine.GetTime().TimeSinceStartPrecise();
 }

@@ -50,7 +50,19 @@ double CardGain(const game::WeaponUpgrade& card, const content::WeaponsConfig& w
 /// The headless demo: plays one run, printing a progress line about once a second of game
 /// time and then the result to `progress`. A negative frame count means "until the run
 /// ends". Returns the exit code: 0 once the run ended, EXIT_DEMO_UNFINISHED when it did not
-/// end in time.
+/// end in time (or a tutorial step waited for something the demo cannot do).
+///
+/// Whatever the mode, a tutorial step on screen is completed the way it asks (TutorialBot):
+/// its button tapped through the hole, the merge grid's steps dragged from the pointer's start
+/// to its end, the wheel's copies watched onto their card; each stage whose steps all ended so
+/// prints "tutorial: <stage>: <steps> completed". The card window and the end menu, which sit
+/// above the tutorial's dim, go first.
+///
+/// With meta, each run is followed by the menus' tutorial, if it has a stage to show, and
+/// then by the spending (MetaBot), every action printed. With career the same happens
+/// quietly: one line per run ("career: run 3: playing world 1 (Quarry), level 2 of 5: won,
+/// coins 84 paid (balance 130), cards Crossbow 0+4 ...") and, at the end, the world and
+/// level the save stands at.
 int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& progress);
 
 class DemoPlayer {

@@ -15,7 +15,8 @@ struct HeadlessOptions {
     float step = 1.0f / 120.0f; ///< seconds of real time each frame stands for
     bool demo = false;          ///< play one run (see Demo.h)
     bool meta = false;          ///< the demo: after each run, spend the coins (see MetaBot.h)
-    int runs = 1;               ///< the demo with meta: runs, each followed by its spending
+    bool career = false;        ///< the demo: the tutorial, then runs and spending (see Demo.h)
+    int runs = 1;               ///< the demo with meta or career: runs, each followed by its spending
     /// The demo: how it chooses its cards.
     CardPolicy policy = CardPolicy::Greedy;
 };

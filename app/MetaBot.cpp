@@ -1,11 +1,18 @@
 #include "app/MetaBot.h"
 
+#include "content/WeaponsConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/core/SaveLoadSystem.h"
 #include "game/meta/DrillersMergeInventory.h"
+#include "game/meta/LuckyWheelController.h"
+#include "game/meta/PrizeCardCollectableItem.h"
+#include "game/meta/WeaponCardData.h"
+#include "game/meta/WeaponUpgradesMenu.h"
+#include "game/weapons/WeaponConfig.h"
 #include "game/meta/MergeCell.h"
 #include "game/meta/MergeItemUi.h"
 #include "game/meta/UpgradeButton.h"
@@ -24,8 +31,11 @@ namespace {
 
 using game::MergeCell;
 
-constexpr int DRILL_SHARE = 4; // a drill may cost this part of the next wagon or tier
+constexpr int SPARE_SHARE = 4; // a drill or a spin may cost this part of the next wagon or tier
+// Game seconds a spin is given to come to rest, pay out and deal again; it takes about four.
+constexpr float SPIN_WAIT_SECONDS = 120.0f;
 using game::MergeItemUi;
+using MenuType = game::TabMenuItem::MenuType;
 
 game::DrillersMergeInventory* Inventory() {
     return game::G::I ? game::G::I->drillMergeInventory : nullptr;
@@ -52,34 +62,51 @@ std::string Levels(const std::vector<MergeCell*>& cells) {
     return text;
 }
 
-/// A drill is bought only while it costs at most a quarter of the cheapest wagon or tier
-/// upgrade still on sale, so that the savings for those keep growing.
-bool DrillWithinReserve(const game::UpgradeManager& shop, const game::MetaUpgrade& drill) {
+/// A drill or a spin is bought only while it costs at most a quarter of the cheapest wagon or
+/// tier upgrade still on sale, so that the savings for those keep growing.
+bool WithinReserve(const game::UpgradeManager& shop, const game::BigValue& price) {
     std::optional<game::BigValue> cheapest;
     for (const game::MetaUpgrade& upgrade : shop.upgrades) {
         if (upgrade.upgradeType == game::MetaUpgrade::UpgradeType::AddDrill || !shop.IsUsable(upgrade))
             continue;
         if (!cheapest || upgrade.TotalCost() < *cheapest) cheapest = upgrade.TotalCost();
     }
-    return !cheapest || drill.TotalCost() * game::BigValue(DRILL_SHARE) <= *cheapest;
+    return !cheapest || price * game::BigValue(SPARE_SHARE) <= *cheapest;
+}
+
+/// "Crossbow 1+4 Flamer 0+0": each weapon's level and copies toward the next.
+std::string WeaponsOf(const game::G& g) {
+    std::string text;
+    const auto add = [&text](game::WeaponType type, int level, int count) {
+        text +=
+            fmt::format("{}{} {}+{}", text.empty() ? "" : " ", content::WeaponTypeName(type), level, count);
+    };
+    const game::WeaponUpgradesMenu* menu = g.weaponsMenu;
+    if (menu && !menu->CardsData().empty()) {
+        for (const auto& card : menu->CardsData())
+            add(card->Config->type, card->Level, card->Count);
+    } else if (g.saveSystem) {
+        for (const game::WeaponData& weapon : g.saveSystem->playerData.weaponsData)
+            add(weapon.weaponType, weapon.level, weapon.count);
+    }
+    return text.empty() ? "none" : text;
 }
 
 } // namespace
 
 int MetaBot::Spend() {
     if (!Inventory() || !game::G::I->upgradeManager) return 0;
-    engine::GameObject* screen = _engine.GetScene().Find("DrillScreen");
-    if (screen) screen->SetActive(true); // the player opens the drill screen
+    ShowTab(MenuType::DrillUpgrades); // the player opens the drill screen
     int total = 0;
     for (;;) {
         int round = MergeEqualDrills();
         round += FitBestDrills();
         round += BuyAffordable();
-        // A spin of the lucky wheel goes here, once the wheel exists.
         if (round == 0) break;
         total += round;
     }
-    if (screen) screen->SetActive(false);
+    total += Spin();
+    ShowTab(MenuType::Battle);
     _out << "meta: after spending: " << StateText() << '\n';
     return total;
 }
@@ -163,7 +190,7 @@ int MetaBot::BuyAffordable() {
             engine::Button* click = button->GetButton();
             if (!click || !click->IsInteractable()) continue;
             if (type == game::MetaUpgrade::UpgradeType::AddDrill &&
-                !DrillWithinReserve(shop, *button->upgrade))
+                !WithinReserve(shop, button->upgrade->TotalCost()))
                 continue;
             const std::string price = button->upgrade->TotalCost().GetFormattedString();
             click->Click();
@@ -172,6 +199,77 @@ int MetaBot::BuyAffordable() {
             ++purchases;
         }
     return purchases;
+}
+
+std::string MetaBot::WeaponsText() const {
+    return game::G::I ? WeaponsOf(*game::G::I) : "none";
+}
+
+bool MetaBot::Drag(const engine::RectTransform* from, const engine::RectTransform* to) {
+    game::DrillersMergeInventory* inventory = Inventory();
+    MergeCell* source = from ? from->Object().GetComponent<MergeCell>() : nullptr;
+    MergeCell* target = to ? to->Object().GetComponent<MergeCell>() : nullptr;
+    if (!inventory || !source || !target || source == target || !source->CurrentItem()) return false;
+    if (target->IsEmpty() && target->isLocked) return false; // a locked cell takes no drop
+    const int level = LevelIn(source);
+    const int old = LevelIn(target);
+    if (target->IsEmpty())
+        target->CheckDrop(*source->CurrentItem(), true);
+    else
+        inventory->TryMerge(*source->CurrentItem(), *target->CurrentItem());
+    _out << fmt::format("meta: dragged a level-{} drill from {} to {}{}\n", level, from->Object().Name(),
+                        to->Object().Name(),
+                        old == level ? " (merged)"
+                        : old > 0    ? " (swapped)"
+                                     : "");
+    return true;
+}
+
+void MetaBot::ShowTab(MenuType type) {
+    game::G* g = game::G::I;
+    if (g && g->mainMenu) {
+        if (game::TabMenuItem* tab = g->mainMenu->FindTab(type); tab && tab->menuObject) {
+            g->mainMenu->SelectMenu(type);
+            return;
+        }
+    }
+    // No tab bar: the screens are shown by hand, one at a time.
+    engine::Scene& scene = _engine.GetScene();
+    for (const auto& [screenType, name] : {std::pair{MenuType::DrillUpgrades, "DrillScreen"},
+                                           std::pair{MenuType::WeaponUpgrades, "WeaponsScreen"}})
+        if (engine::GameObject* screen = scene.Find(name)) screen->SetActive(screenType == type);
+}
+
+int MetaBot::Spin() {
+    game::G* g = game::G::I;
+    game::WeaponUpgradesMenu* menu = g ? g->weaponsMenu : nullptr;
+    if (!menu || !menu->wheelController || !g->upgradeManager) return 0;
+    ShowTab(MenuType::WeaponUpgrades);
+    _engine.Frame(_step); // the screen starts and deals on its first active frame
+    game::LuckyWheelController& wheel = *menu->wheelController;
+    const game::BigValue price = wheel.SpinCost();
+    if (!menu->IsIdle() || !menu->IsSpinAvailable() || !WithinReserve(*g->upgradeManager, price)) return 0;
+    wheel.BuySpin(false);
+    if (!wheel.IsSpinning()) return 0;
+    const int drawn = wheel.DrawnIndex();
+    const auto& prizes = wheel.Prizes();
+    const std::shared_ptr<game::LuckyWheelPrize> prize =
+        drawn >= 0 && drawn < static_cast<int>(prizes.size()) ? prizes[static_cast<size_t>(drawn)] : nullptr;
+    // Until the next deal, with the copies on their cards and the level-up window clicked away.
+    const auto inFlight = [this] {
+        return !_engine.GetScene().FindObjectsOfType<game::PrizeCardCollectableItem>().empty();
+    };
+    for (float waited = 0.0f; waited < SPIN_WAIT_SECONDS; waited += _step) {
+        if (menu->IsLevelUpWindowShown()) menu->HideLevelUpWindow();
+        if (menu->IsIdle() && !menu->IsLevelUpWindowShown() && !inFlight()) break;
+        _engine.Frame(_step);
+    }
+    _out << fmt::format("meta: spun the wheel for {}: {} (balance {}){}\n", price.GetFormattedString(),
+                        prize
+                            ? fmt::format("{} x{}", content::WeaponTypeName(prize->weaponType), prize->amount)
+                            : std::string("no prize"),
+                        Balance(), menu->IsIdle() ? "" : ", the wheel did not come to rest");
+    return 1;
 }
 
 std::string MetaBot::StateText() const {
@@ -188,10 +286,10 @@ std::string MetaBot::StateText() const {
     const game::PlayerData& data = g->saveSystem->playerData;
     return fmt::format(
         "wagons {} (tiers {}), coins {}, inventory {}, wagon cells {}, drill level {} ({} bought), "
-        "last unlocked {}, purchases {}",
+        "last unlocked {}, purchases {}, weapons {}",
         WagonCount(), tiers, g->resources ? g->resources->Coins().ToStorageString() : "?",
         Levels(inventory->GetCells()), Levels(inventory->GetWagonCells()), data.drillLevel,
-        data.purchasedDrill, data.lastUnlockedDrill, purchases);
+        data.purchasedDrill, data.lastUnlockedDrill, purchases, WeaponsOf(*g));
 }
 
 } // namespace app

@@ -15,9 +15,11 @@ const glm::vec4 UNAFFORDABLE_COLOR(1.0f, 0.0f, 0.0f, 1.0f);
 
 void BuyButton::Setup(std::function<void()> action) {
     if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(std::move(action));
-    button->onClick.AddListener([sound = clickSound] { SoundManager::PlaySound(sound, nullptr, true); });
+    button->onClick.RemoveListener(_action);
+    button->onClick.RemoveListener(_sound);
+    _action = button->onClick.AddListener(std::move(action));
+    _sound =
+        button->onClick.AddListener([sound = clickSound] { SoundManager::PlaySound(sound, nullptr, true); });
 }
 
 void BuyButton::SetCost(const BigValue& cost) {

@@ -3,6 +3,7 @@
 // the price in red when the balance does not cover it. It stays clickable either way, and
 // every click plays its sound, also when the purchase is refused.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/audio/SoundType.h"
 #include "game/core/BigValue.h"
 
@@ -24,12 +25,18 @@ class BuyButton : public engine::Component {
     std::string inactiveSprite;       ///< designer-set
     SoundType clickSound = SoundType::MenuButtonClick;
 
-    /// Replaces the click actions with `action`, followed by the click sound (forced).
+    /// Replaces the click actions this button set before with `action`, followed by the
+    /// click sound (forced). Listeners others added stay: the tutorial's, waiting for a click
+    /// on the spin button, must survive the refresh a change of the balance brings.
     void Setup(std::function<void()> action);
     /// Shows the price's display text.
     void SetCost(const BigValue& cost);
     /// The active or inactive picture; the price white when affordable, else red.
     void SetAvailable(bool available, bool costAvailable);
+
+  private:
+    engine::ListenerHandle _action = 0;
+    engine::ListenerHandle _sound = 0;
 };
 
 } // namespace game

@@ -12,6 +12,7 @@
 #include "game/meta/WeaponCardData.h"
 #include "game/meta/WeaponLevelUpWindow.h"
 #include "game/meta/WeaponUpgradeCard.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/weapons/WeaponConfig.h"
 
 #include <algorithm>
@@ -120,6 +121,8 @@ engine::Routine WeaponUpgradesMenu::GivePrizes(Sector* sector) {
     _handOutSector = nullptr;
     InitWheel();
     SaveWeaponUpgrades();
+    // The win is on its card and saved: a tutorial step watching the copies arrive is over.
+    TutorialManager::CompleteStep(PRIZE_COLLECTED_STEP);
 }
 
 WeaponUpgradeCard* WeaponUpgradesMenu::GetCard(WeaponType type) const {

@@ -40,6 +40,8 @@ class WeaponUpgradesMenu : public engine::Component {
     static constexpr float PRIZE_DROP_CHANCE = 0.1f;
     static constexpr float PRIZE_DELAY = 0.3f; ///< seconds of scaled time after the wheel stops
     static constexpr float DEAL_DELAY = 0.6f;  ///< seconds of scaled time after the last launch
+    /// The tutorial step completed once a win has been handed out, dealt anew and saved.
+    static constexpr const char* PRIZE_COLLECTED_STEP = "CollectCards";
 
     std::vector<WeaponUpgradeCard*> weaponCards;    ///< designer-set: at least one per weapon
     std::vector<const WeaponConfig*> weaponsConfig; ///< designer-set; sorted at the start

@@ -100,6 +100,14 @@ TEST(CrashTest, NoReportedLevelOrCoinIsLostWhenTheGameIsKilledAroundARunsEnd) {
     const std::string events = data + "/events.jsonl";
     const std::string err = dir.File("stderr.txt");
     std::filesystem::create_directories(data);
+    {
+        // A player the tutorial has nothing to show: its stages spend coins on purpose, which
+        // would read here as coins lost. The first start still goes straight into a run.
+        engine::SqlitePrefsStore store(data + "/prefs.db");
+        game::TutorialData stagesDone;
+        stagesDone.drillMenu = stagesDone.weaponsMenu = stagesDone.startBattle = stagesDone.drillBoost = true;
+        store.SetString("tutorial_data", game::TutorialDataToJson(stagesDone));
+    }
 
     double runSeconds = 0.0; // wall time of the last run that was not cut short
     game::BigValue reportedBalance;

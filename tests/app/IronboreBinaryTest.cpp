@@ -213,12 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "--screenshot and --size do not go with --demo"},
         BadCommandLine{"MetaWithoutDemo", "--headless --meta", "--meta goes with --demo"},
         BadCommandLine{"RunsWithoutMeta", "--demo --runs 3", "--runs goes with --demo --meta"},
+        BadCommandLine{"CareerWithoutDemo", "--headless --career", "--career goes with --demo"},
+        BadCommandLine{"CareerWithMeta", "--demo --career --meta", "--career and --meta do not go together"},
+        BadCommandLine{"CareerRunsBeyondAnyEvening", "--demo --career --runs 1001",
+                       "1 to 1000, not \"1001\""},
         BadCommandLine{"NoRuns", "--demo --meta --runs 0",
                        "--runs: expected a whole number of runs, 1 to 1000"},
         BadCommandLine{"RunsNotANumber", "--demo --meta --runs many", "expected a whole number of runs"},
         BadCommandLine{"RunsBeyondAnyEvening", "--demo --meta --runs 5000", "1 to 1000, not \"5000\""},
-        BadCommandLine{"ClickWithoutScreenshot", "--click DrillsTab",
-                       "--click goes with --screenshot"}),
+        BadCommandLine{"ClickWithoutScreenshot", "--click DrillsTab", "--click goes with --screenshot"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IronboreBinary, HelpStatesWhatIsAcceptedInOneColumn) {

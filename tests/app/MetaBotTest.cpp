@@ -1,6 +1,11 @@
 // The demo's spending between runs, end to end: the game binary plays and spends several
 // times on one save, then a restart on that save finds exactly what the last spending left.
+#include "app/MetaBot.h"
+#include "game/core/GameResourcesManager.h"
+#include "game/menu/MainMenu.h"
+#include "game/meta/WeaponCardData.h"
 #include "tests/TempDir.h"
+#include "tests/game/GameFixture.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -48,11 +53,17 @@ TEST(MetaBot, SpendsAfterEveryRunAndARestartFindsExactlyWhatTheSpendingLeft) {
     const std::string data = " --data-dir " + dir.File("data");
     const RunResult runs = RunGame(dir, "--demo --meta --runs " + std::to_string(RUNS) + data);
     ASSERT_EQ(runs.code, 0) << runs.err;
+    // The first return to the menus belongs to the tutorial, whose last step starts the next
+    // run; every later one is spent by the bot.
     const std::vector<std::string> spent = Lines(runs.err, "meta: after spending: ");
-    ASSERT_EQ(spent.size(), static_cast<size_t>(RUNS)) << runs.err;
+    ASSERT_EQ(spent.size(), static_cast<size_t>(RUNS - 1)) << runs.err;
+    EXPECT_EQ(Count(runs.err, "tutorial: DrillMenu: "), 1u) << runs.err;
     EXPECT_EQ(Lines(runs.err, "meta: restored: ").front().rfind("wagons 1 (tiers 0)", 0), 0u) << runs.err;
     EXPECT_GT(Count(runs.err, "meta: bought "), 0u) << runs.err;
     EXPECT_GT(Count(runs.err, "meta: fitted "), 0u) << runs.err;
+    // The tutorial's spin at least: the weapon cards are part of what must come back.
+    EXPECT_EQ(spent.back().find("weapons none"), std::string::npos) << spent.back();
+    EXPECT_NE(spent.back().find("Crossbow "), std::string::npos) << spent.back();
 
     // One frame is enough to restore the save; the run it begins does not end (exit 4).
     const RunResult restart = RunGame(dir, "--demo --meta --frames 5" + data);
@@ -61,3 +72,59 @@ TEST(MetaBot, SpendsAfterEveryRunAndARestartFindsExactlyWhatTheSpendingLeft) {
     ASSERT_EQ(restored.size(), 1u) << restart.err;
     EXPECT_EQ(restored.front(), spent.back());
 }
+
+namespace {
+
+struct SpinCase {
+    const char* name;
+    int wagonTier;   // of all five wagons: 4 is the last tier, so none is on sale
+    int tiersBought; // purchases of the tier upgrade so far, which set its price
+    bool spins;      // whether the bot spends on the wheel
+};
+
+void PrintTo(const SpinCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MetaBotSpin : public testing::TestWithParam<SpinCase> {};
+
+} // namespace
+
+TEST_P(MetaBotSpin, SpinsOnlyWithCoinsItCanSpareAndSeesTheWinOntoItsCard) {
+    const SpinCase& c = GetParam();
+    GameFixture game;
+    game.SkipTutorial();
+    game::PlayerData player;
+    player.wagons.assign(5, game::WagonData(c.wagonTier));
+    player.metaCoinsString = "150";
+    game.Prefs().SetString(game::SaveLoadSystem::PLAYER_DATA_KEY, game::PlayerDataToJson(player));
+    game.Prefs().SetInt("level_upgrade_1", c.tiersBought);
+    game.Prefs().SetInt("level_upgrade_2", 30); // a drill costs more than the balance
+    game.StartGame();
+    game.Frame();
+
+    std::ostringstream out;
+    app::MetaBot bot(game.engine, out, GameFixture::STEP);
+    bot.Spend();
+    const game::PlayerData& saved = game::G::I->saveSystem->playerData;
+    int copies = 0;
+    for (const game::WeaponData& weapon : saved.weaponsData)
+        copies += weapon.count + weapon.level * game::WeaponCardData::REQUIRED_COUNT;
+    EXPECT_EQ(saved.metaCoinsString, c.spins ? "0" : "150") << out.str();
+    EXPECT_EQ(copies > 0, c.spins) << out.str();
+    EXPECT_EQ(Count(out.str(), "meta: spun the wheel"), c.spins ? 1u : 0u) << out.str();
+    // Back where the next run starts, with the game's time running.
+    EXPECT_EQ(game::G::I->mainMenu->CurrentMenu(), game::TabMenuItem::MenuType::Battle);
+    EXPECT_FALSE(game.engine.GetScene().Find("WeaponsScreen")->ActiveSelf());
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wheel, MetaBotSpin,
+                         testing::Values(SpinCase{"WhenNothingIsLeftToSaveFor", 4, 0, true},
+                                         // The next tier costs 80 x 1.6^10, far more than four spins.
+                                         SpinCase{"WhileTheNextTierIsFarOff", 0, 10, true},
+                                         // It costs 205: a spin would eat most of the savings for it.
+                                         SpinCase{"NotWhileSavingForTheNextTier", 0, 2, false}),
+                         [](const testing::TestParamInfo<SpinCase>& info) {
+                             return std::string(info.param.name);
+                         });

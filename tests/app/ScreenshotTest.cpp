@@ -50,6 +50,19 @@ struct ScreenshotRun : testing::Test {
     ~ScreenshotRun() override { std::filesystem::remove_all(dir); }
     std::string Path(const char* name) const { return (dir / name).string(); }
     std::string DataDir() const { return "--data-dir '" + Path("data") + "'"; }
+    /// A player who has been through the tutorial: no stage dims the menus of a later start.
+    void SkipTutorial() const {
+        const std::string dump = Path("tutorial-done.json");
+        if (FILE* f = std::fopen(dump.c_str(), "w")) {
+            std::fputs(
+                R"({"tutorial_data": "{\"drillMenu\": true, \"weaponsMenu\": true, \"startBattle\": true, )"
+                R"(\"drillBoost\": true, \"firstSessionCompleted\": true}"})",
+                f);
+            std::fclose(f);
+        }
+        ASSERT_EQ(RunGame("prefs import '" + dump + "' " + DataDir(), Path("err")), 0)
+            << ReadAll(Path("err"));
+    }
 };
 
 } // namespace
@@ -131,6 +144,7 @@ TEST_F(ScreenshotRun, FirstStartShowsTheTrainDrillingWithTheCoinCounter) {
 
 TEST_F(ScreenshotRun, LaterStartsOpenTheMainMenuWithItsTitle) {
     ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + Path("first.png") + "' --frames 10", Path("err")), 0);
+    SkipTutorial();
     const std::string png = Path("menu.png");
     ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + png + "' --frames 30", Path("err")), 0)
         << ReadAll(Path("err"));
@@ -142,6 +156,7 @@ TEST_F(ScreenshotRun, LaterStartsOpenTheMainMenuWithItsTitle) {
 
 TEST_F(ScreenshotRun, ShowOpensAHiddenScreenOfTheMenus) {
     ASSERT_EQ(RunGame(DataDir() + " --screenshot '" + Path("first.png") + "' --frames 10", Path("err")), 0);
+    SkipTutorial();
     const std::string png = Path("weapons.png");
     ASSERT_EQ(
         RunGame(DataDir() + " --screenshot '" + png + "' --frames 30 --show WeaponsScreen", Path("err")), 0)

@@ -3,6 +3,7 @@
 #include "engine/save/PrefsStore.h"
 #include "game/battle/BattleManager.h"
 #include "game/core/SaveRecordJson.h"
+#include "game/menu/MainMenu.h"
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerWagons.h"
 #include "tests/game/GameFixture.h"
@@ -56,16 +57,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TutorialBot, PlaysTheShippedBattleStagesThroughTheGamesOwnControls) {
     GameFixture game;
-    TutorialData returning;
+    TutorialData returning; // through the menus' stages, not the battle's
     returning.firstSessionCompleted = true;
+    returning.drillMenu = returning.weaponsMenu = true;
     game.Prefs().SetString(SaveLoadSystem::TUTORIAL_DATA_KEY, TutorialDataToJson(returning));
     game.StartGame();
     game.Frame();
     TutorialManager& tutorial = *G::I->tutorialManager;
 
-    // The start button, through the hole of the StartBattle stage.
+    // The Battle tab, then the start button, each through the hole of the StartBattle stage,
+    // which follows the menus' stages on another tab.
+    G::I->mainMenu->SelectMenu(TabMenuItem::MenuType::WeaponUpgrades);
+    game.Frame();
     tutorial.StartTutorial(TutorialStage::StartBattle);
     ASSERT_NE(tutorial.CurrentStep(), nullptr);
+    EXPECT_EQ(tutorial.CurrentStep()->stepName, "OpenBattle");
+    EXPECT_EQ(app::CompleteTutorialStep(game.engine, {}), app::TutorialBotMove::Tapped);
+    game.Frame();
+    ASSERT_NE(tutorial.CurrentStep(), nullptr);
+    EXPECT_EQ(tutorial.CurrentStep()->stepName, "PressStart");
+    EXPECT_FALSE(G::I->battleManager->IsRunning());
     EXPECT_EQ(app::CompleteTutorialStep(game.engine, {}), app::TutorialBotMove::Tapped);
     game.Frame();
     EXPECT_TRUE(G::I->battleManager->IsRunning());

@@ -52,10 +52,8 @@ TEST(TutorialContent, ShippedStagesRunOnceEachAndWaitForAClickOnTheirControl) {
     EXPECT_EQ(config.Find(TutorialStage::StartBattle)->steps.back().target, "StartButton");
 }
 
-TEST(TutorialContent, TheMenusStagesWaitingForTheirScreensAreWellFormed) {
-    // Not loaded until the menus' screens are in the scene; it must still read.
-    const TutorialConfig config =
-        ReadTutorial(std::string(DefaultContentDir()) + "/tutorial-menus.pending.json");
+TEST(TutorialContent, TheShippedMenusStagesPointAtTheirScreensControls) {
+    const TutorialConfig config = ReadTutorial(std::string(DefaultContentDir()) + "/tutorial.json");
     ASSERT_NE(config.Find(TutorialStage::DrillMenu), nullptr);
     const auto& merge = config.Find(TutorialStage::DrillMenu)->steps.at(3);
     EXPECT_EQ(merge.stepName, "MergeDrill");

@@ -4,6 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/save/PrefsStore.h"
 #include "game/core/G.h"
+#include "game/core/SaveLoadSystem.h"
+#include "game/core/SaveRecordJson.h"
+#include "game/core/TutorialData.h"
 #include "game/core/LineSink.h"
 #include "game/core/LocalPublisherSdk.h"
 #include "game/core/SafePublisherSdk.h"
@@ -46,6 +49,19 @@ class GameFixture {
     ~GameFixture() { game::G::I = nullptr; }
 
     engine::PrefsStore& Prefs() { return engine.Prefs(); }
+
+    /// The tutorial record of a player who has played before and been through every stage.
+    static game::TutorialData TutorialDone() {
+        game::TutorialData done;
+        done.firstSessionCompleted = true;
+        done.drillMenu = done.weaponsMenu = done.startBattle = done.drillBoost = true;
+        return done;
+    }
+    /// Stores that record, for tests that are not about the tutorial: the game then opens
+    /// the menus with no stage dimming them or holding their touches.
+    void SkipTutorial() {
+        Prefs().SetString(game::SaveLoadSystem::TUTORIAL_DATA_KEY, game::TutorialDataToJson(TutorialDone()));
+    }
 
     /// Loads "GameScene" directly, as a reload does.
     void StartGame() {

@@ -39,9 +39,7 @@ class BattleFlowTest : public testing::Test {
     }
     /// A player who has played before: the menus open and nothing runs by itself.
     void StartInTheMenus(std::vector<WagonData> wagons = {WagonData(0)}) {
-        TutorialData tutorial;
-        tutorial.firstSessionCompleted = true;
-        game.Prefs().SetString(SaveLoadSystem::TUTORIAL_DATA_KEY, TutorialDataToJson(tutorial));
+        game.SkipTutorial();
         PlayerData player;
         player.wagons = std::move(wagons);
         game.Prefs().SetString(SaveLoadSystem::PLAYER_DATA_KEY, PlayerDataToJson(player));

@@ -95,6 +95,7 @@ TEST(StartUp, EachStartReadsTheStoredRecordsBack) {
     saved.wagons = {WagonData(1), WagonData(1)};
     TutorialData tutorial;
     tutorial.startBattle = true;
+    tutorial.drillMenu = true;             // no stage starts in the menus either
     tutorial.firstSessionCompleted = true; // a returning player: no run starts by itself
     game.Prefs().SetString("player_data", PlayerDataToJson(saved));
     game.Prefs().SetString("tutorial_data", TutorialDataToJson(tutorial));
@@ -251,12 +252,14 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(Player().weaponsData.empty());
                        EXPECT_EQ(Player().levelIndex, 2);
                    }},
+        // A stage that no opening of the menus starts by itself, so the repaired flag stays.
         MemberCase{"TutorialFlagOfTheWrongType", "tutorial_data",
-                   std::string(R"({"drillMenu":1,"firstSessionCompleted":true})"),
-                   "\"drillMenu\" is a number",
+                   std::string(R"({"drillMenu":true,"weaponsMenu":1,"firstSessionCompleted":true})"),
+                   "\"weaponsMenu\" is a number",
                    [](GameFixture&) {
                        EXPECT_TRUE(G::I->saveSystem->tutorialData.firstSessionCompleted);
-                       EXPECT_FALSE(G::I->saveSystem->tutorialData.drillMenu);
+                       EXPECT_TRUE(G::I->saveSystem->tutorialData.drillMenu);
+                       EXPECT_FALSE(G::I->saveSystem->tutorialData.weaponsMenu);
                    }},
         MemberCase{"FrameCapNotOffered", "settings", std::string(R"({"damageNumbers":false,"frameCap":45})"),
                    "\"frameCap\" is 45",

@@ -233,9 +233,7 @@ TEST_F(MergeInventory, ADamagedCellListIsKeptAsideAndTheRestOfTheRecordIsTrusted
     const std::string cell = "\"drillLevel\": 7";
     ASSERT_NE(text.find(cell), std::string::npos) << text;
     text.replace(text.find(cell), cell.size(), "\"drillLevel\": \"seven\"");
-    game::TutorialData tutorial;
-    tutorial.firstSessionCompleted = true;
-    game.Prefs().SetString(SaveLoadSystem::TUTORIAL_DATA_KEY, TutorialDataToJson(tutorial));
+    game.SkipTutorial();
     game.Prefs().SetString(SaveLoadSystem::PLAYER_DATA_KEY, text);
     game.StartGame();
     game.Frame();

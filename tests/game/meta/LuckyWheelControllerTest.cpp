@@ -74,6 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
                     PurchaseCase{"SingleWith149", 149, "SpinButton", false, 149, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LuckyWheel, RefreshingTheSpinButtonReplacesOnlyItsOwnActionAndKeepsOtherListeners) {
+    WeaponsScreenScene scene({{WT::Crossbow}}, 0);
+    scene.SetCoins(500);
+    scene.Open();
+    int heard = 0; // a tutorial step waiting for a click on the button listens like this
+    scene.Button("SpinButton").onClick.AddListener([&heard] { ++heard; });
+    scene.Wheel().RefreshSpinButton();
+    scene.SetCoins(400); // a change of the balance refreshes the buttons too
+    scene.Button("SpinButton").Click();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(scene.Coins(), BigValue(250)); // one spin charged, not one per refresh
+    EXPECT_TRUE(scene.Wheel().IsSpinning());
+}
+
 TEST(LuckyWheel, ATenTimesSpinPaysTenfoldAndTheNextDealShowsSingleAmountsAgain) {
     WeaponsScreenScene scene({{WT::Crossbow}}, 0);
     scene.Open();

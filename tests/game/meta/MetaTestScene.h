@@ -25,9 +25,7 @@ class MetaScene {
   public:
     /// Starts in the menus from this record (its coin balance included), the drill screen open.
     void Start(game::PlayerData player = {}) {
-        game::TutorialData tutorial;
-        tutorial.firstSessionCompleted = true;
-        game.Prefs().SetString(game::SaveLoadSystem::TUTORIAL_DATA_KEY, game::TutorialDataToJson(tutorial));
+        game.SkipTutorial();
         game.Prefs().SetString(game::SaveLoadSystem::PLAYER_DATA_KEY, game::PlayerDataToJson(player));
         game.StartGame();
         game.Frame();

@@ -47,9 +47,7 @@ class GameSceneMainMenuTest : public testing::Test {
 
     /// A returning player in world `world`: the menus open and nothing runs by itself.
     void StartInTheMenus(int world = 0) {
-        TutorialData tutorial;
-        tutorial.firstSessionCompleted = true;
-        game.Prefs().SetString(SaveLoadSystem::TUTORIAL_DATA_KEY, TutorialDataToJson(tutorial));
+        game.SkipTutorial();
         PlayerData player;
         player.worldIndex = world;
         game.Prefs().SetString(SaveLoadSystem::PLAYER_DATA_KEY, PlayerDataToJson(player));

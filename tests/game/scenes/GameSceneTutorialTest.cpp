@@ -3,8 +3,10 @@
 #include "game/tutorial/TutorialStep.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/tutorial/TutorialTestScene.h"
+#include "game/meta/WeaponUpgradesMenu.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace game;
 using namespace tutorialconfig;
@@ -90,10 +92,16 @@ TEST(GameSceneTutorial, TheShippedStagesAreInTheSceneWithTheirControls) {
     ASSERT_NE(G::I->tutorialManager, nullptr);
     const auto& sequences = G::I->tutorialManager->tutorialSequences;
     ASSERT_EQ(sequences.size(), ShippedContent().tutorial.sequences.size());
+    // A step waits for a click on its control, or for the name the game reports when what
+    // it asks for is done.
+    const std::set<std::string> reported = {"MergeDrill", "SetDrill",
+                                            WeaponUpgradesMenu::PRIZE_COLLECTED_STEP};
     for (const SceneTutorialSequence* sequence : sequences)
         for (const TutorialStep& step : sequence->steps) {
             ASSERT_NE(step.target, nullptr) << step.stepName;
-            EXPECT_NE(step.completionButton, nullptr) << step.stepName;
+            if (!reported.contains(step.stepName)) {
+                EXPECT_NE(step.completionButton, nullptr) << step.stepName;
+            }
         }
     EXPECT_FALSE(game.engine.GetScene().Find("TutorialBackground")->ActiveSelf()) << "shown with no step";
     EXPECT_FALSE(game.engine.GetScene().Find("SkipTutorial")->ActiveSelf());

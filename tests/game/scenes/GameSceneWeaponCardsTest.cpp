@@ -17,9 +17,7 @@ class WeaponsScreenInTheGame : public testing::Test {
   public:
     void SetUp() override {
         game.engine.GetInput().SetScreenSize({540.0f, 960.0f});
-        TutorialData tutorial;
-        tutorial.firstSessionCompleted = true; // the menus, not a run
-        game.Prefs().SetString(SaveLoadSystem::TUTORIAL_DATA_KEY, TutorialDataToJson(tutorial));
+        game.SkipTutorial(); // the menus, not a run
         PlayerData player;
         player.metaCoinsString = "400";
         game.Prefs().SetString(SaveLoadSystem::PLAYER_DATA_KEY, PlayerDataToJson(player));

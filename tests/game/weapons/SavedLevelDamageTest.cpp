@@ -28,9 +28,7 @@ class SavedLevelDamage : public testing::TestWithParam<KindCase> {};
 TEST_P(SavedLevelDamage, AWeaponsFirstHitTakesItsSavedLevelsDamage) {
     const WeaponType type = GetParam().type;
     GameFixture game;
-    TutorialData tutorial;
-    tutorial.firstSessionCompleted = true; // the menus: nothing else fights
-    game.Prefs().SetString(SaveLoadSystem::TUTORIAL_DATA_KEY, TutorialDataToJson(tutorial));
+    game.SkipTutorial(); // the menus: nothing else fights
     PlayerData player;
     player.weaponsData = {{WeaponType::Flamer, 5, 0}, {type, SAVED_LEVEL, 3}};
     game.Prefs().SetString(SaveLoadSystem::PLAYER_DATA_KEY, PlayerDataToJson(player));

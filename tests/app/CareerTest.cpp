@@ -1,0 +1,100 @@
+// The career bot end to end: a new player follows the whole tutorial, then plays and spends
+// until the first world is behind them.
+#include "content/GameContent.h"
+#include "content/TutorialContent.h"
+#include "game/core/PlayerData.h"
+#include "game/core/SaveRecordJson.h"
+#include "game/core/TutorialData.h"
+#include "tests/TempDir.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+// A careful player leaves the first world after 9 runs with the shipped content and the
+// default seed (after 9, 12 and 10 with seeds 1 to 3); about 23 s of CPU in the debug build.
+constexpr int RUNS = 15;
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunGame(const TempDir& dir, const std::string& arguments) {
+    const std::string out = dir.File("stdout.txt");
+    const std::string err = dir.File("stderr.txt");
+    const std::string command = "timeout -k 10 900 env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                std::string(IRONBORE_BINARY) + " " + arguments + " >" + out + " 2>" + err;
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::Read(out), TempDir::Read(err)};
+}
+
+std::vector<std::string> Lines(const std::string& text, const std::string& start) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0) lines.push_back(line.substr(start.size()));
+    return lines;
+}
+
+/// The stored text of a key, through the save tool; the trailing newline dropped.
+std::string Stored(const TempDir& dir, const std::string& data, const char* key) {
+    const RunResult get = RunGame(dir, std::string("prefs get ") + key + data);
+    EXPECT_EQ(get.code, 0) << get.err;
+    std::string text = get.out;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+TEST(Career, ANewPlayerFollowsEveryTutorialStageAndLeavesTheFirstWorld) {
+    TempDir dir;
+    const std::string data = " --data-dir " + dir.File("data");
+    const RunResult career = RunGame(dir, "--demo --career --runs " + std::to_string(RUNS) + data);
+    ASSERT_EQ(career.code, 0) << career.err;
+    EXPECT_EQ(Lines(career.err, "career: run ").size(), static_cast<size_t>(RUNS)) << career.err;
+    ASSERT_EQ(Lines(career.err, "career: reached ").size(), 1u) << career.err;
+
+    // Every stage ran once, each step completed in its turn the way the step asks: the bot
+    // names the steps it saw end after its own move, so a skipped stage names none.
+    const content::TutorialConfig tutorial =
+        content::ReadTutorial(std::string(content::DefaultContentDir()) + "/tutorial.json");
+    const std::vector<std::string> stages = Lines(career.err, "tutorial: ");
+    ASSERT_EQ(stages.size(), tutorial.sequences.size()) << career.err;
+    for (const content::TutorialSequenceConfig& sequence : tutorial.sequences) {
+        std::string steps;
+        for (const content::TutorialStepConfig& step : sequence.steps)
+            steps += (steps.empty() ? "" : ", ") + step.stepName;
+        const std::string expected =
+            std::string(content::TutorialStageName(sequence.stage)) + ": " + steps + " completed";
+        EXPECT_EQ(std::count(stages.begin(), stages.end(), expected), 1) << expected << "\n" << career.err;
+    }
+    const std::optional<game::TutorialData> flags =
+        game::TutorialDataFromJson(Stored(dir, data, "tutorial_data")).record;
+    ASSERT_TRUE(flags);
+    EXPECT_TRUE(flags->drillMenu);
+    EXPECT_TRUE(flags->weaponsMenu);
+    EXPECT_TRUE(flags->startBattle);
+    EXPECT_TRUE(flags->drillBoost);
+
+    // What the tutorial's steps left, beside the flags: a merged drill and a spin's copies.
+    const std::optional<game::PlayerData> player =
+        game::PlayerDataFromJson(Stored(dir, data, "player_data")).record;
+    ASSERT_TRUE(player);
+    EXPECT_GE(player->lastUnlockedDrill, 2);
+    int copies = 0;
+    for (const game::WeaponData& weapon : player->weaponsData)
+        copies += weapon.count + weapon.level * 15;
+    EXPECT_GT(copies, 0);
+    EXPECT_GE(player->worldIndex, 1) << career.err;
+}
