@@ -112,6 +112,9 @@ engine::Routine LuckyWheelController::Spin(bool x10) {
     if (spinX10Button) spinX10Button->SetAvailable(false, CostX10Available());
     SetPrize();
     _isSpin = true;
+    if (_randomIndex >= 0 && static_cast<size_t>(_randomIndex) < wheelSectors.size() &&
+        wheelSectors[static_cast<size_t>(_randomIndex)])
+        onPrizeDrawn.Invoke(*wheelSectors[static_cast<size_t>(_randomIndex)]);
     const engine::Time& time = GetEngine().GetTime();
 
     float elapsed = 0.0f;

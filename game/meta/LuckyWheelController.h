@@ -46,6 +46,9 @@ class LuckyWheelController : public engine::Component {
     float accelerationTime = 0.5f;          ///< seconds of scaled time to reach full speed
     glm::vec2 maxMinOffset{5.0f, 5.0f};     ///< degrees kept clear of the span's start (x) and end (y)
     engine::Event<Sector&> onPrizeSelected; ///< raised when a spin comes to rest
+    /// Raised when a spin draws its prize, before the wheel moves (again when a spin that
+    /// was cut short starts over and draws anew): the sector whose prize it will pay.
+    engine::Event<Sector&> onPrizeDrawn;
 
     /// 50 × world + 150 coins, 150 to 500.
     BigValue SpinCost() const;

@@ -16,6 +16,7 @@
 #include "game/weapons/WeaponConfig.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace game {
 
@@ -54,8 +55,10 @@ void WeaponUpgradesMenu::OnStart() {
         }
         if (i < weaponCards.size() && weaponCards[i]) weaponCards[i]->Setup(*_weaponCardsData.back());
     }
-    if (wheelController)
+    if (wheelController) {
         wheelController->onPrizeSelected.AddListener([this](Sector& sector) { UpgradeWeapon(sector); });
+        wheelController->onPrizeDrawn.AddListener([this](Sector& sector) { PrizeDrawn(sector); });
+    }
     SaveWeaponUpgrades();
     InitWheel();
     _started = true;
@@ -79,7 +82,33 @@ void WeaponUpgradesMenu::InitWheel() {
     wheelController->SetPrizes(std::move(prizes));
 }
 
+void WeaponUpgradesMenu::PrizeDrawn(Sector& sector) {
+    const std::shared_ptr<LuckyWheelPrize> prize = sector.Prize;
+    if (!prize) return;
+    // A spin that starts over draws anew: the earlier draw is no longer owed.
+    if (_pendingDraw)
+        for (Owed& owed : _owed)
+            if (owed.type == _pendingDraw->type)
+                owed.copies = std::max(0, owed.copies - _pendingDraw->copies);
+    _pendingDraw = Owed{prize->weaponType, prize->amount};
+    bool found = false;
+    for (Owed& owed : _owed)
+        if (owed.type == prize->weaponType) {
+            owed.copies += prize->amount;
+            found = true;
+        }
+    if (!found) _owed.push_back(*_pendingDraw);
+    SaveWeaponUpgrades();
+}
+
+int WeaponUpgradesMenu::OwedCopies(WeaponType type) const {
+    for (const Owed& owed : _owed)
+        if (owed.type == type) return owed.copies;
+    return 0;
+}
+
 void WeaponUpgradesMenu::UpgradeWeapon(Sector& sector) {
+    _pendingDraw.reset();
     _handOutSector = &sector;
     _copiesLaunched = 0;
     StartRoutine(GivePrizes(&sector));
@@ -109,7 +138,9 @@ engine::Routine WeaponUpgradesMenu::GivePrizes(Sector* sector) {
             ++_copiesLaunched;
             SpawnPrizeCardItem(
                 {from.x, from.y}, prize->prizeSprite, card ? &card->GetTransform() : nullptr,
-                [target] {
+                [this, target, type = prize->weaponType] {
+                    for (Owed& owed : _owed)
+                        if (owed.type == type && owed.copies > 0) --owed.copies;
                     if (target) target->AddCount(1);
                     SoundManager::PlaySound(SoundType::Pop, nullptr, false);
                 },
@@ -134,8 +165,16 @@ WeaponUpgradeCard* WeaponUpgradesMenu::GetCard(WeaponType type) const {
 void WeaponUpgradesMenu::SaveWeaponUpgrades() {
     if (!G::I || !G::I->saveSystem) return;
     std::vector<WeaponData> list;
-    for (const auto& data : _weaponCardsData)
-        list.push_back(WeaponData{data->Config->type, data->Level, data->Count});
+    for (const auto& data : _weaponCardsData) {
+        // The copies still owed count as arrived, turned into levels as the card turns them.
+        const int copies = data->Count + OwedCopies(data->Config->type);
+        const int levels = data->RequiredCount > 0 ? copies / data->RequiredCount : 0;
+        const int level = data->Level > std::numeric_limits<int>::max() - levels
+                              ? std::numeric_limits<int>::max()
+                              : data->Level + levels;
+        list.push_back(WeaponData{data->Config->type, level,
+                                  data->RequiredCount > 0 ? copies % data->RequiredCount : copies});
+    }
     G::I->saveSystem->SaveWeaponUpgrades(std::move(list));
 }
 

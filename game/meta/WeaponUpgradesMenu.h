@@ -14,6 +14,11 @@
 // win pays exactly once. The window holds the time only while the screen shows: leaving the
 // screen with it open lets the time run (nothing on screen could release it), and coming
 // back to it holds the time again until it is clicked away.
+//
+// A spin is paid for before it turns, so its win is owed from the moment it is drawn: the
+// saved list always holds the cards as they will be once every owed copy has arrived. A
+// game closed, or a run started, while the wheel turns or copies fly loses neither the
+// coins nor the copies.
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "game/weapons/WeaponType.h"
@@ -21,6 +26,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +86,17 @@ class WeaponUpgradesMenu : public engine::Component {
     engine::Routine GivePrizes(Sector* sector);
 
     std::vector<std::unique_ptr<WeaponCardData>> _weaponCardsData;
+    /// A drawn win: its copies count in the save until they reach their card.
+    void PrizeDrawn(Sector& sector);
+    int OwedCopies(WeaponType type) const;
+
     Sector* _handOutSector = nullptr; // the win being handed out, until the next deal
+    struct Owed {
+        WeaponType type;
+        int copies;
+    };
+    std::vector<Owed> _owed;          // copies drawn that have not reached their card
+    std::optional<Owed> _pendingDraw; // the draw of a spin still turning, not yet reported
     int _copiesLaunched = 0;          // of that win
     bool _started = false;
 };

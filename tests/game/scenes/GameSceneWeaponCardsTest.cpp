@@ -4,6 +4,8 @@
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SaveRecordJson.h"
 #include "game/meta/LuckyWheelController.h"
+#include "game/meta/LuckyWheelPrize.h"
+#include "game/meta/WeaponCardData.h"
 #include "game/meta/WeaponUpgradesMenu.h"
 #include "tests/game/GameFixture.h"
 
@@ -53,4 +55,43 @@ TEST_F(WeaponsScreenInTheGame, OpensSpinsAndClosesWithTheMouse) {
     EXPECT_TRUE(G::I->weaponsMenu->wheelController->IsSpinning());
     ClickOn("BattleTab");
     EXPECT_FALSE(ScreenShown());
+}
+
+namespace {
+
+/// Copies of every weapon in the stored record, levels counted as their copies.
+int StoredCopies(GameFixture& game) {
+    int copies = 0;
+    const auto read = PlayerDataFromJson(game.Prefs().GetString(SaveLoadSystem::PLAYER_DATA_KEY));
+    if (!read.record) return -1;
+    for (const WeaponData& weapon : read.record->weaponsData)
+        copies += weapon.level * WeaponCardData::REQUIRED_COUNT + weapon.count;
+    return copies;
+}
+
+} // namespace
+
+// A spin is paid before it turns: whenever the game stops after that, while the wheel turns,
+// while copies fly or once they are on their cards, the next start finds the win there.
+TEST_F(WeaponsScreenInTheGame, AWinIsKeptWhereverTheGameStopsAfterThePayment) {
+    for (int framesAfterSpin : {1, 60, 240, 2000}) {
+        SCOPED_TRACE(framesAfterSpin);
+        PlayerData player;
+        player.metaCoinsString = "400";
+        game.Prefs().SetString(SaveLoadSystem::PLAYER_DATA_KEY, PlayerDataToJson(player));
+        game.StartGame();
+        game.Frame();
+        ClickOn("WeaponsTab");
+        ClickOn("SpinButton");
+        ASSERT_TRUE(G::I->weaponsMenu->wheelController->IsSpinning());
+        const int won = G::I->weaponsMenu->wheelController->Prizes()
+                            .at(static_cast<size_t>(G::I->weaponsMenu->wheelController->DrawnIndex()))
+                            ->amount;
+        for (int i = 0; i < framesAfterSpin; ++i)
+            game.Frame();
+        game.StartGame(); // the game closed and started again on the store
+        game.Frame();
+        EXPECT_EQ(G::I->resources->Coins(), BigValue(250));
+        EXPECT_EQ(StoredCopies(game), won);
+    }
 }
