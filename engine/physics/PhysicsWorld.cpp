@@ -121,7 +121,7 @@ PhysicsWorld::~PhysicsWorld() {
             p.collider->_proxy = -1;
         }
     for (RigidBody* b : _bodies)
-        b->_world = nullptr;
+        if (b) b->_world = nullptr;
 }
 
 SpatialHash& PhysicsWorld::GridOf(int layer) {
@@ -192,12 +192,16 @@ void PhysicsWorld::MarkChanged(Collider& collider) {
 
 void PhysicsWorld::AddBody(RigidBody& body) {
     body._world = this;
+    // Bodies that come and go between steps must not grow the list without end.
+    if (_bodyHoles > 64 && _bodyHoles * 2 > _bodies.size()) CloseBodyHoles();
+    body._bodyIndex = _bodies.size();
     _bodies.push_back(&body);
     MarkSubtreeForBodyLookup(body.Object());
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
-    std::erase(_bodies, &body);
+    _bodies[body._bodyIndex] = nullptr;
+    ++_bodyHoles;
     body._world = nullptr;
     // Colliders below it look for their body again. (A body destroyed without hooks goes
     // with its whole scene, colliders included, so there is nothing to look up then.) Its
@@ -212,6 +216,18 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
         }
     }
     body._proxies.clear();
+}
+
+void PhysicsWorld::CloseBodyHoles() {
+    if (_bodyHoles == 0) return;
+    size_t kept = 0;
+    for (RigidBody* b : _bodies)
+        if (b) {
+            b->_bodyIndex = kept;
+            _bodies[kept++] = b;
+        }
+    _bodies.resize(kept);
+    _bodyHoles = 0;
 }
 
 void PhysicsWorld::MarkSubtreeForBodyLookup(GameObject& root) {
@@ -683,6 +699,7 @@ void PhysicsWorld::FindPairs() {
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
+    CloseBodyHoles();
     SyncAll();
     for (RigidBody* b : _bodies)
         b->_proxies.clear();

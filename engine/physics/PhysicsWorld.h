@@ -90,7 +90,7 @@ class PhysicsWorld {
     void DispatchCallbacks();
 
     size_t ColliderCount() const { return _proxies.size() - _freeSlots.size(); }
-    size_t BodyCount() const { return _bodies.size(); }
+    size_t BodyCount() const { return _bodies.size() - _bodyHoles; }
 
   private:
     friend class Collider;
@@ -187,7 +187,11 @@ class PhysicsWorld {
     uint32_t _rayMark = 0;
     std::vector<uint32_t> _freeSlots;
     std::vector<uint32_t> _oversize;
-    std::vector<RigidBody*> _bodies; // registration order
+    // Registration order. A body that leaves leaves a hole (nullptr), closed up at the next
+    // step, so that tearing down a world of many bodies costs each one O(1), not a search.
+    std::vector<RigidBody*> _bodies;
+    size_t _bodyHoles = 0;
+    void CloseBodyHoles();
     uint64_t _lastOrder = 0;
     uint64_t _syncedStamp = 0; // Transform::LatestChangeStamp() at the last full sync
     bool _changed = true;      // something other than a transform changed since then
