@@ -193,8 +193,9 @@ class PhysicsWorld {
     size_t _bodyHoles = 0;
     void CloseBodyHoles();
     uint64_t _lastOrder = 0;
-    uint64_t _syncedStamp = 0; // Transform::LatestChangeStamp() at the last full sync
-    bool _changed = true;      // something other than a transform changed since then
+    bool _bodySlotsStale = true; // a collider came, went or changed its body since the last step
+    uint64_t _syncedStamp = 0;   // Transform::LatestChangeStamp() at the last full sync
+    bool _changed = true;        // something other than a transform changed since then
 
     // Scratch of the step, kept to reuse their memory.
     std::vector<uint32_t> _gathered;
@@ -208,7 +209,9 @@ class PhysicsWorld {
     std::vector<PairKey> _previousTriggers;
     std::vector<PairKey> _contacts;
     std::vector<Callback> _callbacks;
-    std::vector<std::pair<uint64_t, Collider*>> _found;
+    // A query's hits: registration number << SLOT_BITS | slot (or the slot alone, see OverlapSphere).
+    static constexpr int SLOT_BITS = 24;
+    std::vector<uint64_t> _found;
     std::vector<const SpatialHash::Entry*> _candidates; // a query's grid entries left for the exact test
 };
 

@@ -185,6 +185,9 @@ class SpatialHash {
         }
     }
     bool Empty() const { return _slots.empty(); }
+    /// Builds the dense index of cells now if it is out of date (queries do it themselves):
+    /// an owner that moves its items after a pass over the whole grid saves them the hashing.
+    void RefreshIndexNow() const { RefreshIndex(); }
 
     /// The smallest range holding every occupied cell (empty when nothing is stored).
     const CellRange& OccupiedRange() const;
