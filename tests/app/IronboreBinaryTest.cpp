@@ -217,8 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "--runs: expected a whole number of runs, 1 to 1000"},
         BadCommandLine{"RunsNotANumber", "--demo --meta --runs many", "expected a whole number of runs"},
         BadCommandLine{"RunsBeyondAnyEvening", "--demo --meta --runs 5000", "1 to 1000, not \"5000\""},
-        BadCommandLine{"ClickWithoutScreenshot", "--click DrillsTab",
-                       "--click goes with --screenshot"}),
+        BadCommandLine{"ClickWithoutScreenshot", "--click DrillsTab", "--click goes with --screenshot"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IronboreBinary, HelpStatesWhatIsAcceptedInOneColumn) {
@@ -351,4 +350,16 @@ TEST(IronboreBinary, OfTwoGamesStartedTogetherExactlyOneRunsEveryTime) {
             EXPECT_NE(refused.find("another game is running"), std::string::npos) << refused;
         }
     }
+}
+
+// Loading the window system's libraries costs a start more than the game's own loading, so
+// the game's binary links none of them; windowed starts (the screenshot tests) go through it
+// to the windowed binary beside it.
+TEST(IronboreBinary, NeedsNoWindowSystemLibrary) {
+    TempDir dir;
+    const RunResult needed = RunCommand(dir, std::string("readelf -d ") + IRONBORE_BINARY);
+    ASSERT_EQ(needed.code, 0) << needed.err;
+    ASSERT_NE(needed.out.find("libc.so"), std::string::npos) << needed.out;
+    for (const char* library : {"libSDL2", "libGL", "libOpenGL", "libGLEW", "libX11", "libwayland"})
+        EXPECT_EQ(needed.out.find(library), std::string::npos) << library << " in\n" << needed.out;
 }
