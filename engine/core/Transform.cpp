@@ -11,16 +11,22 @@ namespace engine {
 
 namespace {
 uint64_t g_stampCounter = 1; // only ever compared for change, never for order between engines
-}
+uint64_t g_watchedStamp = 1; // the stamp of the last change of a watched transform
+} // namespace
 
 uint64_t Transform::LatestChangeStamp() {
     return g_stampCounter;
+}
+
+uint64_t Transform::LatestWatchedChangeStamp() {
+    return g_watchedStamp;
 }
 
 void Transform::MarkDirty() {
     _dirty = true;
     _inverseDirty = true;
     _changeStamp = ++g_stampCounter;
+    if (_watchers > 0) g_watchedStamp = _changeStamp;
     for (Transform* child : _children)
         child->MarkDirty();
 }

@@ -166,6 +166,7 @@ void PhysicsWorld::Register(Collider& collider) {
     _bodySlotsStale = true;
     p.collider = &collider;
     p.transform = &collider.GetTransform();
+    p.transform->Watch();
     p.order = ++_lastOrder;
     _ids[slot] = Found{p.order, &collider};
     collider._world = this;
@@ -178,6 +179,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     const auto slot = static_cast<uint32_t>(collider._proxy);
     Proxy& p = _proxies[slot];
     RemoveFromBroadphase(p, slot);
+    p.transform->Unwatch();
     p = Proxy{};
     _bodySlotsStale = true;
     _ids[slot] = Found{};
@@ -253,7 +255,7 @@ RigidBody* PhysicsWorld::ResolveBody(const Collider& collider) const {
 // ---- keeping proxies up to date ---------------------------------------------------------
 
 void PhysicsWorld::SyncAll() {
-    const uint64_t latest = Transform::LatestChangeStamp();
+    const uint64_t latest = Transform::LatestWatchedChangeStamp();
     if (latest == _syncedStamp && !_changed) return;
     for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
         const Proxy& p = _proxies[slot];

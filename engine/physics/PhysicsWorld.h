@@ -194,7 +194,7 @@ class PhysicsWorld {
     void CloseBodyHoles();
     uint64_t _lastOrder = 0;
     bool _bodySlotsStale = true; // a collider came, went or changed its body since the last step
-    uint64_t _syncedStamp = 0;   // Transform::LatestChangeStamp() at the last full sync
+    uint64_t _syncedStamp = 0;   // Transform::LatestWatchedChangeStamp() at the last full sync
     bool _changed = true;        // something other than a transform changed since then
 
     // Scratch of the step, kept to reuse their memory.

@@ -724,3 +724,19 @@ TEST_F(PhysicsTest, BodiesLeavingFromTheMiddleLeaveTheOthersFallingAndCanComeBac
     }
     EXPECT_EQ(World().BodyCount(), 3u);
 }
+
+TEST_F(PhysicsTest, QueriesSeeAMovedColliderWhateverMovedAfterIt) {
+    GameObject& ball = Ball("ball", {0, 0, 0});
+    GameObject& carrier = Make("carrier", {0, 0, 0});
+    Ball("carried", {0, 0, 10}).GetTransform().SetParent(&carrier.GetTransform());
+    GameObject& plain = Make("plain", {0, 0, 0});
+    ASSERT_EQ(Names(World().OverlapSphere({0, 0, 0}, 0.1f)), std::vector<std::string>{"ball"});
+
+    ball.GetTransform().SetPosition({20, 0, 0});
+    carrier.GetTransform().SetPosition({0, 0, 30}); // moves the carried ball, which has a collider, to z 40
+    plain.GetTransform().SetPosition({5, 5, 5});    // the last change: of an object without one
+    EXPECT_TRUE(World().OverlapSphere({0, 0, 0}, 0.1f).empty());
+    EXPECT_EQ(Names(World().OverlapSphere({20, 0, 0}, 0.1f)), std::vector<std::string>{"ball"});
+    EXPECT_EQ(Names(World().OverlapSphere({0, 0, 40}, 0.1f)), std::vector<std::string>{"carried"});
+    EXPECT_TRUE(World().Raycast({20, 0, -5}, {0, 0, 1}, 10.0f).has_value());
+}
