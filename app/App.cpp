@@ -17,7 +17,9 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fmt/format.h>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include <optional>
 #include <stop_token>
 #include <thread>
+#include <unistd.h>
 
 namespace app {
 
@@ -246,10 +249,25 @@ int RunHeadlessGame(const CommandLine& line) {
         SoundRendering::OnDemand);
 }
 
-int RunWindowed(const CommandLine& line) {
+/// Starts the windowed executable beside this one on the same command line, in this process's
+/// place; returns only when that fails.
+int HandOverToWindowed(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path windowed =
+        (ec ? std::filesystem::path(argv[0]) : self).parent_path() / WINDOWED_EXECUTABLE;
+    execv(windowed.c_str(), argv);
+    std::cerr << "ironbore: cannot start the windowed game " << windowed.string() << ": "
+              << std::strerror(errno) << '\n';
+    return EXIT_STARTUP;
+}
+
+int RunWindowed(const CommandLine& line, const WindowHosts& hosts, char** argv) {
+    // Before anything is loaded or locked: the other executable does it all again.
+    if (!hosts.desktop || !hosts.screenshot) return HandOverToWindowed(argv);
     return WithSession(
         line,
-        [&line](GameSession& session) {
+        [&line, &hosts](GameSession& session) {
             session.SetShowFrameTime(line.showFps);
             if (!line.screenshot.empty()) {
                 ScreenshotOptions options;
@@ -259,19 +277,19 @@ int RunWindowed(const CommandLine& line) {
                 if (!line.policy.empty()) options.policy = ParseCardPolicy(line.policy);
                 options.show = line.show;
                 options.click = line.click;
-                return RunScreenshot(session, options, std::cerr);
+                return hosts.screenshot(session, options, std::cerr);
             }
             DesktopOptions options;
             options.fullscreen = line.fullscreen;
             if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
-            return RunDesktop(session, options, std::cerr);
+            return hosts.desktop(session, options, std::cerr);
         },
         line.screenshot.empty() ? SoundRendering::InBackground : SoundRendering::OnDemand);
 }
 
 } // namespace
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, const WindowHosts& hosts) {
     CommandLine line;
     CLI::App cli{"Ironbore: a drill train against the zombie hordes.", "ironbore"};
     cli.footer(FOOTER);
@@ -428,7 +446,7 @@ int Main(int argc, char** argv) {
             return Usage(headlessOnly + " " + Verb(headlessOnly) + " --headless or --demo");
         if (line.frames && line.screenshot.empty())
             return Usage("--frames needs --headless, --demo or --screenshot");
-        return RunWindowed(line);
+        return RunWindowed(line, hosts, argv);
     }
     const std::string windowOnly = Given({screenshot, fullscreen, size, showFps});
     if (!windowOnly.empty())

@@ -3,7 +3,9 @@
 // no-op by default. The frame order that drives them is documented in Engine.h.
 #include "engine/core/Routine.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 namespace engine {
 
@@ -80,5 +82,21 @@ class Component {
     bool _startQueued = false;
     bool _destroyed = false;
 };
+
+/// Whether the component is a T (what dynamic_cast<T*> would say), remembered per dynamic
+/// type: a dynamic_cast walks the class hierarchy, with a string compare per step, on every
+/// call, while the answer only ever depends on the component's type. Lookups by type
+/// (GetComponent, FindObjectsOfType) ask this first and cast only the components that are.
+template <class T> bool IsA(const Component& component) {
+    struct Remembered {
+        const std::type_info* type = nullptr;
+        bool isA = false;
+    };
+    static thread_local Remembered remembered[64]; // one per type, where two share a place the later stays
+    const std::type_info& type = typeid(component);
+    Remembered& r = remembered[(reinterpret_cast<uintptr_t>(&type) >> 4) % 64];
+    if (r.type != &type) r = Remembered{&type, dynamic_cast<const T*>(&component) != nullptr};
+    return r.isA;
+}
 
 } // namespace engine

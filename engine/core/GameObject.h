@@ -59,7 +59,7 @@ class GameObject {
 
     template <class T> T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+            if (!c->_destroyed && IsA<T>(*c)) return dynamic_cast<T*>(c.get());
         return nullptr;
     }
 
@@ -115,7 +115,7 @@ class GameObject {
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+            if (!c->_destroyed && IsA<T>(*c)) out.push_back(dynamic_cast<T*>(c.get()));
         for (Transform* child : _transform.Children())
             child->Object().CollectInChildren<T>(out, includeInactive);
     }

@@ -73,15 +73,15 @@ class Scene {
 
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : _components)
-            if (c && !c->_destroyed && (includeInactive || c->Object().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (c && !c->_destroyed && IsA<T>(*c) && (includeInactive || c->Object().ActiveInHierarchy()))
+                return dynamic_cast<T*>(c);
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : _components)
-            if (c && !c->_destroyed && (includeInactive || c->Object().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (c && !c->_destroyed && IsA<T>(*c) && (includeInactive || c->Object().ActiveInHierarchy()))
+                out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     /// Finds a live object by name (active or not).

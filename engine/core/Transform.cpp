@@ -11,16 +11,22 @@ namespace engine {
 
 namespace {
 uint64_t g_stampCounter = 1; // only ever compared for change, never for order between engines
-}
+uint64_t g_watchedStamp = 1; // the stamp of the last change of a watched transform
+} // namespace
 
 uint64_t Transform::LatestChangeStamp() {
     return g_stampCounter;
+}
+
+uint64_t Transform::LatestWatchedChangeStamp() {
+    return g_watchedStamp;
 }
 
 void Transform::MarkDirty() {
     _dirty = true;
     _inverseDirty = true;
     _changeStamp = ++g_stampCounter;
+    if (_watchers > 0) g_watchedStamp = _changeStamp;
     for (Transform* child : _children)
         child->MarkDirty();
 }
@@ -78,8 +84,13 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                          glm::scale(glm::mat4(1.0f), _localScale);
+        // T * R * S written out: the rotation's columns scaled, the position as the last one
+        // (the same numbers as the three products, for a fraction of the work).
+        glm::mat4 local = glm::mat4_cast(_localRotation);
+        local[0] *= _localScale.x;
+        local[1] *= _localScale.y;
+        local[2] *= _localScale.z;
+        local[3] = glm::vec4(_localPosition, 1.0f);
         _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
         _dirty = false;
     }

@@ -75,6 +75,15 @@ class Transform {
     /// The newest stamp handed out to any transform; while it stays the same, no transform
     /// anywhere has changed (lets caches skip a scan of everything they track).
     static uint64_t LatestChangeStamp();
+    /// The same among watched transforms only: while it stays the same, no watched transform
+    /// has changed, however much else moved (the physics world watches its colliders', so
+    /// that a query after a frame of moving particles and UI does not scan every collider).
+    static uint64_t LatestWatchedChangeStamp();
+    /// Counts one more (or one less) watcher of this transform's pose.
+    void Watch() const { ++_watchers; }
+    void Unwatch() const {
+        if (_watchers > 0) --_watchers;
+    }
 
     // Math helpers on rotations.
     static glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
@@ -100,6 +109,7 @@ class Transform {
     mutable bool _dirty = true;
     mutable bool _inverseDirty = true;
     uint64_t _changeStamp = 1;
+    mutable uint32_t _watchers = 0;
 };
 
 } // namespace engine

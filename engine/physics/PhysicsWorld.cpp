@@ -121,7 +121,7 @@ PhysicsWorld::~PhysicsWorld() {
             p.collider->_proxy = -1;
         }
     for (RigidBody* b : _bodies)
-        b->_world = nullptr;
+        if (b) b->_world = nullptr;
 }
 
 SpatialHash& PhysicsWorld::GridOf(int layer) {
@@ -163,8 +163,10 @@ void PhysicsWorld::Register(Collider& collider) {
     }
     Proxy& p = _proxies[slot];
     p = Proxy{};
+    _bodySlotsStale = true;
     p.collider = &collider;
     p.transform = &collider.GetTransform();
+    p.transform->Watch();
     p.order = ++_lastOrder;
     _ids[slot] = Found{p.order, &collider};
     collider._world = this;
@@ -177,7 +179,9 @@ void PhysicsWorld::Unregister(Collider& collider) {
     const auto slot = static_cast<uint32_t>(collider._proxy);
     Proxy& p = _proxies[slot];
     RemoveFromBroadphase(p, slot);
+    p.transform->Unwatch();
     p = Proxy{};
+    _bodySlotsStale = true;
     _ids[slot] = Found{};
     _freeSlots.push_back(slot);
     collider._proxy = -1;
@@ -192,12 +196,17 @@ void PhysicsWorld::MarkChanged(Collider& collider) {
 
 void PhysicsWorld::AddBody(RigidBody& body) {
     body._world = this;
+    // Bodies that come and go between steps must not grow the list without end.
+    if (_bodyHoles > 64 && _bodyHoles * 2 > _bodies.size()) CloseBodyHoles();
+    body._bodyIndex = _bodies.size();
     _bodies.push_back(&body);
     MarkSubtreeForBodyLookup(body.Object());
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
-    std::erase(_bodies, &body);
+    _bodies[body._bodyIndex] = nullptr;
+    ++_bodyHoles;
+    _bodySlotsStale = true;
     body._world = nullptr;
     // Colliders below it look for their body again. (A body destroyed without hooks goes
     // with its whole scene, colliders included, so there is nothing to look up then.) Its
@@ -212,6 +221,18 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
         }
     }
     body._proxies.clear();
+}
+
+void PhysicsWorld::CloseBodyHoles() {
+    if (_bodyHoles == 0) return;
+    size_t kept = 0;
+    for (RigidBody* b : _bodies)
+        if (b) {
+            b->_bodyIndex = kept;
+            _bodies[kept++] = b;
+        }
+    _bodies.resize(kept);
+    _bodyHoles = 0;
 }
 
 void PhysicsWorld::MarkSubtreeForBodyLookup(GameObject& root) {
@@ -234,7 +255,7 @@ RigidBody* PhysicsWorld::ResolveBody(const Collider& collider) const {
 // ---- keeping proxies up to date ---------------------------------------------------------
 
 void PhysicsWorld::SyncAll() {
-    const uint64_t latest = Transform::LatestChangeStamp();
+    const uint64_t latest = Transform::LatestWatchedChangeStamp();
     if (latest == _syncedStamp && !_changed) return;
     for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
         const Proxy& p = _proxies[slot];
@@ -252,6 +273,7 @@ void PhysicsWorld::SyncProxy(uint32_t slot) {
         const uint64_t lineage = LineageOf(p.transform);
         if (p.resolveBody || lineage != p.lineage) {
             p.body = ResolveBody(*p.collider);
+            _bodySlotsStale = true;
             if (p.body &&
                 std::find(p.body->_proxies.begin(), p.body->_proxies.end(), slot) == p.body->_proxies.end())
                 p.body->_proxies.push_back(slot);
@@ -338,10 +360,14 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     const glm::vec3 queryMin = centre - glm::vec3(radius), queryMax = centre + glm::vec3(radius);
     _found.clear();
     const bool allLayers = layerMask.bits == LayerMask::ALL;
+    // Each hit as one number, its registration number above its slot, so that sorting plain
+    // integers puts them in registration order (numbers are unique) and the slot names the
+    // collider afterwards.
+    const bool packed =
+        _lastOrder < (uint64_t{1} << (64 - SLOT_BITS)) && _proxies.size() <= (size_t{1} << SLOT_BITS);
     auto accept = [&](uint32_t slot) {
-        const Found& id = _ids[slot];
         if (!allLayers && !layerMask.Contains(_proxies[slot].layer)) return;
-        _found.emplace_back(id.order, id.collider);
+        _found.push_back(packed ? (_ids[slot].order << SLOT_BITS) | slot : slot);
     };
     // Only shapes that their grid box does not describe need the query as a shape.
     auto overlapsShape = [&](const WorldShape& shape) {
@@ -414,23 +440,27 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     }
     for (size_t k = 0; k < hits; ++k)
         accept(_candidates[k]->item);
-    // Usually a handful: then insertion sort beats the general one.
     const size_t count = _found.size();
-    if (count > 32) {
+    if (!packed) {
+        // (Only after some trillion registrations or millions of colliders at once.)
         std::sort(_found.begin(), _found.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+                  [this](uint64_t a, uint64_t b) { return _ids[a].order < _ids[b].order; });
+    } else if (count > 32) {
+        std::sort(_found.begin(), _found.end());
     } else {
+        // Usually a handful: then insertion sort beats the general one.
         for (size_t k = 1; k < count; ++k) {
-            const std::pair<uint64_t, Collider*> f = _found[k];
+            const uint64_t f = _found[k];
             size_t j = k;
-            for (; j > 0 && _found[j - 1].first > f.first; --j)
+            for (; j > 0 && _found[j - 1] > f; --j)
                 _found[j] = _found[j - 1];
             _found[j] = f;
         }
     }
-    results.resize(count);
+    const uint64_t slotMask = packed ? (uint64_t{1} << SLOT_BITS) - 1 : ~uint64_t{0};
+    results.reserve(count);
     for (size_t k = 0; k < count; ++k)
-        results[k] = _found[k].second;
+        results.push_back(_ids[static_cast<size_t>(_found[k] & slotMask)].collider);
     return count;
 }
 
@@ -683,12 +713,18 @@ void PhysicsWorld::FindPairs() {
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
+    CloseBodyHoles();
     SyncAll();
-    for (RigidBody* b : _bodies)
-        b->_proxies.clear();
-    for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
-        Proxy& p = _proxies[slot];
-        if (p.order && p.body) p.body->_proxies.push_back(slot);
+    // Each body's slots, in slot order; kept from the last step while no collider came,
+    // went or changed its body.
+    if (_bodySlotsStale) {
+        for (RigidBody* b : _bodies)
+            b->_proxies.clear();
+        for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
+            Proxy& p = _proxies[slot];
+            if (p.order && p.body) p.body->_proxies.push_back(slot);
+        }
+        _bodySlotsStale = false;
     }
 
     _sweptTriggers.clear();
@@ -719,6 +755,8 @@ void PhysicsWorld::Step(float dt) {
         _callbacks.push_back({CallbackKind::TriggerEnter, pair});
     for (const PairKey& pair : _contacts)
         _callbacks.push_back({CallbackKind::ContactStay, pair});
+    // The next step's moves find their cells through the index instead of the hash table.
+    ForEachGrid(LayerMask::ALL, [](const SpatialHash& grid, int) { grid.RefreshIndexNow(); });
 }
 
 // ---- callbacks --------------------------------------------------------------------------
@@ -753,21 +791,24 @@ void PhysicsWorld::Deliver(const Callback& cb, uint32_t receiverSlot, uint64_t r
 
 void PhysicsWorld::DeliverTo(GameObject& target, const Callback& cb, uint32_t receiverSlot,
                              uint64_t receiverOrder, uint32_t otherSlot, uint64_t otherOrder) {
+    // Checked before the first call and again after every call: one may disable, deactivate
+    // or destroy either side (nothing else changes them in between).
+    const auto stillOn = [&] {
+        return IsLive(receiverSlot, receiverOrder) && IsLive(otherSlot, otherOrder) && !IsDoomed(target) &&
+               !IsDoomed(_proxies[receiverSlot].collider->Object()) &&
+               !IsDoomed(_proxies[otherSlot].collider->Object());
+    };
+    if (!stillOn()) return;
     // Index loop: a callback may add components.
     for (size_t i = 0; i < target.Components().size(); ++i) {
-        // Re-checked before every call: the previous one may have disabled, deactivated or
-        // destroyed either side.
-        if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
-        Collider& other = *_proxies[otherSlot].collider;
-        if (IsDoomed(target) || IsDoomed(_proxies[receiverSlot].collider->Object()) ||
-            IsDoomed(other.Object()))
-            return;
         Component& c = *target.Components()[i];
         if (!c.IsActiveAndEnabled()) continue;
+        Collider& other = *_proxies[otherSlot].collider;
         if (cb.kind == CallbackKind::TriggerEnter)
             c.OnTriggerEnter(other);
         else
             c.OnContactStay(other);
+        if (!stillOn()) return;
     }
 }
 

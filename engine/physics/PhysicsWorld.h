@@ -90,7 +90,7 @@ class PhysicsWorld {
     void DispatchCallbacks();
 
     size_t ColliderCount() const { return _proxies.size() - _freeSlots.size(); }
-    size_t BodyCount() const { return _bodies.size(); }
+    size_t BodyCount() const { return _bodies.size() - _bodyHoles; }
 
   private:
     friend class Collider;
@@ -187,10 +187,15 @@ class PhysicsWorld {
     uint32_t _rayMark = 0;
     std::vector<uint32_t> _freeSlots;
     std::vector<uint32_t> _oversize;
-    std::vector<RigidBody*> _bodies; // registration order
+    // Registration order. A body that leaves leaves a hole (nullptr), closed up at the next
+    // step, so that tearing down a world of many bodies costs each one O(1), not a search.
+    std::vector<RigidBody*> _bodies;
+    size_t _bodyHoles = 0;
+    void CloseBodyHoles();
     uint64_t _lastOrder = 0;
-    uint64_t _syncedStamp = 0; // Transform::LatestChangeStamp() at the last full sync
-    bool _changed = true;      // something other than a transform changed since then
+    bool _bodySlotsStale = true; // a collider came, went or changed its body since the last step
+    uint64_t _syncedStamp = 0;   // Transform::LatestWatchedChangeStamp() at the last full sync
+    bool _changed = true;        // something other than a transform changed since then
 
     // Scratch of the step, kept to reuse their memory.
     std::vector<uint32_t> _gathered;
@@ -204,7 +209,9 @@ class PhysicsWorld {
     std::vector<PairKey> _previousTriggers;
     std::vector<PairKey> _contacts;
     std::vector<Callback> _callbacks;
-    std::vector<std::pair<uint64_t, Collider*>> _found;
+    // A query's hits: registration number << SLOT_BITS | slot (or the slot alone, see OverlapSphere).
+    static constexpr int SLOT_BITS = 24;
+    std::vector<uint64_t> _found;
     std::vector<const SpatialHash::Entry*> _candidates; // a query's grid entries left for the exact test
 };
 

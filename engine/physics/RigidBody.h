@@ -42,6 +42,7 @@ class RigidBody : public Component {
     void Leave();
 
     PhysicsWorld* _world = nullptr; // set while registered
+    size_t _bodyIndex = 0;          // its place in the world's list of bodies, while registered
     glm::vec3 _velocity{0.0f};
     bool _useGravity = true;
     bool _kinematic = false;

@@ -162,10 +162,11 @@ void SpatialHash::Insert(uint32_t item, const CellRange& range, glm::vec3 min, g
 }
 
 void SpatialHash::Update(uint32_t item, const CellRange& range, glm::vec3 min, glm::vec3 max, uint32_t tag) {
+    // The item's cells are occupied (by it), so the dense index, when current, has them.
     for (int x = range.lo.x; x <= range.hi.x; ++x)
         for (int y = range.lo.y; y <= range.hi.y; ++y)
             for (int z = range.lo.z; z <= range.hi.z; ++z) {
-                const int64_t found = FindSlot(Key({x, y, z}));
+                const int64_t found = LookUp({x, y, z});
                 Entry* entry = found >= 0 ? FindEntry(_slots[static_cast<size_t>(found)], item) : nullptr;
                 assert(entry && "item was not in this cell");
                 if (!entry) continue;

@@ -127,31 +127,46 @@ class SpatialHash {
     /// Calls f(a, b) once for every two items that share a cell, whose boxes touch and of
     /// which at least one carries a tag bit of `tagMask`. Each pair is reported in the first
     /// cell both are listed in, so it comes once however many cells they share.
+    /// Each pair comes as (the one listed first in the cell, the other); the order of the
+    /// pairs themselves is the grid's own.
     template <class F> void ForEachPair(uint32_t tagMask, F&& f) const {
         const Entry* local[64];
+        uint32_t localMarked[64];
         std::vector<const Entry*> many;
+        std::vector<uint32_t> manyMarked;
         for (const Slot& s : _slots) {
             if (s.count < 2) continue;
             const glm::ivec3 cell = Decode(s.key);
             const Entry** entries = local;
+            uint32_t* marked = localMarked; // the entries carrying a bit of tagMask
             if (s.count > 64) {
                 many.resize(s.count);
+                manyMarked.resize(s.count);
                 entries = many.data();
+                marked = manyMarked.data();
             }
-            uint32_t n = 0;
-            ForEachInSlot(s, [&](const Entry& e) { entries[n++] = &e; });
-            for (uint32_t i = 0; i < n; ++i) {
+            uint32_t n = 0, m = 0;
+            ForEachInSlot(s, [&](const Entry& e) {
+                if (e.tag & tagMask) marked[m++] = n;
+                entries[n++] = &e;
+            });
+            const auto touch = [&](const Entry& a, const Entry& b) {
+                if (a.min.x > b.max.x || b.min.x > a.max.x || a.min.y > b.max.y || b.min.y > a.max.y ||
+                    a.min.z > b.max.z || b.min.z > a.max.z)
+                    return;
+                // Touching boxes share every cell of their overlap; its lowest one reports.
+                if (CellOf(glm::max(a.min, b.min)) != cell) return;
+                f(a.item, b.item);
+            };
+            // Only pairs with a marked entry: a crowded cell of unmarked ones (a wall of static
+            // blocks) costs its marked entries, not the square of its count.
+            for (uint32_t k = 0; k < m; ++k) {
+                const uint32_t i = marked[k];
                 const Entry& a = *entries[i];
-                for (uint32_t j = i + 1; j < n; ++j) {
-                    const Entry& b = *entries[j];
-                    if (((a.tag | b.tag) & tagMask) == 0) continue;
-                    if (a.min.x > b.max.x || b.min.x > a.max.x || a.min.y > b.max.y || b.min.y > a.max.y ||
-                        a.min.z > b.max.z || b.min.z > a.max.z)
-                        continue;
-                    // Touching boxes share every cell of their overlap; its lowest one reports.
-                    if (CellOf(glm::max(a.min, b.min)) != cell) continue;
-                    f(a.item, b.item);
-                }
+                for (uint32_t j = i + 1; j < n; ++j)
+                    touch(a, *entries[j]);
+                for (uint32_t j = 0; j < i; ++j)
+                    if (!(entries[j]->tag & tagMask)) touch(*entries[j], a);
             }
         }
     }
@@ -185,6 +200,9 @@ class SpatialHash {
         }
     }
     bool Empty() const { return _slots.empty(); }
+    /// Builds the dense index of cells now if it is out of date (queries do it themselves):
+    /// an owner that moves its items after a pass over the whole grid saves them the hashing.
+    void RefreshIndexNow() const { RefreshIndex(); }
 
     /// The smallest range holding every occupied cell (empty when nothing is stored).
     const CellRange& OccupiedRange() const;

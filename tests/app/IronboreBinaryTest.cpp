@@ -355,3 +355,15 @@ TEST(IronboreBinary, OfTwoGamesStartedTogetherExactlyOneRunsEveryTime) {
         }
     }
 }
+
+// Loading the window system's libraries costs a start more than the game's own loading, so
+// the game's binary links none of them; windowed starts (the screenshot tests) go through it
+// to the windowed binary beside it.
+TEST(IronboreBinary, NeedsNoWindowSystemLibrary) {
+    TempDir dir;
+    const RunResult needed = RunCommand(dir, std::string("readelf -d ") + IRONBORE_BINARY);
+    ASSERT_EQ(needed.code, 0) << needed.err;
+    ASSERT_NE(needed.out.find("libc.so"), std::string::npos) << needed.out;
+    for (const char* library : {"libSDL2", "libGL", "libOpenGL", "libGLEW", "libX11", "libwayland"})
+        EXPECT_EQ(needed.out.find(library), std::string::npos) << library << " in\n" << needed.out;
+}

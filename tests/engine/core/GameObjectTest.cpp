@@ -145,3 +145,40 @@ INSTANTIATE_TEST_SUITE_P(
                                          root.SetActive(false);
                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct Shape : Component {};
+struct Round : Shape {};
+struct Named {
+    virtual ~Named() = default;
+    int tag = 7;
+};
+// A second base ahead of Component: the cast must move the pointer, not only say yes.
+struct Labelled : Named, Round {};
+
+} // namespace
+
+TEST(GameObjectLookup, FindsComponentsByTheirTypeOrAnyBaseWhateverWasAskedBefore) {
+    Engine engine;
+    GameObject& plain = engine.GetScene().CreateObject("plain");
+    GameObject& round = engine.GetScene().CreateObject("round");
+    GameObject& labelled = engine.GetScene().CreateObject("labelled");
+    Shape& shape = plain.AddComponent<Shape>();
+    Round& ball = round.AddComponent<Round>();
+    Labelled& label = labelled.AddComponent<Labelled>();
+    // Asked twice each, in both orders, so that a remembered answer is used as well as a fresh one.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(plain.GetComponent<Round>(), nullptr);
+        EXPECT_EQ(plain.GetComponent<Shape>(), &shape);
+        EXPECT_EQ(round.GetComponent<Shape>(), &ball);
+        EXPECT_EQ(round.GetComponent<Round>(), &ball);
+        EXPECT_EQ(round.GetComponent<Labelled>(), nullptr);
+        EXPECT_EQ(labelled.GetComponent<Round>(), &label);
+        ASSERT_EQ(labelled.GetComponent<Named>(), static_cast<Named*>(&label));
+        EXPECT_EQ(labelled.GetComponent<Named>()->tag, 7);
+        EXPECT_EQ(engine.GetScene().FindObjectsOfType<Shape>(true).size(), 3u);
+        EXPECT_EQ(engine.GetScene().FindObjectsOfType<Round>(true).size(), 2u);
+        EXPECT_EQ(engine.GetScene().FindObjectOfType<Labelled>(), &label);
+    }
+}

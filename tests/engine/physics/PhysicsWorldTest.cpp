@@ -696,3 +696,47 @@ TEST_F(PhysicsTest, LayersKeptApartNeitherMeetNorPushButQueriesStillSeeThem) {
     EXPECT_GT(la.contacts, 0);
     (void)wall;
 }
+
+TEST_F(PhysicsTest, BodiesLeavingFromTheMiddleLeaveTheOthersFallingAndCanComeBack) {
+    std::vector<RigidBody*> bodies;
+    for (int i = 0; i < 5; ++i)
+        bodies.push_back(&Ball("ball" + std::to_string(i), {10.0f * static_cast<float>(i), 10.0f, 0.0f})
+                              .AddComponent<RigidBody>());
+    bodies[1]->SetEnabled(false);
+    bodies[3]->SetEnabled(false);
+    EXPECT_EQ(World().BodyCount(), 3u);
+    Frames(1);
+    for (int i = 0; i < 5; ++i) {
+        const bool falls = i != 1 && i != 3;
+        EXPECT_EQ(bodies[static_cast<size_t>(i)]->GetTransform().Position().y < 10.0f, falls) << i;
+    }
+    bodies[3]->SetEnabled(true);
+    EXPECT_EQ(World().BodyCount(), 4u);
+    engine.Destroy(bodies[0]->Object());
+    Frames(1);
+    EXPECT_EQ(World().BodyCount(), 3u);
+    EXPECT_LT(bodies[3]->GetTransform().Position().y, 10.0f) << "a body back in the world falls again";
+    EXPECT_EQ(bodies[1]->GetTransform().Position().y, 10.0f);
+    // Many bodies coming and going between steps leave the count right.
+    for (int round = 0; round < 200; ++round) {
+        bodies[2]->SetEnabled(false);
+        bodies[2]->SetEnabled(true);
+    }
+    EXPECT_EQ(World().BodyCount(), 3u);
+}
+
+TEST_F(PhysicsTest, QueriesSeeAMovedColliderWhateverMovedAfterIt) {
+    GameObject& ball = Ball("ball", {0, 0, 0});
+    GameObject& carrier = Make("carrier", {0, 0, 0});
+    Ball("carried", {0, 0, 10}).GetTransform().SetParent(&carrier.GetTransform());
+    GameObject& plain = Make("plain", {0, 0, 0});
+    ASSERT_EQ(Names(World().OverlapSphere({0, 0, 0}, 0.1f)), std::vector<std::string>{"ball"});
+
+    ball.GetTransform().SetPosition({20, 0, 0});
+    carrier.GetTransform().SetPosition({0, 0, 30}); // moves the carried ball, which has a collider, to z 40
+    plain.GetTransform().SetPosition({5, 5, 5});    // the last change: of an object without one
+    EXPECT_TRUE(World().OverlapSphere({0, 0, 0}, 0.1f).empty());
+    EXPECT_EQ(Names(World().OverlapSphere({20, 0, 0}, 0.1f)), std::vector<std::string>{"ball"});
+    EXPECT_EQ(Names(World().OverlapSphere({0, 0, 40}, 0.1f)), std::vector<std::string>{"carried"});
+    EXPECT_TRUE(World().Raycast({20, 0, -5}, {0, 0, 1}, 10.0f).has_value());
+}
