@@ -6,6 +6,7 @@
 #include "game/core/SaveRecordJson.h"
 #include "game/core/TutorialData.h"
 #include "tests/TempDir.h"
+#include "tests/app/GameProcess.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,29 +22,6 @@ namespace {
 // A careful player leaves the first world after 9 runs with the shipped content and the
 // default seed (after 9, 12 and 10 with seeds 1 to 3); about 23 s of CPU in the debug build.
 constexpr int RUNS = 15;
-
-struct RunResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunGame(const TempDir& dir, const std::string& arguments) {
-    const std::string out = dir.File("stdout.txt");
-    const std::string err = dir.File("stderr.txt");
-    const std::string command = "timeout -k 10 900 env -u DISPLAY -u WAYLAND_DISPLAY " +
-                                std::string(IRONBORE_BINARY) + " " + arguments + " >" + out + " 2>" + err;
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::Read(out), TempDir::Read(err)};
-}
-
-std::vector<std::string> Lines(const std::string& text, const std::string& start) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(start, 0) == 0) lines.push_back(line.substr(start.size()));
-    return lines;
-}
 
 /// The stored text of a key, through the save tool; the trailing newline dropped.
 std::string Stored(const TempDir& dir, const std::string& data, const char* key) {

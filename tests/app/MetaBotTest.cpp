@@ -5,6 +5,7 @@
 #include "game/menu/MainMenu.h"
 #include "game/meta/WeaponCardData.h"
 #include "tests/TempDir.h"
+#include "tests/app/GameProcess.h"
 #include "tests/game/GameFixture.h"
 
 #include <cstdlib>
@@ -17,27 +18,6 @@
 namespace {
 
 constexpr int RUNS = 10; // about 10 s of CPU in the debug build
-
-struct RunResult {
-    int code = -1;
-    std::string err;
-};
-
-RunResult RunGame(const TempDir& dir, const std::string& arguments) {
-    const std::string err = dir.File("stderr.txt");
-    const std::string command = "timeout -k 10 600 env -u DISPLAY -u WAYLAND_DISPLAY " +
-                                std::string(IRONBORE_BINARY) + " " + arguments + " >/dev/null 2>" + err;
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::Read(err)};
-}
-
-std::vector<std::string> Lines(const std::string& text, const std::string& start) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(start, 0) == 0) lines.push_back(line.substr(start.size()));
-    return lines;
-}
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
