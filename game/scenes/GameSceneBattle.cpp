@@ -39,11 +39,9 @@ namespace game {
 
 namespace {
 
-const glm::vec4 WHITE(1.0f);
 const glm::vec4 SHADE(0.0f, 0.0f, 0.0f, 0.55f);
 const glm::vec4 TRACK_COLOR(0.15f, 0.15f, 0.18f, 0.85f);
 const glm::vec4 PROGRESS_COLOR(0.35f, 0.85f, 0.35f, 1.0f);
-const glm::vec4 BUTTON_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
 const glm::vec4 BOOST_COLOR(1.0f, 0.55f, 0.1f, 1.0f);
 constexpr int MENU_SORT_ORDER = 0;
 constexpr int BATTLE_SORT_ORDER = 10;
@@ -52,14 +50,6 @@ constexpr int SAVE_STATUS_SORT_ORDER = 30; // above everything: the player must 
 const glm::vec4 WARNING_COLOR(1.0f, 0.45f, 0.35f, 1.0f);
 const glm::vec3 PARKED_MARKER(0.0f, -100.0f, -100.0f);
 constexpr float MESSAGE_CANVAS_SCALE = 0.01f; // world units per canvas unit of the floating messages
-
-engine::Button& AddButton(engine::Scene& scene, const std::string& name, engine::RectTransform& parent,
-                          const Layout& layout, const std::string& label, int fontSize = 56) {
-    engine::RectTransform& rect = Element(scene, name, parent, layout);
-    AddImage(rect, "button").SetType(engine::ImageType::Sliced);
-    AddText(FullScreen(scene, "Label", rect), label, fontSize).SetColor(BUTTON_LABEL_COLOR);
-    return rect.Object().AddComponent<engine::Button>();
-}
 
 engine::RectTransform& ScreenCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
     auto& rect = engine::RectTransform::Create(scene, name);
@@ -168,7 +158,8 @@ EndMenu& BuildEndMenu(engine::Scene& scene) {
         &AddText(Element(scene, "Reward", panel, {{0.5f, 0.5f}, {70.0f, 30.0f}, {320.0f, 110.0f}}), "0", 80,
                  WHITE, engine::TextAnchor::MiddleLeft);
     menu.continueButton = &AddButton(scene, "ContinueButton", panel,
-                                     {{0.5f, 0.0f}, {0.0f, 60.0f}, {440.0f, 140.0f}}, "Continue");
+                                     {{0.5f, 0.0f}, {0.0f, 60.0f}, {440.0f, 140.0f}}, "Continue")
+                               .button;
     canvas.Object().SetActive(false);
     return menu;
 }
@@ -248,7 +239,8 @@ void BuildBattle(GameSceneContext& ctx) {
 
     auto& pause = battleCanvas.Object().AddComponent<PauseMenu>();
     pause.pauseButton = &AddButton(scene, "PauseButton", battleCanvas,
-                                   {{1.0f, 1.0f}, {-40.0f, -60.0f}, {120.0f, 120.0f}}, "II");
+                                   {{1.0f, 1.0f}, {-40.0f, -60.0f}, {120.0f, 120.0f}}, "II")
+                             .button;
     engine::RectTransform& pausePanel = FullScreen(scene, "PauseMenu", battleCanvas);
     AddImage(pausePanel, "white", SHADE);
     // The buttons sit on a panel of their own, as in the end menu, not straight on the game.
@@ -258,9 +250,11 @@ void BuildBattle(GameSceneContext& ctx) {
     AddText(Element(scene, "Title", pauseBox, {{0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 120.0f}}), "Paused",
             80);
     pause.continueBtn = &AddButton(scene, "ContinueButton", pauseBox,
-                                   {{0.5f, 0.5f}, {0.0f, 40.0f}, {480.0f, 140.0f}}, "Continue");
+                                   {{0.5f, 0.5f}, {0.0f, 40.0f}, {480.0f, 140.0f}}, "Continue")
+                             .button;
     pause.exitBtn =
-        &AddButton(scene, "ExitButton", pauseBox, {{0.5f, 0.5f}, {0.0f, -160.0f}, {480.0f, 140.0f}}, "Exit");
+        &AddButton(scene, "ExitButton", pauseBox, {{0.5f, 0.5f}, {0.0f, -160.0f}, {480.0f, 140.0f}}, "Exit")
+             .button;
     // Opens the settings screen, which the main menu's builder makes and wires to it.
     AddButton(scene, "PauseSettingsButton", pauseBox, {{0.5f, 0.5f}, {0.0f, -320.0f}, {480.0f, 140.0f}},
               "Settings");
@@ -324,7 +318,8 @@ void BuildBattle(GameSceneContext& ctx) {
     }
     auto& battleMenu = scene.CreateObject("BattleMenu").AddComponent<BattleMenu>();
     battleMenu.startButton = &AddButton(scene, "StartButton", metaCanvas,
-                                        {{0.5f, 0.0f}, {0.0f, 320.0f}, {560.0f, 180.0f}}, "Start", 80);
+                                        {{0.5f, 0.0f}, {0.0f, 320.0f}, {560.0f, 180.0f}}, "Start", 80)
+                                  .button;
     battleMenu.battleManager = &battleManager;
     battleMenu.metaCanvas = &metaCanvas.Object();
     battleMenu.menuCamera = &menuCamera;

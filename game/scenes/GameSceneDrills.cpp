@@ -29,7 +29,6 @@ namespace game {
 
 namespace {
 
-const glm::vec4 WHITE(1.0f);
 const glm::vec4 BACKGROUND_COLOR(0.1f, 0.11f, 0.14f, 1.0f);
 const glm::vec4 CELL_COLOR(1.6f, 1.7f, 1.9f, 1.0f); // lightens the dark panel sprite
 const glm::vec4 WAGON_CELL_COLOR(2.0f, 1.6f, 1.0f, 1.0f);
@@ -37,7 +36,6 @@ const glm::vec4 LOCKED_CELL_COLOR(0.7f, 0.7f, 0.75f, 1.0f);
 const glm::vec4 TRASH_COLOR(0.55f, 0.2f, 0.2f, 1.0f);
 const glm::vec4 TRASH_DRAG_COLOR(0.95f, 0.35f, 0.3f, 1.0f);
 const glm::vec4 LABEL_COLOR(0.85f, 0.87f, 0.92f, 1.0f);
-const glm::vec4 BUTTON_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
 
 constexpr int GRID_COLUMNS = 4;
 constexpr int LOCKED_CELLS = 3; // the last cells of the grid, in saving order

@@ -33,7 +33,6 @@ namespace game {
 namespace {
 
 constexpr int CARDS_SORT_ORDER = 15; // above the battle screen, below the end menu
-const glm::vec4 WHITE(1.0f);
 const glm::vec4 TRACK_COLOR(0.15f, 0.15f, 0.18f, 0.85f);
 const glm::vec4 EXP_COLOR(0.3f, 0.75f, 1.0f, 1.0f);
 const glm::vec4 GEM_COLOR(0.25f, 1.0f, 0.45f, 1.0f);

@@ -37,7 +37,6 @@ namespace game {
 
 namespace {
 
-const glm::vec4 WHITE(1.0f);
 const glm::vec4 SHADE(0.0f, 0.0f, 0.0f, 0.55f);
 const glm::vec4 BAR_COLOR(0.1f, 0.1f, 0.13f, 0.92f);
 const glm::vec4 SELECTOR_COLOR(1.0f, 0.85f, 0.3f, 0.9f);
@@ -45,24 +44,9 @@ const glm::vec4 TRACK_COLOR(0.15f, 0.15f, 0.18f, 0.85f);
 const glm::vec4 PROGRESS_COLOR(0.35f, 0.85f, 0.35f, 1.0f);
 const glm::vec4 INDICATOR_COLOR(0.95f, 0.2f, 0.2f, 1.0f);
 const glm::vec4 LOCKED_SHADE(0.0f, 0.0f, 0.0f, 0.5f);
-const glm::vec4 BUTTON_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
 constexpr int SETTINGS_SORT_ORDER = 15; // over the menus and the battle screen, under the end menu
 constexpr float MAP_PAGE_STEP = 900.0f; // the next world's page peeks in at the edge
 const glm::vec2 MAP_PAGE_SIZE(800.0f, 520.0f);
-
-struct LabelledButton {
-    engine::Button& button;
-    engine::Text& label;
-};
-
-LabelledButton AddButton(engine::Scene& scene, const std::string& name, engine::RectTransform& parent,
-                         const Layout& layout, const std::string& label, int fontSize = 48) {
-    engine::RectTransform& rect = Element(scene, name, parent, layout);
-    AddImage(rect, "button").SetType(engine::ImageType::Sliced);
-    engine::Text& text = AddText(FullScreen(scene, "Label", rect), label, fontSize);
-    text.SetColor(BUTTON_LABEL_COLOR);
-    return {rect.Object().AddComponent<engine::Button>(), text};
-}
 
 /// The panel of that name under the menus' canvas, or an empty hidden one in its place.
 engine::GameObject& ScreenPanel(engine::Scene& scene, const char* name, engine::RectTransform& metaCanvas) {
@@ -139,7 +123,7 @@ WorldProgressBar& BuildWorldProgress(engine::Scene& scene, engine::RectTransform
     return bar;
 }
 
-struct TabSpec {
+struct TabEntry {
     const char* name;
     const char* title;
     const char* icon;
@@ -148,7 +132,7 @@ struct TabSpec {
 };
 
 BottomPanel& BuildTabBar(engine::Scene& scene, engine::RectTransform& metaCanvas, MainMenu& menu,
-                         const std::vector<TabSpec>& tabs) {
+                         const std::vector<TabEntry>& tabs) {
     constexpr float TAB_WIDTH = 340.0f;
     constexpr float TAB_GAP = 20.0f;
     engine::RectTransform& barRect = engine::RectTransform::Create(scene, "BottomPanel", metaCanvas);
@@ -167,10 +151,10 @@ BottomPanel& BuildTabBar(engine::Scene& scene, engine::RectTransform& metaCanvas
 
     const float first = -0.5f * static_cast<float>(tabs.size() - 1) * (TAB_WIDTH + TAB_GAP);
     for (size_t i = 0; i < tabs.size(); ++i) {
-        const TabSpec& spec = tabs[i];
+        const TabEntry& entry = tabs[i];
         const float x = first + static_cast<float>(i) * (TAB_WIDTH + TAB_GAP);
         engine::RectTransform& rect =
-            Element(scene, spec.name, barRect, {{0.5f, 0.5f}, {x, 0.0f}, {TAB_WIDTH, 136.0f}});
+            Element(scene, entry.name, barRect, {{0.5f, 0.5f}, {x, 0.0f}, {TAB_WIDTH, 136.0f}});
         AddImage(rect, "button").SetType(engine::ImageType::Sliced);
         rect.Object().AddComponent<engine::Button>();
         auto& tab = rect.Object().AddComponent<MainMenuButton>();
@@ -187,11 +171,11 @@ BottomPanel& BuildTabBar(engine::Scene& scene, engine::RectTransform& metaCanvas
         tab.indicator = &dot.Object();
 
         TabMenuItem item;
-        item.title = spec.title;
-        item.icon = spec.icon;
-        item.menuType = spec.type;
+        item.title = entry.title;
+        item.icon = entry.icon;
+        item.menuType = entry.type;
         item.tabMenuButton = &tab;
-        item.menuObject = spec.screen;
+        item.menuObject = entry.screen;
         menu.tabsMenu.push_back(item);
     }
     return panel;
@@ -314,7 +298,7 @@ void BuildMainMenu(GameSceneContext& ctx) {
 
     SettingsMenu& settings = BuildSettingsScreen(scene, ctx.services);
     engine::Button& settingsButton = AddButton(scene, "SettingsButton", *metaCanvas,
-                                               {{1.0f, 1.0f}, {-40.0f, -60.0f}, {110.0f, 110.0f}}, "")
+                                               {{1.0f, 1.0f}, {-40.0f, -60.0f}, {110.0f, 110.0f}}, "", 48)
                                          .button;
     if (auto* rect = settingsButton.Object().GetComponent<engine::RectTransform>())
         AddImage(Element(scene, "Icon", *rect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}}), "gear")

@@ -30,7 +30,6 @@ namespace {
 constexpr int TUTORIAL_SORT_ORDER = 12; // above the battle screen (10), below the cards (15)
 const glm::vec4 DIM_COLOR(0.0f, 0.0f, 0.0f, 0.65f);
 const glm::vec4 CLEAR(0.0f);
-const glm::vec4 SKIP_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
 // Far enough past any screen edge: the shades hang off the hole's sides and follow it.
 constexpr float SHADE_REACH = 8000.0f;
 
@@ -116,7 +115,7 @@ engine::Button& BuildSkipButton(engine::Scene& scene, TutorialOverlay& overlay) 
     label.SetText("Skip");
     label.SetFontSize(56);
     label.SetAlignment(engine::TextAnchor::MiddleCenter);
-    label.SetColor(SKIP_LABEL_COLOR);
+    label.SetColor(BUTTON_LABEL_COLOR);
     label.SetRaycastTarget(false);
     overlay.alwaysShown.push_back(&rect.Object());
     return rect.Object().AddComponent<engine::Button>();

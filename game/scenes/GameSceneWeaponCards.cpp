@@ -38,7 +38,6 @@ namespace game {
 
 namespace {
 
-const glm::vec4 WHITE(1.0f);
 const glm::vec4 BACKGROUND(0.07f, 0.08f, 0.12f, 0.97f);
 const glm::vec4 RIM_COLOR(0.95f, 0.75f, 0.25f, 1.0f);
 const glm::vec4 WEDGE_COLORS[2] = {{0.23f, 0.36f, 0.62f, 1.0f}, {0.16f, 0.25f, 0.45f, 1.0f}};
@@ -48,7 +47,6 @@ const glm::vec4 CARD_COLOR(0.2f, 0.22f, 0.3f, 1.0f);
 const glm::vec4 TRACK_COLOR(0.1f, 0.1f, 0.13f, 0.9f);
 const glm::vec4 PROGRESS_COLOR(0.35f, 0.85f, 0.35f, 1.0f);
 const glm::vec4 LOCK_COLOR(0.03f, 0.03f, 0.05f, 0.82f);
-const glm::vec4 BUTTON_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
 const glm::vec4 SHADE(0.0f, 0.0f, 0.0f, 0.7f);
 
 static_assert(content::LuckyWheelConfig::SECTOR_COUNT == WeaponUpgradesMenu::PRIZES_PER_DEAL,

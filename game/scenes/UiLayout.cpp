@@ -1,6 +1,7 @@
 #include "game/scenes/UiLayout.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -44,6 +45,14 @@ engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int 
     label.SetAlignment(alignment);
     label.SetRaycastTarget(false);
     return label;
+}
+
+LabelledButton AddButton(engine::Scene& scene, const std::string& name, engine::RectTransform& parent,
+                         const Layout& layout, const std::string& label, int fontSize) {
+    engine::RectTransform& rect = Element(scene, name, parent, layout);
+    AddImage(rect, "button").SetType(engine::ImageType::Sliced);
+    engine::Text& text = AddText(FullScreen(scene, "Label", rect), label, fontSize, BUTTON_LABEL_COLOR);
+    return {rect.Object().AddComponent<engine::Button>(), text};
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include <string>
 
 namespace engine {
+class Button;
 class Image;
 class RectTransform;
 class Scene;
@@ -29,6 +30,10 @@ engine::RectTransform& Element(engine::Scene& scene, const std::string& name, en
 engine::RectTransform& FullScreen(engine::Scene& scene, const std::string& name,
                                   engine::RectTransform& parent);
 
+/// The screens' shared colours: plain white, and the dark label on a green button.
+inline const glm::vec4 WHITE(1.0f);
+inline const glm::vec4 BUTTON_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
+
 /// A picture on the element. It catches the pointer unless `raycast` is false, as a
 /// button's face or a backdrop must and a decoration must not.
 engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite,
@@ -38,5 +43,13 @@ engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite,
 engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size,
                       glm::vec4 color = glm::vec4(1.0f),
                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+struct LabelledButton {
+    engine::Button& button;
+    engine::Text& label;
+};
+/// A green button with a centred label.
+LabelledButton AddButton(engine::Scene& scene, const std::string& name, engine::RectTransform& parent,
+                         const Layout& layout, const std::string& label, int fontSize = 56);
 
 } // namespace game
