@@ -108,19 +108,25 @@ std::vector<glm::vec3> QueryPoints(size_t n) {
 
 // ---- the brute force ----------------------------------------------------------------------
 
+/// The lanes k to k + LANES - 1 whose sphere, its radius grown by `grow`, reaches (x, y, z).
+__attribute__((target("avx2,fma"), always_inline)) inline unsigned
+TouchingLanes(const Crowd& c, size_t k, __m256 x, __m256 y, __m256 z, __m256 grow) {
+    const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(&c.x[k]), x);
+    const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(&c.y[k]), y);
+    const __m256 dz = _mm256_sub_ps(_mm256_loadu_ps(&c.z[k]), z);
+    const __m256 reach = _mm256_add_ps(_mm256_loadu_ps(&c.r[k]), grow);
+    const __m256 d2 = _mm256_fmadd_ps(dx, dx, _mm256_fmadd_ps(dy, dy, _mm256_mul_ps(dz, dz)));
+    return static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(reach, reach), _CMP_LE_OQ)));
+}
+
 __attribute__((target("avx2,fma"))) size_t QueryAvx2(const Crowd& c, glm::vec3 p, float radius,
                                                      uint32_t* out) {
     const __m256 px = _mm256_set1_ps(p.x), py = _mm256_set1_ps(p.y), pz = _mm256_set1_ps(p.z);
     const __m256 pr = _mm256_set1_ps(radius);
     size_t found = 0;
     for (size_t k = 0; k < c.n; k += LANES) {
-        const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(&c.x[k]), px);
-        const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(&c.y[k]), py);
-        const __m256 dz = _mm256_sub_ps(_mm256_loadu_ps(&c.z[k]), pz);
-        const __m256 reach = _mm256_add_ps(_mm256_loadu_ps(&c.r[k]), pr);
-        const __m256 d2 = _mm256_fmadd_ps(dx, dx, _mm256_fmadd_ps(dy, dy, _mm256_mul_ps(dz, dz)));
-        unsigned mask = static_cast<unsigned>(
-            _mm256_movemask_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(reach, reach), _CMP_LE_OQ)));
+        unsigned mask = TouchingLanes(c, k, px, py, pz, pr);
         for (; mask; mask &= mask - 1)
             out[found++] = static_cast<uint32_t>(k + static_cast<size_t>(__builtin_ctz(mask)));
     }
@@ -147,13 +153,7 @@ __attribute__((target("avx2,fma"))) void PairsAvx2(const Crowd& c,
         const __m256 ax = _mm256_set1_ps(c.x[a]), ay = _mm256_set1_ps(c.y[a]), az = _mm256_set1_ps(c.z[a]);
         const __m256 ar = _mm256_add_ps(_mm256_set1_ps(c.r[a]), skin);
         for (size_t b = a + 1; b < c.n; b += LANES) {
-            const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(&c.x[b]), ax);
-            const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(&c.y[b]), ay);
-            const __m256 dz = _mm256_sub_ps(_mm256_loadu_ps(&c.z[b]), az);
-            const __m256 reach = _mm256_add_ps(_mm256_loadu_ps(&c.r[b]), ar);
-            const __m256 d2 = _mm256_fmadd_ps(dx, dx, _mm256_fmadd_ps(dy, dy, _mm256_mul_ps(dz, dz)));
-            unsigned mask = static_cast<unsigned>(
-                _mm256_movemask_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(reach, reach), _CMP_LE_OQ)));
+            unsigned mask = TouchingLanes(c, b, ax, ay, az, ar);
             for (; mask; mask &= mask - 1) {
                 const size_t other = b + static_cast<size_t>(__builtin_ctz(mask));
                 if (other < c.n) out.emplace_back(static_cast<uint32_t>(a), static_cast<uint32_t>(other));
