@@ -28,8 +28,9 @@ GameSession::GameSession(const std::filesystem::path& dataDirectory, uint64_t se
 #endif
 
 GameSession::GameSession(engine::OpenedSaveStore opened, const std::filesystem::path& eventsFile,
-                         uint64_t seed, const content::GameContent& content, const game::SoundLibrary* sounds)
-    : _events(eventsFile) {
+                         uint64_t seed, const content::GameContent& content, const game::SoundLibrary* sounds,
+                         std::uintmax_t eventsMaxBytes)
+    : _events(eventsFile, eventsMaxBytes) {
     Setup(std::move(opened), seed, content, sounds);
 }
 

@@ -19,8 +19,9 @@ namespace content {
 struct GameContent;
 }
 namespace game {
+class SaveTransfer;
 struct SoundLibrary;
-}
+} // namespace game
 
 #include <cstdint>
 #include <filesystem>
@@ -37,8 +38,10 @@ class GameSession {
                 const content::GameContent& content, const game::SoundLibrary* sounds = nullptr);
     /// A session on a store the host opened and locked itself (the browser keeps the save in
     /// its own storage, and its page keeps a second tab off it); events go to `eventsFile`.
+    /// The events file moves aside at eventsMaxBytes, as on the desktop (see FileLineSink).
     GameSession(engine::OpenedSaveStore opened, const std::filesystem::path& eventsFile, uint64_t seed,
-                const content::GameContent& content, const game::SoundLibrary* sounds = nullptr);
+                const content::GameContent& content, const game::SoundLibrary* sounds = nullptr,
+                std::uintmax_t eventsMaxBytes = FileLineSink::DEFAULT_MAX_BYTES);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -50,6 +53,9 @@ class GameSession {
     void Frame(float realDeltaSeconds) { _engine.Frame(realDeltaSeconds); }
     /// Shows the frame-time label from the first scene on (F3 toggles it in any case).
     void SetShowFrameTime(bool show) { _frameTimeShown = show; }
+    /// The host's export and import of the save, offered on the settings screen (set before
+    /// Start; it must outlive the session's scenes).
+    void SetSaveTransfer(game::SaveTransfer* transfer) { _services.saveTransfer = transfer; }
     /// The player's full-screen setting as the game last applied it (false before that).
     bool FullscreenWanted() const { return _fullscreenWanted; }
 

@@ -57,6 +57,10 @@ class StoragePrefsStore final : public engine::PrefsStore {
     void SetMany(const std::vector<std::pair<std::string, engine::PrefsValue>>& entries) override {
         Put(entries);
     }
+    /// The store becomes exactly these entries, in one write (a save brought in whole).
+    void ReplaceAll(const std::vector<std::pair<std::string, engine::PrefsValue>>& entries) {
+        Store({entries.begin(), entries.end()});
+    }
     /// Copies the record to "<record>.bak".
     bool Backup(std::string& error) override;
 

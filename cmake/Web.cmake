@@ -59,8 +59,12 @@ target_link_libraries(game PUBLIC engine content)
 ironbore_web_layer(render render Window.cpp DesktopInput.cpp SdlAudio.cpp Frontend.cpp PngFile.cpp)
 target_link_libraries(render PUBLIC engine)
 
+# The page shares the save tool's dump format and checks, and the demo's bot (?demo).
 add_library(app STATIC app/GameSession.cpp app/FocusPause.cpp app/StoragePrefsStore.cpp
-                       app/DataDirectory.cpp app/FileLineSink.cpp app/WebHost.cpp app/WebStorage.cpp)
+                       app/DataDirectory.cpp app/FileLineSink.cpp app/PrefsTool.cpp
+                       app/Demo.cpp app/HeadlessHost.cpp app/MetaBot.cpp app/TutorialBot.cpp
+                       app/WebHost.cpp app/WebStorage.cpp app/WebOptions.cpp app/WebSaveTransfer.cpp
+                       app/WebEventLog.cpp)
 target_link_libraries(app PUBLIC game render)
 
 file(GLOB web_content CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json)
@@ -90,8 +94,37 @@ target_link_options(ironbore PRIVATE
   "SHELL:-s INITIAL_MEMORY=67108864"
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s MINIFY_HTML=0"
-  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_ironbore_state"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_ironbore_state,_ironbore_rect,_ironbore_import_save"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency"
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
   ${web_preload})
 set_property(TARGET ironbore APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html ${web_content})
+
+# The installable, offline page: a manifest, app icons painted by the game's own art code
+# (a small tool of ours, run under Node.js at build time) and a service worker that keeps the
+# page's files by their content hashes.
+add_executable(ironbore-icons app/WebIcons.cpp render/PngFile.cpp)
+set_property(TARGET ironbore-icons PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
+target_link_libraries(ironbore-icons PRIVATE render)
+set_target_properties(ironbore-icons PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+target_link_options(ironbore-icons PRIVATE -Os "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1"
+                                           "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s EXIT_RUNTIME=1")
+set(WEB_PAGE ${CMAKE_BINARY_DIR}/page)
+set(WEB_ICON_SIZES 192 512)
+set(web_icons)
+foreach(size ${WEB_ICON_SIZES})
+  list(APPEND web_icons ${WEB_PAGE}/icon-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${web_icons}
+  COMMAND node --no-experimental-fetch $<TARGET_FILE:ironbore-icons> ${WEB_PAGE} ${WEB_ICON_SIZES}
+  DEPENDS ironbore-icons VERBATIM)
+add_custom_command(OUTPUT ${WEB_PAGE}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${WEB_PAGE}/manifest.webmanifest
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ironbore VERBATIM)
+# Written last: it lists every file of the page with its hash.
+add_custom_command(OUTPUT ${WEB_PAGE}/service-worker.js
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/offline.mjs ${WEB_PAGE}
+  DEPENDS ironbore ${web_icons} ${WEB_PAGE}/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/offline.mjs
+          ${CMAKE_SOURCE_DIR}/web/service-worker.js
+  VERBATIM)
+add_custom_target(offline-page ALL DEPENDS ${WEB_PAGE}/service-worker.js)

@@ -189,6 +189,15 @@ Renderer::~Renderer() {
     glDeleteFramebuffers(1, &_fbo);
 }
 
+void Renderer::Forget() {
+    for (GlProgram* program : {_meshProgram.get(), _particleProgram.get(), _uiProgram.get()})
+        if (program) program->Forget();
+    _meshes = {};
+    _instanceBuffer = _particleVao = _particleCorners = _particleBuffer = _uiVao = _uiBuffer = 0;
+    _worldTextures = _atlasTexture = _fontTexture = 0;
+    _fbo = _fboColor = _fboDepth = 0;
+}
+
 std::string Renderer::Init(const RenderAssets& assets) {
     _initialised = true; // from here on a failure may leave GL objects to free
     const ArtLibrary& art = assets.Art();

@@ -44,6 +44,11 @@ class Renderer {
     /// The assets must outlive the renderer.
     std::string Init(const RenderAssets& assets);
 
+    /// The context was lost, and every GL object with it: drops their names without deleting
+    /// them (nothing of the old context may be touched). Init, on the context once it is
+    /// back, builds everything again.
+    void Forget();
+
     /// Renders into an offscreen target of this size from now on (screenshots); 0×0 returns
     /// to the window's framebuffer.
     std::string SetOffscreenTarget(int width, int height);

@@ -28,6 +28,27 @@ std::string WebFrontend::Open() {
     Resize();
     if (std::string e = _assets.Load(); !e.empty()) return e;
     if (std::string e = _renderer.Init(_assets); !e.empty()) return e;
+    ++_builds;
+    return {};
+}
+
+void WebFrontend::ContextLost() {
+    _lost = true;
+    _renderer.Forget();
+}
+
+std::string WebFrontend::ContextRestored() {
+    if (emscripten_webgl_make_context_current(_context) != EMSCRIPTEN_RESULT_SUCCESS)
+        return "the restored WebGL 2 context cannot be made current";
+    // The loss itself is reported once as an error; it says nothing about the new resources.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    _drawable = glm::ivec2(0); // the canvas's drawing buffer is set again
+    Resize();
+    _renderer.Forget(); // whatever a failed rebuild left is gone with the context as well
+    if (std::string e = _renderer.Init(_assets); !e.empty()) return e;
+    _lost = false;
+    ++_builds;
     return {};
 }
 
@@ -45,6 +66,7 @@ void WebFrontend::Resize() {
 }
 
 void WebFrontend::Present(const RenderList& list) {
+    if (_lost) return;
     _renderer.Draw(list, GameViewport(), _drawable.x, _drawable.y);
 }
 

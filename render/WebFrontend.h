@@ -38,11 +38,24 @@ class WebFrontend {
 
     Renderer& GetRenderer() { return _renderer; }
     const RenderAssets& Assets() const { return _assets; }
-    /// Draws the frame; the browser shows it when the animation callback returns.
+    /// Draws the frame; the browser shows it when the animation callback returns. Nothing is
+    /// drawn while the context is lost.
     void Present(const RenderList& list);
+
+    /// The browser took the context away (a GPU reset, a phone putting the tab aside): every
+    /// GPU resource went with it.
+    void ContextLost();
+    /// The context is back, empty: uploads the assets and builds the shaders again; returns
+    /// what failed, or "".
+    std::string ContextRestored();
+    bool IsContextLost() const { return _lost; }
+    /// How many times the GPU resources were built (1 after Open, one more per restore).
+    int Builds() const { return _builds; }
 
   private:
     int _context = 0;
+    bool _lost = false;
+    int _builds = 0;
     glm::ivec2 _cssSize{0}, _drawable{0};
     RenderAssets _assets;
     Renderer _renderer; // after the context in the members, so destroyed before it

@@ -40,6 +40,8 @@ void SettingsMenu::OnCreate() {
         fullscreenButton->onClick.AddListener(
             [this] { SetFullscreen(!SaveLoadSystem::CurrentSettings().fullscreen); });
     if (closeButton) closeButton->onClick.AddListener([this] { Hide(); });
+    if (exportButton && transfer) exportButton->onClick.AddListener([this] { transfer->Export(); });
+    if (importButton && transfer) importButton->onClick.AddListener([this] { transfer->Import(); });
     Apply(settings);
     ShowValues();
 }
@@ -89,6 +91,10 @@ void SettingsMenu::SetFullscreen(bool fullscreen) {
     SettingsData data = SaveLoadSystem::CurrentSettings();
     data.fullscreen = fullscreen;
     Store(data);
+}
+
+void SettingsMenu::ShowTransferResult(const std::string& text) {
+    if (transferText) transferText->SetText(text);
 }
 
 const char* SettingsMenu::FrameCapName(int frameCap) {

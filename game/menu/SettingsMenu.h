@@ -5,6 +5,8 @@
 // effect when the screen is created, at every load of the scene.
 #include "engine/core/Component.h"
 
+#include <string>
+
 namespace engine {
 class Button;
 class GameObject;
@@ -15,6 +17,15 @@ class Text;
 namespace game {
 
 struct SettingsData;
+
+/// A host's way to move the save out of the game and back in (the browser's page: a download
+/// and a file picker). The settings screen offers it only where the host has one.
+class SaveTransfer {
+  public:
+    virtual ~SaveTransfer() = default;
+    virtual void Export() = 0;
+    virtual void Import() = 0;
+};
 
 class SettingsMenu : public engine::Component {
   public:
@@ -30,6 +41,10 @@ class SettingsMenu : public engine::Component {
     engine::Button* fullscreenButton = nullptr; // absent where no window can go full screen
     engine::Text* fullscreenText = nullptr;
     engine::Button* closeButton = nullptr;
+    engine::Button* exportButton = nullptr; // with importButton, only where the host moves saves
+    engine::Button* importButton = nullptr;
+    engine::Text* transferText = nullptr; // what the last export or import did
+    SaveTransfer* transfer = nullptr;
     /// The host's full-screen wish, which the desktop host follows; absent headless.
     bool* fullscreenWanted = nullptr;
 
@@ -44,6 +59,9 @@ class SettingsMenu : public engine::Component {
     /// The next of the offered caps (30, 60, 120, none, then 30 again).
     void NextFrameCap();
     void SetFullscreen(bool fullscreen);
+
+    /// Says what an export or import did (or why it did nothing) under their buttons.
+    void ShowTransferResult(const std::string& text);
 
     /// "30", "60", "120" or "None".
     static const char* FrameCapName(int frameCap);

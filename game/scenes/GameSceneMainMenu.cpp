@@ -208,8 +208,10 @@ SettingsMenu& BuildSettingsScreen(engine::Scene& scene, const GameServices& serv
 
     engine::RectTransform& screen = FullScreen(scene, "SettingsScreen", canvasRect);
     AddImage(screen, "white", SHADE);
-    engine::RectTransform& box =
-        Element(scene, "SettingsPanel", screen, {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1300.0f}});
+    // A host that moves saves gets a row of export and import under the others.
+    const bool transfer = services.saveTransfer != nullptr;
+    engine::RectTransform& box = Element(scene, "SettingsPanel", screen,
+                                         {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, transfer ? 1540.0f : 1300.0f}});
     AddImage(box, "panel").SetType(engine::ImageType::Sliced);
     AddText(Element(scene, "Title", box, {{0.5f, 1.0f}, {0.0f, -40.0f}, {800.0f, 120.0f}}), "Settings", 80);
     AddText(Element(scene, "MusicLabel", box, {{0.5f, 1.0f}, {0.0f, -170.0f}, {720.0f, 70.0f}}), "Music", 48,
@@ -233,6 +235,17 @@ SettingsMenu& BuildSettingsScreen(engine::Scene& scene, const GameServices& serv
     LabelledButton fullscreen = row("FullscreenButton", -960.0f);
     settings.fullscreenButton = &fullscreen.button;
     settings.fullscreenText = &fullscreen.label;
+    if (transfer) {
+        settings.transfer = services.saveTransfer;
+        settings.exportButton = &AddButton(scene, "ExportSaveButton", box,
+                                           {{0.5f, 1.0f}, {-195.0f, -1100.0f}, {370.0f, 120.0f}}, "Export save", 44)
+                                     .button;
+        settings.importButton = &AddButton(scene, "ImportSaveButton", box,
+                                           {{0.5f, 1.0f}, {195.0f, -1100.0f}, {370.0f, 120.0f}}, "Import save", 44)
+                                     .button;
+        settings.transferText = &AddText(
+            Element(scene, "SaveTransferText", box, {{0.5f, 1.0f}, {0.0f, -1235.0f}, {800.0f, 90.0f}}), "", 34);
+    }
     settings.closeButton = &AddButton(scene, "CloseSettingsButton", box,
                                       {{0.5f, 0.0f}, {0.0f, 50.0f}, {480.0f, 130.0f}}, "Back", 56)
                                 .button;

@@ -8,6 +8,7 @@ struct GameContent;
 namespace game {
 
 class PublisherSdk;
+class SaveTransfer;
 struct SoundLibrary;
 
 struct GameServices {
@@ -23,6 +24,9 @@ struct GameServices {
     /// The player's full-screen setting, for a host with a window to follow; without it
     /// the setting is stored and nothing else happens.
     bool* fullscreenWanted = nullptr;
+    /// The host's export and import of the save, which the settings screen offers; without
+    /// it the screen has no such buttons.
+    SaveTransfer* saveTransfer = nullptr;
 };
 
 } // namespace game

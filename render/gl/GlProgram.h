@@ -18,6 +18,8 @@ class GlProgram {
     GLuint Id() const { return _id; }
     GLint Uniform(const char* name) const { return glGetUniformLocation(_id, name); }
     void Use() const { glUseProgram(_id); }
+    /// Drops the name of a program that went with a lost context, without deleting it.
+    void Forget() { _id = 0; }
 
   private:
     GLuint _id = 0;
