@@ -75,6 +75,9 @@ struct WebGame {
 
 WebGame* live = nullptr;
 
+/// The desktop window's default width, in pixels: the frame-time label is sized for it.
+constexpr float DESKTOP_WINDOW_WIDTH = 540.0f;
+
 /// A call sooner than this share of the target frame time after the last frame is skipped.
 constexpr double SKIP_FRACTION = 0.6;
 
@@ -187,6 +190,8 @@ int StartWeb(GameSession& session, const WebOptions& options, WebEventLog& event
     engine.SetRenderCallback([g](engine::Engine& e) {
         if (g->frontend.IsContextLost()) return;
         const render::Viewport vp = g->frontend.GameViewport();
+        // The frame-time label takes the share of the width it has in the desktop's window.
+        g->builder->SetGuiScale(static_cast<float>(vp.width) / DESKTOP_WINDOW_WIDTH);
         g->builder->Build(e, glm::vec2(vp.width, vp.height), g->list);
         g->frontend.Present(g->list);
     });
@@ -205,8 +210,8 @@ int StartWeb(GameSession& session, const WebOptions& options, WebEventLog& event
 } // namespace app
 
 /// What the page's tests and tools read of the running game, as one JSON object: frames
-/// drawn, the scene, time scale, whether a run is on, its pause menu open and a card offer
-/// waiting for a tap, the pause button's rectangle on the canvas in CSS pixels, the world and
+/// drawn, the scene, time scale, whether a run is on, its pause menu open, a card offer
+/// waiting for a tap and the run ended (won or lost), the pause button's rectangle on the canvas in CSS pixels, the world and
 /// level being played, the train's distance, the main menu's tab and the map's page, the
 /// tutorial step on screen, the graphics context (lost, and how often it was built) and the
 /// game's clock.
@@ -226,11 +231,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ironbore_state() {
     const game::TutorialStep* step = g && g->tutorialManager ? g->tutorialManager->CurrentStep() : nullptr;
     live->state = fmt::format(
         R"({{"frames":{},"scene":"{}","timeScale":{},"running":{},"pauseMenu":{},)"
-        R"("cards":{},"pauseButton":{},"world":{},"level":{},"distance":{:.3f},"menu":{},"mapPage":{},)"
+        R"("cards":{},"ended":{},"pauseButton":{},"world":{},"level":{},"distance":{:.3f},"menu":{},"mapPage":{},)"
         R"("tutorialStep":"{}","contextLost":{},"gpuBuilds":{},"gameTime":{:.3f}}})",
         live->frames, engine.GetScene().ActiveSceneName(), engine.GetTime().TimeScale(),
         g && g->battleManager && g->battleManager->IsRunning(), menu && menu->menu && menu->menu->ActiveSelf(),
-        cards && cards->IsShown() && cards->AcceptsTaps(), button,
+        cards && cards->IsShown() && cards->AcceptsTaps(), g && g->battleManager && g->battleManager->HasEnded(),
+        button,
         g && g->worldManager ? g->worldManager->WorldIndex() : -1,
         g && g->worldManager ? g->worldManager->LevelIndex() : -1,
         g && g->playerWagons ? g->playerWagons->GetTransform().Position().z : 0.0f,

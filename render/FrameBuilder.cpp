@@ -277,10 +277,11 @@ void FrameBuilder::AddGuiLabels(engine::Engine& engine, glm::vec2 screen, Render
     out.screenUi.SetTransform(UiDrawList::ScreenTransform(screen));
     for (const engine::GuiLayer::Label& l : labels) {
         // GUI rectangles are measured from the upper left.
-        const UiRect r{{l.rect.x, screen.y - l.rect.y - l.rect.height},
-                       {l.rect.x + l.rect.width, screen.y - l.rect.y}};
+        const float k = _guiScale;
+        const UiRect r{{l.rect.x * k, screen.y - (l.rect.y + l.rect.height) * k},
+                       {(l.rect.x + l.rect.width) * k, screen.y - l.rect.y * k}};
         TextStyle style;
-        style.size = static_cast<float>(l.style.fontSize);
+        style.size = static_cast<float>(l.style.fontSize) * k;
         style.color = l.style.textColor;
         style.alignment = l.style.alignment;
         out.screenUi.Text(_assets.GetFont(), l.text, r, style);

@@ -36,8 +36,12 @@ class FrameBuilder {
     void RegisterAssets(engine::AssetRegistry& assets);
     /// Fills the list for a picture of `screen` pixels.
     void Build(engine::Engine& engine, glm::vec2 screen, RenderList& out);
+    /// Sizes the immediate-mode labels (the frame-time label), whose rectangles and fonts are
+    /// in pixels: a host whose pixels are smaller keeps them the size they are elsewhere.
+    void SetGuiScale(float scale) { _guiScale = scale > 0.0f ? scale : 1.0f; }
 
   private:
+    float _guiScale = 1.0f;
     void AddMeshes(engine::Engine& engine, RenderList& out);
     void AddParticles(engine::Engine& engine, RenderList& out);
     void AddUi(engine::Engine& engine, glm::vec2 screen, RenderList& out);

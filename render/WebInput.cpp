@@ -3,6 +3,7 @@
 #include "render/WebFrontend.h"
 
 #include <cctype>
+#include <cstddef>
 #include <emscripten/html5.h>
 
 namespace render {
@@ -129,7 +130,13 @@ void WebInput::Poll(engine::Input& input, const WebFrontend& frontend) {
     const glm::ivec2 drawable = frontend.DrawableSize();
     const Viewport vp = frontend.GameViewport();
     input.SetScreenSize(glm::vec2(static_cast<float>(vp.width), static_cast<float>(vp.height)));
-    for (const Event& e : _queue) {
+    // A press goes to the game in a frame of its own, without the moves that came after it:
+    // the interface takes the pointer where it is at the frame, and a finger that moved on in
+    // the same frame (a quick swipe on a slow phone) would seem to have come down elsewhere.
+    size_t handled = 0;
+    for (; handled < _queue.size(); ++handled) {
+        const Event& e = _queue[handled];
+        if (handled > 0 && e.kind == Kind::Move && _queue[handled - 1].kind == Kind::Press) break;
         const glm::vec2 p = ToGamePixels(e.point, drawable);
         switch (e.kind) {
         case Kind::Press:
@@ -149,7 +156,7 @@ void WebInput::Poll(engine::Input& input, const WebFrontend& frontend) {
             break;
         }
     }
-    _queue.clear();
+    _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(handled));
 }
 
 } // namespace render

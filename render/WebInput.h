@@ -18,7 +18,8 @@ class WebInput {
   public:
     /// Listens on the page's canvas and window from now on; the object must stay in place.
     void Listen();
-    /// Hands the queued events to the input; sets the screen size to the game viewport's.
+    /// Hands the queued events to the input, up to the moves after a press, which wait for the
+    /// next frame; sets the screen size to the game viewport's.
     void Poll(engine::Input& input, const WebFrontend& frontend);
 
     /// A point on the canvas in fractions of its size (y down) to game pixels (y up from the

@@ -78,7 +78,7 @@ async function winRun(page) {
   const started = Date.now();
   for (;;) {
     const s = await state(page);
-    if (!s.running) return s;
+    if (s.ended || !s.running) return s;
     if (s.cards) await page.keyboard.press("1");
     else if (s.timeScale > 0 && !s.pauseMenu) await page.keyboard.press("w");
     if (Date.now() - started > WAIT_MS) throw new Error(`timed out waiting for the run to be won; last state ${JSON.stringify(s)}`);
@@ -148,44 +148,41 @@ function pointers(page, cdp) {
   const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
   const steps = (from, to, n) => Array.from({ length: n }, (_, i) => ({
     x: from.x + ((to.x - from.x) * (i + 1)) / n, y: from.y + ((to.y - from.y) * (i + 1)) / n }));
+  // The game's frames, not the clock: a slow machine draws few of them.
+  const frames = async (n) => {
+    const first = (await state(page)).frames;
+    while ((await state(page)).frames < first + n) await page.waitForTimeout(20);
+  };
+  const gesture = async (down, move, up, from, to) => {
+    await down(from);
+    await frames(2); // held still for a moment, as a finger or a hand is before it moves
+    for (const p of steps(from, to, 10)) {
+      await move(p);
+      await page.waitForTimeout(40);
+    }
+    await frames(2);
+    await up();
+    await frames(2);
+  };
   return {
     touch,
     async tap(point) {
       await touch("touchStart", [{ ...point, id: 1 }]);
-      await page.waitForTimeout(50);
+      await frames(1);
       await touch("touchEnd", []);
-      await page.waitForTimeout(100);
+      await frames(1);
     },
-    async drag(from, to) {
-      await touch("touchStart", [{ ...from, id: 1 }]);
-      await page.waitForTimeout(80);
-      for (const p of steps(from, to, 10)) {
-        await touch("touchMove", [{ ...p, id: 1 }]);
-        await page.waitForTimeout(40);
-      }
-      await page.waitForTimeout(80);
-      await touch("touchEnd", []);
-      await page.waitForTimeout(150);
-    },
+    drag: (from, to) => gesture((p) => touch("touchStart", [{ ...p, id: 1 }]), (p) => touch("touchMove", [{ ...p, id: 1 }]),
+                                () => touch("touchEnd", []), from, to),
     async click(point) {
       await page.mouse.move(point.x, point.y);
       await page.mouse.down();
-      await page.waitForTimeout(50);
+      await frames(1);
       await page.mouse.up();
-      await page.waitForTimeout(100);
+      await frames(1);
     },
-    async mouseDrag(from, to) {
-      await page.mouse.move(from.x, from.y);
-      await page.mouse.down();
-      await page.waitForTimeout(80);
-      for (const p of steps(from, to, 10)) {
-        await page.mouse.move(p.x, p.y);
-        await page.waitForTimeout(40);
-      }
-      await page.waitForTimeout(80);
-      await page.mouse.up();
-      await page.waitForTimeout(150);
-    },
+    mouseDrag: (from, to) => gesture(async (p) => { await page.mouse.move(p.x, p.y); await page.mouse.down(); },
+                                     (p) => page.mouse.move(p.x, p.y), () => page.mouse.up(), from, to),
   };
 }
 

@@ -239,7 +239,7 @@ void BuildBattle(GameSceneContext& ctx) {
 
     auto& pause = battleCanvas.Object().AddComponent<PauseMenu>();
     pause.pauseButton = &AddButton(scene, "PauseButton", battleCanvas,
-                                   {{1.0f, 1.0f}, {-40.0f, -60.0f}, {120.0f, 120.0f}}, "II")
+                                   {{1.0f, 1.0f}, {-40.0f, -60.0f}, {TOUCH_TARGET, TOUCH_TARGET}}, "II")
                              .button;
     engine::RectTransform& pausePanel = FullScreen(scene, "PauseMenu", battleCanvas);
     AddImage(pausePanel, "white", SHADE);

@@ -183,10 +183,14 @@ BottomPanel& BuildTabBar(engine::Scene& scene, engine::RectTransform& metaCanvas
 
 engine::Slider& AddSlider(engine::Scene& scene, const std::string& name, engine::RectTransform& parent,
                           float y) {
-    engine::RectTransform& rect = Element(scene, name, parent, {{0.5f, 1.0f}, {0.0f, y}, {720.0f, 44.0f}});
-    AddImage(rect, "white", TRACK_COLOR);
+    // A thin track in a band a finger can hit: the band is the slider, the track only shows.
+    constexpr float TRACK_HEIGHT = 44.0f;
+    engine::RectTransform& rect = Element(scene, name, parent, {{0.5f, 1.0f}, {0.0f, y}, {720.0f, TOUCH_TARGET}});
+    AddImage(rect, "white", glm::vec4(0.0f));
+    engine::RectTransform& track = Element(scene, "Track", rect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, TRACK_HEIGHT}});
+    AddImage(track, "white", TRACK_COLOR).SetRaycastTarget(false);
     auto& slider = rect.Object().AddComponent<engine::Slider>();
-    engine::Image& fill = AddImage(FullScreen(scene, "Fill", rect), "white", PROGRESS_COLOR);
+    engine::Image& fill = AddImage(FullScreen(scene, "Fill", track), "white", PROGRESS_COLOR);
     fill.SetType(engine::ImageType::Filled);
     fill.SetFillMethod(engine::FillMethod::Horizontal);
     fill.SetRaycastTarget(false);
@@ -211,40 +215,40 @@ SettingsMenu& BuildSettingsScreen(engine::Scene& scene, const GameServices& serv
     // A host that moves saves gets a row of export and import under the others.
     const bool transfer = services.saveTransfer != nullptr;
     engine::RectTransform& box = Element(scene, "SettingsPanel", screen,
-                                         {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, transfer ? 1540.0f : 1300.0f}});
+                                         {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, transfer ? 1560.0f : 1340.0f}});
     AddImage(box, "panel").SetType(engine::ImageType::Sliced);
     AddText(Element(scene, "Title", box, {{0.5f, 1.0f}, {0.0f, -40.0f}, {800.0f, 120.0f}}), "Settings", 80);
     AddText(Element(scene, "MusicLabel", box, {{0.5f, 1.0f}, {0.0f, -170.0f}, {720.0f, 70.0f}}), "Music", 48,
             WHITE, engine::TextAnchor::MiddleLeft);
-    settings.musicSlider = &AddSlider(scene, "MusicSlider", box, -270.0f);
-    AddText(Element(scene, "SoundLabel", box, {{0.5f, 1.0f}, {0.0f, -360.0f}, {720.0f, 70.0f}}), "Sound", 48,
+    settings.musicSlider = &AddSlider(scene, "MusicSlider", box, -240.0f);
+    AddText(Element(scene, "SoundLabel", box, {{0.5f, 1.0f}, {0.0f, -370.0f}, {720.0f, 70.0f}}), "Sound", 48,
             WHITE, engine::TextAnchor::MiddleLeft);
-    settings.soundSlider = &AddSlider(scene, "SoundSlider", box, -460.0f);
+    settings.soundSlider = &AddSlider(scene, "SoundSlider", box, -440.0f);
     const auto row = [&](const char* name, float y) {
-        return AddButton(scene, name, box, {{0.5f, 1.0f}, {0.0f, y}, {760.0f, 120.0f}}, "", 44);
+        return AddButton(scene, name, box, {{0.5f, 1.0f}, {0.0f, y}, {760.0f, TOUCH_TARGET}}, "", 44);
     };
-    LabelledButton damage = row("DamageNumbersButton", -540.0f);
+    LabelledButton damage = row("DamageNumbersButton", -580.0f);
     settings.damageNumbersButton = &damage.button;
     settings.damageNumbersText = &damage.label;
-    LabelledButton effects = row("ReducedEffectsButton", -680.0f);
+    LabelledButton effects = row("ReducedEffectsButton", -720.0f);
     settings.reducedEffectsButton = &effects.button;
     settings.reducedEffectsText = &effects.label;
-    LabelledButton frameCap = row("FrameCapButton", -820.0f);
+    LabelledButton frameCap = row("FrameCapButton", -860.0f);
     settings.frameCapButton = &frameCap.button;
     settings.frameCapText = &frameCap.label;
-    LabelledButton fullscreen = row("FullscreenButton", -960.0f);
+    LabelledButton fullscreen = row("FullscreenButton", -1000.0f);
     settings.fullscreenButton = &fullscreen.button;
     settings.fullscreenText = &fullscreen.label;
     if (transfer) {
         settings.transfer = services.saveTransfer;
         settings.exportButton = &AddButton(scene, "ExportSaveButton", box,
-                                           {{0.5f, 1.0f}, {-195.0f, -1100.0f}, {370.0f, 120.0f}}, "Export save", 44)
+                                           {{0.5f, 1.0f}, {-195.0f, -1140.0f}, {370.0f, TOUCH_TARGET}}, "Export save", 44)
                                      .button;
         settings.importButton = &AddButton(scene, "ImportSaveButton", box,
-                                           {{0.5f, 1.0f}, {195.0f, -1100.0f}, {370.0f, 120.0f}}, "Import save", 44)
+                                           {{0.5f, 1.0f}, {195.0f, -1140.0f}, {370.0f, TOUCH_TARGET}}, "Import save", 44)
                                      .button;
         settings.transferText = &AddText(
-            Element(scene, "SaveTransferText", box, {{0.5f, 1.0f}, {0.0f, -1235.0f}, {800.0f, 90.0f}}), "", 34);
+            Element(scene, "SaveTransferText", box, {{0.5f, 1.0f}, {0.0f, -1270.0f}, {800.0f, 90.0f}}), "", 34);
     }
     settings.closeButton = &AddButton(scene, "CloseSettingsButton", box,
                                       {{0.5f, 0.0f}, {0.0f, 50.0f}, {480.0f, 130.0f}}, "Back", 56)
@@ -311,7 +315,7 @@ void BuildMainMenu(GameSceneContext& ctx) {
 
     SettingsMenu& settings = BuildSettingsScreen(scene, ctx.services);
     engine::Button& settingsButton = AddButton(scene, "SettingsButton", *metaCanvas,
-                                               {{1.0f, 1.0f}, {-40.0f, -60.0f}, {110.0f, 110.0f}}, "", 48)
+                                               {{1.0f, 1.0f}, {-40.0f, -60.0f}, {TOUCH_TARGET, TOUCH_TARGET}}, "", 48)
                                          .button;
     if (auto* rect = settingsButton.Object().GetComponent<engine::RectTransform>())
         AddImage(Element(scene, "Icon", *rect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}}), "gear")

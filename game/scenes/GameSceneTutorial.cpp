@@ -107,7 +107,7 @@ TutorialOverlay& BuildOverlay(engine::Scene& scene) {
 
 engine::Button& BuildSkipButton(engine::Scene& scene, TutorialOverlay& overlay) {
     engine::RectTransform& rect = Element(scene, "SkipTutorial", *overlay.canvasRect,
-                                          {{1.0f, 1.0f}, {-40.0f, -185.0f}, {260.0f, 100.0f}});
+                                          {{1.0f, 1.0f}, {-40.0f, -190.0f}, {160.0f, TOUCH_TARGET}});
     auto& image = rect.Object().AddComponent<engine::Image>();
     image.SetSprite("button");
     image.SetType(engine::ImageType::Sliced);

@@ -18,6 +18,10 @@ class Text;
 
 namespace game {
 
+/// The smallest side of a control, in layout units: 44 CSS pixels on a small phone held
+/// upright (390 pixels wide, where the 1080 units of the layout's width are 390 pixels).
+inline constexpr float TOUCH_TARGET = 124.0f;
+
 struct Layout {
     glm::vec2 anchor{0.5f, 0.5f}; // anchors and pivot together
     glm::vec2 position{0.0f};
