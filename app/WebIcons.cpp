@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
         int size = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
         if (error != std::errc() || end != text.data() + text.size() || size < MIN_SIZE || size > MAX_SIZE) {
-            std::fprintf(stderr, "ironbore-icons: the size \"%s\" is not a whole number from %d to %d\n", argv[i],
-                         MIN_SIZE, MAX_SIZE);
+            std::fprintf(stderr, "ironbore-icons: the size \"%s\" is not a whole number from %d to %d\n",
+                         argv[i], MIN_SIZE, MAX_SIZE);
             return 2;
         }
         const std::string file = dir + "/icon-" + std::to_string(size) + ".png";

@@ -59,8 +59,8 @@ std::optional<WebOptions> ParseWebOptions(std::string_view query, std::string& p
         } else if (name == "demo") {
             options.demo = hasValue && !value.empty() ? ParseCardPolicy(value) : CardPolicy::Greedy;
             if (!options.demo) {
-                problem = fmt::format("the page option demo={} names no card policy (first, random or greedy)",
-                                      value);
+                problem = fmt::format(
+                    "the page option demo={} names no card policy (first, random or greedy)", value);
                 return std::nullopt;
             }
         } else if (name == "fps") {

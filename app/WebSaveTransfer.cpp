@@ -85,11 +85,21 @@ void WebSaveTransfer::Export() {
     Show(fmt::format("Save exported as {}", FILE_NAME));
 }
 
-void WebSaveTransfer::Import() {
-    // The import restarts the game on the new save, which would end a run without paying it.
+namespace {
+
+/// The import restarts the game on the new save, which would end a run without paying it.
+bool InRun() {
     const game::G* g = game::G::I;
-    if (g && g->battleManager && g->battleManager->IsRunning()) {
-        Show("Import from the main menu's settings: it restarts the game");
+    return g && g->battleManager && g->battleManager->IsRunning();
+}
+
+constexpr const char* NOT_IN_A_RUN = "Import from the main menu's settings: it restarts the game";
+
+} // namespace
+
+void WebSaveTransfer::Import() {
+    if (InRun()) {
+        Show(NOT_IN_A_RUN);
         return;
     }
     live = this;
@@ -100,6 +110,10 @@ std::string WebSaveTransfer::ImportText(const std::string& fileName, const std::
                                         const std::string& unreadable) {
     std::vector<std::string> problems;
     std::optional<PrefsEntries> entries;
+    if (InRun()) {
+        Show(NOT_IN_A_RUN); // a run began while the picker was open
+        return NOT_IN_A_RUN;
+    }
     if (!unreadable.empty())
         problems.push_back(unreadable);
     else
@@ -109,8 +123,9 @@ std::string WebSaveTransfer::ImportText(const std::string& fileName, const std::
         for (const std::string& p : problems)
             log.Warning(fmt::format("save import: \"{}\": {}", fileName, p));
         log.Warning("save import: nothing was imported");
-        const std::string shown = fmt::format("Nothing imported: {}{}", problems.empty() ? "" : problems.front(),
-                                              problems.size() > 1 ? fmt::format(" (and {} more)", problems.size() - 1) : "");
+        const std::string shown =
+            fmt::format("Nothing imported: {}{}", problems.empty() ? "" : problems.front(),
+                        problems.size() > 1 ? fmt::format(" (and {} more)", problems.size() - 1) : "");
         Show(shown);
         return shown;
     }
@@ -120,14 +135,16 @@ std::string WebSaveTransfer::ImportText(const std::string& fileName, const std::
         // Written to the browser's storage at once, past the game's buffer, so that a refusal
         // (a full quota) is known now; the game stops before it could write its old records back.
         engine::PrefsStore* durable = &_engine.Prefs();
-        if (auto* buffered = dynamic_cast<engine::BufferedPrefsStore*>(durable)) durable = &buffered->Durable();
+        if (auto* buffered = dynamic_cast<engine::BufferedPrefsStore*>(durable))
+            durable = &buffered->Durable();
         if (auto* store = dynamic_cast<StoragePrefsStore*>(durable))
             store->ReplaceAll(*entries);
         else
             durable->SetMany(*entries);
     } catch (const engine::PrefsStoreError& e) {
         log.Warning(fmt::format("save import: \"{}\": not stored: {}", fileName, e.what()));
-        const std::string shown = fmt::format("Nothing imported: the browser did not store it ({})", e.what());
+        const std::string shown =
+            fmt::format("Nothing imported: the browser did not store it ({})", e.what());
         Show(shown);
         return shown;
     }
@@ -147,6 +164,7 @@ std::string WebSaveTransfer::ImportText(const std::string& fileName, const std::
 /// The text comes with its length: a NUL inside the file must not cut it short.
 extern "C" EMSCRIPTEN_KEEPALIVE void ironbore_import_save(const char* fileName, const char* text, int length,
                                                           const char* unreadable) {
-    if (live) live->ImportText(fileName, std::string(text, static_cast<size_t>(std::max(length, 0))),
-                               unreadable ? unreadable : "");
+    if (live)
+        live->ImportText(fileName, std::string(text, static_cast<size_t>(std::max(length, 0))),
+                         unreadable ? unreadable : "");
 }

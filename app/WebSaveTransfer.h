@@ -27,7 +27,8 @@ class WebSaveTransfer final : public game::SaveTransfer {
     /// The picked file's text: imported, or refused with every problem shown and logged.
     /// `unreadable` says why the page could not read the file, which then refuses it. Returns
     /// what the settings screen now says.
-    std::string ImportText(const std::string& fileName, const std::string& text, const std::string& unreadable);
+    std::string ImportText(const std::string& fileName, const std::string& text,
+                           const std::string& unreadable);
 
   private:
     void Show(const std::string& text);

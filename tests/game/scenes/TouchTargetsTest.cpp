@@ -46,7 +46,8 @@ class TouchTargets : public ::testing::Test {
             if (!c || !c->Object().ActiveInHierarchy() || !c->Enabled()) continue;
             const bool control = dynamic_cast<engine::PointerClickHandler*>(c) ||
                                  dynamic_cast<engine::PointerDownHandler*>(c) ||
-                                 dynamic_cast<engine::BeginDragHandler*>(c) || dynamic_cast<engine::DropHandler*>(c);
+                                 dynamic_cast<engine::BeginDragHandler*>(c) ||
+                                 dynamic_cast<engine::DropHandler*>(c);
             const auto* rect = c->Object().GetComponent<engine::RectTransform>();
             if (!control || !rect) continue;
             glm::vec2 low(1e9f), high(-1e9f);
@@ -97,7 +98,7 @@ TEST_F(TouchTargets, EveryControlTakesAFingerOnASmallPhone) {
         game.Frame();
         game.TakeFirstCard();
     }
-    Collect(); // the end menu
+    Collect();                           // the end menu
     G::I->battleManager->RestartScene(); // the second start shows the menus
     for (int i = 0; i < 3; ++i)
         game.Frame();
@@ -112,10 +113,10 @@ TEST_F(TouchTargets, EveryControlTakesAFingerOnASmallPhone) {
     game.Frame();
     Collect();
 
-    for (const char* control : {"PauseButton", "BoostButton", "SkipTutorial", "Card0", "ContinueButton", "DrillsTab",
-                                "StartButton", "InventoryCell0", "WagonCell0", "BuyDrillButton", "SpinButton",
-                                "SettingsButton", "MusicSlider", "ExportSaveButton", "ImportSaveButton",
-                                "CloseSettingsButton"})
+    for (const char* control :
+         {"PauseButton", "BoostButton", "SkipTutorial", "Card0", "ContinueButton", "DrillsTab", "StartButton",
+          "InventoryCell0", "WagonCell0", "BuyDrillButton", "SpinButton", "SettingsButton", "MusicSlider",
+          "ExportSaveButton", "ImportSaveButton", "CloseSettingsButton"})
         EXPECT_TRUE(checked.contains(control)) << control << " was never on screen to check";
     std::string list;
     for (const std::string& s : small)
