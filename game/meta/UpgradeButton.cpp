@@ -16,8 +16,8 @@ const glm::vec4 UNAVAILABLE_COLOR(0.55f, 0.55f, 0.55f, 1.0f);
 void UpgradeButton::Setup(ClickAction onClick) {
     _button = GetComponent<engine::Button>();
     if (_button) {
-        _button->onClick.RemoveAllListeners();
-        _button->onClick.AddListener([this, onClick] {
+        if (_clickListener != 0) _button->onClick.RemoveListener(_clickListener);
+        _clickListener = _button->onClick.AddListener([this, onClick] {
             if (upgrade && onClick) onClick(*upgrade);
         });
     }
@@ -42,6 +42,8 @@ void UpgradeButton::SetMaxLevel(bool max) {
 void UpgradeButton::SetAvailable(bool available) {
     if (_button) _button->SetInteractable(available);
     if (backgroundImage) backgroundImage->SetColor(available ? AVAILABLE_COLOR : UNAVAILABLE_COLOR);
+    for (engine::Text* label : {titleText, costText})
+        if (label) label->SetColor(available ? labelColor : greyedLabelColor);
 }
 
 } // namespace game::meta

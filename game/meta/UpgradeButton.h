@@ -3,8 +3,10 @@
 // marker once the train can take no more of it. Not the card slot of the run's card window
 // (game::UpgradeButton); this one lives in game::meta.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 #include <functional>
+#include <glm/vec4.hpp>
 
 namespace engine {
 class Button;
@@ -29,11 +31,15 @@ class UpgradeButton : public engine::Component {
     engine::GameObject* maxText = nullptr;
     /// Optional: the button's face, greyed while the button cannot be clicked.
     engine::Image* backgroundImage = nullptr;
+    /// The title's and the price's colour on the face, and on the greyed face, which is
+    /// darker: light labels read there.
+    glm::vec4 labelColor{0.16f, 0.16f, 0.2f, 1.0f};
+    glm::vec4 greyedLabelColor{0.9f, 0.9f, 0.92f, 1.0f};
     /// The upgrade this button sells; assigned by the shop's Load.
     MetaUpgrade* upgrade = nullptr;
 
-    /// Takes the button on its object, drops every listener code added to its click, adds
-    /// one that calls onClick with the upgrade, then shows the upgrade.
+    /// Takes the button on its object, replaces the listener an earlier Setup added with one
+    /// that calls onClick with the upgrade (the click sound's stays), then shows the upgrade.
     void Setup(ClickAction onClick);
     /// Title, icon and the current price.
     void Refresh();
@@ -45,6 +51,7 @@ class UpgradeButton : public engine::Component {
 
   private:
     engine::Button* _button = nullptr;
+    engine::ListenerHandle _clickListener = 0;
 };
 
 } // namespace game::meta
