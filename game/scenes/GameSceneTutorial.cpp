@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/G.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/MainMenuButton.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
@@ -197,6 +198,12 @@ void BuildTutorial(GameSceneContext& ctx) {
     auto& manager = scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
     manager.overlay = &overlay;
     BuildSkipButton(scene, overlay).onClick.AddListener([&manager] { manager.AbortTutorial(); });
+    // A step that opens a tab is done when that tab is open already: the open tab is the one
+    // whose button takes no clicks.
+    manager.doneChecks.push_back([](const TutorialStep& step) {
+        return step.completionButton && step.completionButton->GetComponent<MainMenuButton>() &&
+               !step.completionButton->Interactable();
+    });
     manager.isOnBattleTab = [] {
         return G::I && G::I->mainMenu && G::I->mainMenu->CurrentMenu() == TabMenuItem::MenuType::Battle;
     };

@@ -146,6 +146,8 @@ engine::Routine TutorialManager::StageRoutine(SceneTutorialSequence* sequence, i
             int blockedFrames = 0;
             co_await engine::WaitUntil([this, &step, &blockedFrames] {
                 if (_completed) return true;
+                for (const auto& done : doneChecks)
+                    if (done && done(step)) return _completed = true;
                 blockedFrames = CanComplete(step) ? 0 : blockedFrames + 1;
                 return blockedFrames >= BLOCKED_FRAMES;
             });

@@ -12,7 +12,8 @@
 // for controls, and the static CompleteStep for code that has no manager at hand (the merge
 // grid reports "MergeDrill" and "SetDrill" at merge time).
 //
-// The tutorial never holds a player: a step that cannot be done on this save (its button
+// The tutorial never holds a player: a step whose aim is met already (a doneCheck says so)
+// completes at once, and a step that cannot be done on this save (its button
 // cannot be pressed, or the check registered under its name says no: the drills to merge
 // are not there) ends its stage once that has lasted BLOCKED_FRAMES frames in a row, and
 // the follow-up starts as after a completed stage.
@@ -50,6 +51,9 @@ class TutorialManager : public engine::Component {
     /// Whether the step of that name can still be completed; registered by the code that
     /// completes it. A step without one can when its completion button can be pressed.
     std::map<std::string, std::function<bool(const TutorialStep&)>, std::less<>> stepChecks;
+    /// Whether what a step asks for is the case already (the tab it opens is open): such a
+    /// step completes at once.
+    std::vector<std::function<bool(const TutorialStep&)>> doneChecks;
 
     /// "A gift: 50 coins", for a top-up of 50.
     static std::string GiftText(const BigValue& coins);

@@ -357,3 +357,15 @@ TEST(TutorialManager, AStepThatCannotBeDoneEndsItsStageAndTheFollowUpStarts) {
     named.Seconds(0.1f);
     EXPECT_EQ(named.CurrentStepName(), "Spin");
 }
+
+TEST(TutorialManager, AStepWhoseAimIsMetAlreadyCompletesAtOnce) {
+    content::TutorialConfig config;
+    config.sequences.push_back(Stage(TutorialStage::DrillMenu, {Click("Open", "Near"), Click("Buy", "Far")}));
+    TutorialTestScene scene(config);
+    scene.Frame();
+    scene.Manager().doneChecks.push_back([](const TutorialStep& step) { return step.stepName == "Open"; });
+    scene.Manager().StartTutorial(TutorialStage::DrillMenu);
+    scene.Frame();
+    EXPECT_EQ(scene.CurrentStepName(), "Buy") << "the open tab needs no click to open it";
+    EXPECT_EQ(scene.clicks["Near"], 0);
+}
