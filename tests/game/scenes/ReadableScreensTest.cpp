@@ -352,6 +352,21 @@ class ReadableScreens : public ::testing::TestWithParam<WindowSize> {
         }
     }
 
+    /// The Skip control lies outside the wheel's round face.
+    static void ExpectSkipClearOfTheWheel(GameFixture& game) {
+        const auto corners = [&](const char* name) {
+            return game.engine.GetScene().Find(name)->GetComponent<engine::RectTransform>()->WorldCorners();
+        };
+        const auto rim = corners("Rim");
+        const glm::vec2 centre = glm::vec2(rim[0] + rim[2]) * 0.5f;
+        const float radius = glm::length(glm::vec2(rim[2] - rim[0])) * 0.5f / std::sqrt(2.0f);
+        Box skip;
+        for (const glm::vec3& corner : corners("SkipTutorial"))
+            skip.Add(glm::vec2(corner));
+        const glm::vec2 nearest = glm::clamp(centre, skip.min, skip.max);
+        EXPECT_GT(glm::length(nearest - centre), radius) << "the Skip control covers the wheel";
+    }
+
     static void Frames(GameFixture& game, int count) {
         for (int i = 0; i < count; ++i)
             game.Frame();
@@ -443,6 +458,7 @@ TEST_P(ReadableScreens, EveryTutorialStep) {
         ASSERT_EQ(menus.CurrentStep(), step);
         ExpectReadable(game, "tutorial step \"" + step->stepName + "\"");
         ExpectStepLaidOut(game, step->stepName);
+        if (step->stepName == "Spin") ExpectSkipClearOfTheWheel(game);
         ++steps;
         if (step->completionButton)
             step->completionButton->Click();
