@@ -97,6 +97,7 @@ void TutorialOverlay::Show(engine::RectTransform* target, bool enablePointer, bo
     const engine::UiRect targetBox = CanvasBox(*target).value_or(engine::UiRect{}); // nowhere: a point
     _round = IsRound(*target);
     _holes.clear();
+    _swing.reset();
     if (_round) {
         const float side = std::max(targetBox.Width(), targetBox.Height()) * 0.5f + HOLE_PADDING;
         _holes.push_back({targetBox.Center() - side, targetBox.Center() + side});
@@ -203,6 +204,7 @@ void TutorialOverlay::PlaceMessage() {
         clear = Union(clear, hole);
     if (pointerIcon && pointerIcon->Object().ActiveSelf())
         if (const std::optional<engine::UiRect> box = CanvasBox(*pointerIcon)) clear = Union(clear, *box);
+    if (_swing) clear = Union(clear, *_swing);
     const float width = std::min(MESSAGE_WIDTH, bounds.Width() - 2.0f * EDGE_MARGIN);
     const float height =
         (message ? MESSAGE_HEIGHT : 0.0f) + (gift ? GIFT_HEIGHT : 0.0f) + (message && gift ? GIFT_GAP : 0.0f);
@@ -234,6 +236,7 @@ void TutorialOverlay::PlaceMessage() {
 void TutorialOverlay::Hide() {
     StopPointerCycle();
     _holes.clear();
+    _swing.reset();
     SetShown(false, false, false);
     SetActive(messagePanel ? &messagePanel->Object() : nullptr, false);
     SetActive(giftPanel ? &giftPanel->Object() : nullptr, false);
@@ -245,19 +248,15 @@ void TutorialOverlay::StartPointerCycle(engine::RectTransform* a, engine::RectTr
     const glm::vec2 from = WorldToCanvasPos(*a), to = WorldToCanvasPos(*b);
     FacePointer(glm::min(from, to), glm::max(from, to));
     _pointerCycleRoutine = StartRoutine(PointerCycleRoutine(from, to, speed));
-    // The line keeps clear of the whole swing.
-    pointerIcon->GetTransform().SetLocalPosition(
-        glm::vec3(from, pointerIcon->GetTransform().LocalPosition().z));
-    std::optional<engine::UiRect> swing = CanvasBox(*pointerIcon);
-    pointerIcon->GetTransform().SetLocalPosition(
-        glm::vec3(to, pointerIcon->GetTransform().LocalPosition().z));
-    if (const std::optional<engine::UiRect> end = CanvasBox(*pointerIcon); swing && end)
-        swing = Union(*swing, *end);
-    pointerIcon->GetTransform().SetLocalPosition(
-        glm::vec3(from, pointerIcon->GetTransform().LocalPosition().z));
-    if (swing) _holes.push_back(*swing); // not a part of the hole: only what the line avoids
+    // The line keeps clear of the whole swing: the pointer's box at both ends.
+    engine::Transform& pointer = pointerIcon->GetTransform();
+    const float z = pointer.LocalPosition().z;
+    pointer.SetLocalPosition(glm::vec3(to, z));
+    _swing = CanvasBox(*pointerIcon);
+    pointer.SetLocalPosition(glm::vec3(from, z));
+    if (const std::optional<engine::UiRect> start = CanvasBox(*pointerIcon); start && _swing)
+        _swing = Union(*_swing, *start);
     PlaceMessage();
-    if (swing) _holes.pop_back();
 }
 
 void TutorialOverlay::StopPointerCycle() {

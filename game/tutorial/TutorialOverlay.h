@@ -96,6 +96,7 @@ class TutorialOverlay : public engine::Component {
 
     engine::RoutineId _pointerCycleRoutine = 0;
     std::vector<engine::UiRect> _holes;
+    std::optional<engine::UiRect> _swing; // what the pointer's swing covers, while it swings
     bool _round = false;
     bool _background = false;
 };
