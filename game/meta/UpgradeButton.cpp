@@ -16,8 +16,8 @@ const glm::vec4 UNAVAILABLE_COLOR(0.55f, 0.55f, 0.55f, 1.0f);
 void UpgradeButton::Setup(ClickAction onClick) {
     _button = GetComponent<engine::Button>();
     if (_button) {
-        if (_clickListener != 0) _button->onClick.RemoveListener(_clickListener);
-        _clickListener = _button->onClick.AddListener([this, onClick] {
+        _button->onClick.RemoveAllListeners();
+        _button->onClick.AddListener([this, onClick] {
             if (upgrade && onClick) onClick(*upgrade);
         });
     }

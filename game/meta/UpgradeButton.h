@@ -3,7 +3,6 @@
 // marker once the train can take no more of it. Not the card slot of the run's card window
 // (game::UpgradeButton); this one lives in game::meta.
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 
 #include <functional>
 #include <glm/vec4.hpp>
@@ -38,8 +37,8 @@ class UpgradeButton : public engine::Component {
     /// The upgrade this button sells; assigned by the shop's Load.
     MetaUpgrade* upgrade = nullptr;
 
-    /// Takes the button on its object, replaces the listener an earlier Setup added with one
-    /// that calls onClick with the upgrade (the click sound's stays), then shows the upgrade.
+    /// Takes the button on its object, drops every listener code added to its click, adds
+    /// one that calls onClick with the upgrade, then shows the upgrade.
     void Setup(ClickAction onClick);
     /// Title, icon and the current price.
     void Refresh();
@@ -51,7 +50,6 @@ class UpgradeButton : public engine::Component {
 
   private:
     engine::Button* _button = nullptr;
-    engine::ListenerHandle _clickListener = 0;
 };
 
 } // namespace game::meta

@@ -159,6 +159,22 @@ TEST_F(GameSceneMainMenuTest, TheCardsOfEveryOfferClickNotOnlyThoseOfTheFirst) {
     }
 }
 
+TEST_F(GameSceneMainMenuTest, TheShopsButtonsClick) {
+    game.SkipTutorial();
+    PlayerData player;
+    player.metaCoinsString = "100000";
+    game.Prefs().SetString(SaveLoadSystem::PLAYER_DATA_KEY, PlayerDataToJson(player));
+    Restart();
+    ButtonNamed("DrillsTab").Click();
+    game.Frame();
+    for (const char* name : {"BuyDrillButton", "BuyWagonButton", "UpgradeWagonButton"}) {
+        const int before = Clicks();
+        ButtonNamed(name).Click();
+        EXPECT_EQ(Clicks(), before + 1) << name;
+        game.Frame();
+    }
+}
+
 TEST_F(GameSceneMainMenuTest, TheSceneBehindTheMenusPaysNoCoins) {
     StartInTheMenus();
     for (int i = 0; i < 4 * 120; ++i) { // four seconds in the menus
