@@ -189,10 +189,21 @@ class TutorialFollower {
         _moved = move == TutorialBotMove::Tapped || move == TutorialBotMove::Acted;
         // A control that has only just been shown may not be laid out on the screen yet.
         _stuckFrames = move == TutorialBotMove::Stuck ? _stuckFrames + 1 : 0;
-        return _stuckFrames < STUCK_FRAMES;
+        if (_stuckFrames < STUCK_FRAMES) return true;
+        // A player who cannot do what the step asks skips the stage; only a step that
+        // cannot be skipped either holds the bot.
+        if (_skipped != step && TapSkip(_engine)) {
+            _skipped = step;
+            _out << fmt::format("tutorial: {}: skipped at {}\n", StageName(), step->stepName);
+            _stuckFrames = 0;
+            return true;
+        }
+        return false;
     }
 
     bool StepShown() const { return _step != nullptr; }
+
+    std::string StageName() const { return _stage ? game::TutorialStageName(_stage->stage) : ""; }
 
   private:
     void Changed(const game::TutorialStep* step) {
@@ -218,6 +229,7 @@ class TutorialFollower {
     std::ostream& _out;
     TutorialActions _actions;
     const game::TutorialStep* _step = nullptr;
+    const game::TutorialStep* _skipped = nullptr; // the step whose stage the bot skipped
     const game::SceneTutorialSequence* _stage = nullptr;
     std::vector<std::string> _done; // the steps of the current stage completed so far
     bool _moved = false;

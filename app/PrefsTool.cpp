@@ -227,7 +227,8 @@ int RunPrefsCommand(engine::PrefsStore& store, const PrefsCommand& command, std:
             return EXIT_STARTUP;
         }
         store.SetMany(*entries);
-        out << fmt::format("imported {} entries from \"{}\"\n", entries->size(), command.argument);
+        out << fmt::format("imported {} {} from \"{}\"\n", entries->size(),
+                           entries->size() == 1 ? "entry" : "entries", command.argument);
         return EXIT_OK;
     }
     }

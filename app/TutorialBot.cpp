@@ -27,4 +27,16 @@ TutorialBotMove CompleteTutorialStep(engine::Engine& engine, const TutorialActio
     return TutorialBotMove::Stuck;
 }
 
+bool TapSkip(engine::Engine& engine) {
+    const engine::GameObject* skip = engine.GetScene().Find("SkipTutorial");
+    if (!skip || !skip->ActiveInHierarchy()) return false;
+    const auto* rect = skip->GetComponent<engine::RectTransform>();
+    const std::optional<glm::vec2> centre =
+        rect ? rect->LocalToScreenPoint(rect->Rect().Center()) : std::nullopt;
+    if (!centre) return false;
+    engine.GetInput().PressPointer(*centre);
+    engine.GetInput().ReleasePointer(*centre);
+    return true;
+}
+
 } // namespace app

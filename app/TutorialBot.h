@@ -25,5 +25,8 @@ enum class TutorialBotMove {
 
 /// Looks at the running tutorial step of the engine's game and does what completes it.
 TutorialBotMove CompleteTutorialStep(engine::Engine& engine, const TutorialActions& actions);
+/// Taps the tutorial's Skip control, as a player does who cannot get on; false when it is
+/// not on the screen.
+bool TapSkip(engine::Engine& engine);
 
 } // namespace app

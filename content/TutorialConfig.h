@@ -24,17 +24,19 @@ std::optional<TutorialStage> ParseTutorialStage(std::string_view name);
 std::string TutorialStageNames();
 
 struct TutorialStepConfig {
-    std::string stepName;                // how other code completes the step ("MergeDrill"); may be empty
-    std::string target;                  // object name of the control the hole is cut around
-    std::vector<std::string> alsoInHole; // controls the hole covers too (both ends of a drag)
-    bool enablePointer = true;           // show the pointer icon
-    bool hideOverlay = false;            // no dimmed background: hole and pointer only
-    std::string cycleFrom;               // with cycleTo: the pointer swings between these two controls
+    static constexpr size_t MAX_TEXT = 60; // characters: two short lines at most
+    std::string stepName;                  // how other code completes the step ("MergeDrill"); may be empty
+    std::string target;                    // object name of the control the hole is cut around
+    std::vector<std::string> alsoInHole;   // controls the hole covers too (both ends of a drag)
+    bool enablePointer = true;             // show the pointer icon
+    bool hideOverlay = false;              // no dimmed background: hole and pointer only
+    std::string cycleFrom;                 // with cycleTo: the pointer swings between these two controls
     std::string cycleTo;
     float cycleSpeed = 1.0f;      // full sweeps per second
     bool waitForCondition = true; // false: the step shows and ends in the same frame
     bool completeByClick = false; // a click on the target's button completes the step
     double requiredCoins = 0.0;   // the coin balance is raised to this when it is lower
+    std::string text;             // the step's line beside the hole; empty shows none
     std::string path;             // where the step sits in its file, for messages
 
     bool UseCycle() const { return !cycleFrom.empty(); }

@@ -2,6 +2,7 @@
 
 #include "content/JsonReader.h"
 
+#include <algorithm>
 #include <array>
 #include <fmt/format.h>
 #include <utility>
@@ -16,6 +17,12 @@ constexpr std::array<std::pair<TutorialStage, const char*>, 4> STAGES = {{
     {TutorialStage::StartBattle, "StartBattle"},
     {TutorialStage::DrillBoost, "DrillBoost"},
 }};
+
+/// Code points of UTF-8 text (continuation bytes are not counted).
+size_t CountCharacters(const std::string& text) {
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 
 TutorialStepConfig ReadStep(ObjectReader reader) {
     TutorialStepConfig step;
@@ -43,6 +50,11 @@ TutorialStepConfig ReadStep(ObjectReader reader) {
         reader.Fail(reader.PathOf("completeByClick"), "a step completed by a click needs a target to click");
     // Whole coins, up to what a new player's first purchases could ever ask for.
     step.requiredCoins = reader.Int("requiredCoins", 0, 0, 1000000000);
+    step.text = reader.String("text", step.text);
+    const size_t characters = CountCharacters(step.text);
+    if (reader.Has("text") && (characters == 0 || characters > TutorialStepConfig::MAX_TEXT))
+        reader.Fail(reader.PathOf("text"), fmt::format("the step's line has {} characters, expected 1 to {}",
+                                                       characters, TutorialStepConfig::MAX_TEXT));
     if (step.waitForCondition && !step.completeByClick && step.stepName.empty())
         reader.Fail(reader.Path(), "the step waits, but nothing can complete it: give it a stepName or "
                                    "\"completeByClick\": true");

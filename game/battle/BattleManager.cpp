@@ -47,6 +47,8 @@ engine::Routine BattleManager::FirstWeaponRoutine() {
 }
 
 void BattleManager::AddCoins(const BigValue& coins, glm::vec3 position) {
+    // The train behind the menus digs too; only a run pays.
+    if (!_running) return;
     SetCoins(_coins + coins);
     if (coins <= BigValue()) return;
     if (FloatingMessageManager* messages = FloatingMessageManager::Instance)

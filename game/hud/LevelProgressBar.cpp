@@ -15,7 +15,7 @@ namespace game {
 float LevelProgressBar::PositionOf(float distance) const {
     const float height = _barRect ? _barRect->Size().y : 0.0f;
     const float fraction = _totalDistance > 0.0f ? std::clamp(distance / _totalDistance, 0.0f, 1.0f) : 1.0f;
-    return height * (1.0f - fraction) - height * 0.5f;
+    return height * fraction - height * 0.5f;
 }
 
 void LevelProgressBar::Setup(float totalDistance, std::vector<float> checkpointDistances) {
@@ -37,7 +37,7 @@ void LevelProgressBar::Setup(float totalDistance, std::vector<float> checkpointD
             rect->SetAnchoredPosition({0.0f, PositionOf(_checkpointDistances[i])});
         _checkpoints.push_back(&icon);
     }
-    if (finishIcon) finishIcon->SetAnchoredPosition({finishIcon->AnchoredPosition().x, -height * 0.5f});
+    if (finishIcon) finishIcon->SetAnchoredPosition({finishIcon->AnchoredPosition().x, height * 0.5f});
     // Drawn above the checkpoint icons.
     if (playerIcon) playerIcon->GetTransform().SetAsLastSibling();
 }
@@ -70,7 +70,7 @@ void LevelProgressBar::UpdatePlayerPosition(float currentDistance) {
         const glm::vec3 local = icon.LocalPosition();
         const float fraction =
             _totalDistance > 0.0f ? std::clamp(distance / _totalDistance, 0.0f, 1.0f) : 1.0f;
-        const float y = _iconOriginY + _height * (1.0f - fraction) - _height * 0.5f;
+        const float y = _iconOriginY + _height * fraction - _height * 0.5f;
         if (local.y != y) icon.SetLocalPosition({local.x, y, local.z});
     }
     if (metersText) metersText->SetText(engine::FormatFixed(distance, 1, GetEngine().GetCulture()) + " m");

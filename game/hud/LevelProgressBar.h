@@ -1,6 +1,7 @@
 #pragma once
-// The level's progress on a vertical track: the start at the top, the finish at the bottom,
-// a train icon that moves down as the train advances, checkpoint icons that fill once passed
+// The level's progress on a vertical track, filling the way the train moves on the screen:
+// the start at the bottom, the finish at the top, a train icon that moves up as the train
+// advances, checkpoint icons that fill once passed
 // (and stay filled), and the distance travelled in metres.
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"

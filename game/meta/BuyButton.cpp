@@ -31,6 +31,7 @@ void BuyButton::SetAvailable(bool available, bool costAvailable) {
         if (auto* picture = button->Object().GetComponent<engine::Image>())
             picture->SetSprite(available ? activeSprite : inactiveSprite);
     if (costText) costText->SetColor(costAvailable ? AFFORDABLE_COLOR : UNAFFORDABLE_COLOR);
+    if (labelText) labelText->SetColor(available ? activeLabelColor : inactiveLabelColor);
 }
 
 } // namespace game

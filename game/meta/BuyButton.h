@@ -8,6 +8,7 @@
 #include "game/core/BigValue.h"
 
 #include <functional>
+#include <glm/vec4.hpp>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,10 @@ class BuyButton : public engine::Component {
     engine::Text* costText = nullptr; ///< designer-set
     std::string activeSprite;         ///< designer-set: the purchase is possible
     std::string inactiveSprite;       ///< designer-set
+    /// Optional: the button's name, dark on the active (light) picture, light on the other.
+    engine::Text* labelText = nullptr;
+    glm::vec4 activeLabelColor{0.16f, 0.16f, 0.2f, 1.0f};
+    glm::vec4 inactiveLabelColor{1.0f, 1.0f, 1.0f, 1.0f};
     SoundType clickSound = SoundType::MenuButtonClick;
 
     /// Replaces the click actions this button set before with `action`, followed by the

@@ -25,6 +25,18 @@ SaveLoadSystem* Save() {
     return SaveLoadSystem::Instance();
 }
 
+/// Whether the drag of the step's swing, from its start's cell to its end's, does what the
+/// step waits for: a merge of two equal drills, or (for a placement) a move or a swap, since
+/// dropping onto an equal drill merges instead of placing.
+bool CanDrag(const TutorialStep& step, bool merge, int topLevel) {
+    const MergeCell* from = step.cyclePointA ? step.cyclePointA->GetComponent<MergeCell>() : nullptr;
+    const MergeCell* to = step.cyclePointB ? step.cyclePointB->GetComponent<MergeCell>() : nullptr;
+    if (!from || !to || from == to || !from->CurrentItem() || to->IsLocked()) return false;
+    const MergeItemUi* there = to->CurrentItem();
+    if (merge) return there && there->Lvl == from->CurrentItem()->Lvl && there->Lvl < topLevel;
+    return !there || there->Lvl != from->CurrentItem()->Lvl;
+}
+
 void StoreCells() {
     if (SaveLoadSystem* save = Save()) save->SaveMergeCellsData();
 }
@@ -81,7 +93,18 @@ void DrillersMergeInventory::LoadSave(const std::vector<MergeCellData>& inventor
     RefreshShop();
 }
 
+void DrillersMergeInventory::OnStart() {
+    TutorialManager* tutorial = G::I ? G::I->tutorialManager : nullptr;
+    if (!tutorial) return;
+    // The drags the tutorial asks for can be done only while the drills they move are there.
+    const int top = TopLevel();
+    tutorial->stepChecks["MergeDrill"] = [top](const TutorialStep& step) { return CanDrag(step, true, top); };
+    tutorial->stepChecks["SetDrill"] = [top](const TutorialStep& step) { return CanDrag(step, false, top); };
+}
+
 void DrillersMergeInventory::TryMerge(MergeItemUi& item1, MergeItemUi& item2) {
+    // A locked cell takes nothing, not even in exchange.
+    if (const MergeCell* target = item2.GetCell(); target && target->IsLocked()) return;
     if (item1.Lvl != item2.Lvl) {
         // Both cells are taken first: the first placement already changes item2's cell.
         MergeCell* cell1 = item1.GetCell();

@@ -39,6 +39,8 @@ class DrillersMergeInventory : public engine::Component {
     /// the cells cannot take (beyond the cells, or a level that does not exist) are left out
     /// with a warning, and the record's text as it was is kept aside. The shop's buttons are
     /// refreshed, since a restored grid may leave no free cell.
+    /// Registers the tutorial's checks of its drag steps ("MergeDrill", "SetDrill").
+    void OnStart() override;
     void LoadSave(const std::vector<MergeCellData>& inventoryDataCells,
                   const std::vector<MergeCellData>& wagonDataCells);
     /// item1 was dragged onto item2: swap (different levels), merge (same level) or refuse

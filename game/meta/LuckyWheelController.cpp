@@ -136,19 +136,25 @@ engine::Routine LuckyWheelController::Spin(bool x10) {
     }
 
     // A uniform slow-down from full speed to rest over 2 × distance / speed covers exactly
-    // the distance, so the wheel comes to rest at the target angle.
-    const float distance = SlowdownDistance(WheelAngle(), GetRandomPrizeAngle(_randomIndex));
+    // the distance. The angle is placed from the time elapsed, not summed frame by frame: such
+    // a sum falls short by half a frame's turn at full speed (6 degrees at 60 frames a second,
+    // 18 at 20), which would rest the wheel outside the sector it pays.
+    const float target = GetRandomPrizeAngle(_randomIndex);
+    const float distance = SlowdownDistance(WheelAngle(), target);
     _slowdownTime = rotationSpeed > 0.0f ? 2.0f * distance / rotationSpeed : 0.0f;
-    speed = rotationSpeed;
-    const float deceleration = _slowdownTime > 0.0f ? rotationSpeed / _slowdownTime : 0.0f;
+    const glm::quat from = spinWheel ? spinWheel->LocalRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     elapsed = 0.0f;
     while (elapsed < _slowdownTime) {
-        const float dt = time.DeltaTime();
-        speed -= deceleration * dt;
-        Turn(speed * dt);
-        elapsed += dt;
+        elapsed = std::min(_slowdownTime, elapsed + time.DeltaTime());
+        const float left = 1.0f - elapsed / _slowdownTime;
+        if (spinWheel)
+            spinWheel->SetLocalRotation(
+                from * engine::Transform::Euler({0.0f, 0.0f, distance * (1.0f - left * left)}));
+        if (elapsed >= _slowdownTime) break;
         co_await engine::NextFrame();
     }
+    // At rest exactly on the drawn angle, whatever rounding the turns above gathered.
+    if (spinWheel) spinWheel->SetLocalRotation(engine::Transform::Euler({0.0f, 0.0f, target}));
 
     if (_randomIndex >= 0 && static_cast<size_t>(_randomIndex) < wheelSectors.size() &&
         wheelSectors[static_cast<size_t>(_randomIndex)]) {

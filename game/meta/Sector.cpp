@@ -1,5 +1,6 @@
 #include "game/meta/Sector.h"
 
+#include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/hud/UiAnimationUtils.h"
@@ -22,6 +23,14 @@ void Sector::Init(std::shared_ptr<LuckyWheelPrize> prize, int factor) {
         UiAnimationUtils::PopupAnimation(icon->GetTransform(), 1.0f, POP_FACTOR, POP_SECONDS);
     }
     UpdateText();
+}
+
+void Sector::OnLateUpdate() {
+    if (!countText) return;
+    const bool flip = GetTransform().Up().y < 0.0f;
+    if (flip == _countFlipped) return;
+    _countFlipped = flip;
+    countText->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, flip ? 180.0f : 0.0f});
 }
 
 void Sector::UpdateText() {

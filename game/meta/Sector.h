@@ -24,6 +24,13 @@ class Sector : public engine::Component {
     void Init(std::shared_ptr<LuckyWheelPrize> prize, int factor);
     /// "X" followed by the prize's amount.
     void UpdateText();
+
+    /// Keeps the count upright on the wheel's lower half, where the turned sector would
+    /// show it upside down.
+    void OnLateUpdate() override;
+
+  private:
+    bool _countFlipped = false;
 };
 
 } // namespace game

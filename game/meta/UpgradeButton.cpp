@@ -42,6 +42,8 @@ void UpgradeButton::SetMaxLevel(bool max) {
 void UpgradeButton::SetAvailable(bool available) {
     if (_button) _button->SetInteractable(available);
     if (backgroundImage) backgroundImage->SetColor(available ? AVAILABLE_COLOR : UNAVAILABLE_COLOR);
+    for (engine::Text* label : {titleText, costText})
+        if (label) label->SetColor(available ? labelColor : greyedLabelColor);
 }
 
 } // namespace game::meta

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 
 #include <functional>
+#include <glm/vec4.hpp>
 
 namespace engine {
 class Button;
@@ -29,6 +30,10 @@ class UpgradeButton : public engine::Component {
     engine::GameObject* maxText = nullptr;
     /// Optional: the button's face, greyed while the button cannot be clicked.
     engine::Image* backgroundImage = nullptr;
+    /// The title's and the price's colour on the face, and on the greyed face, which is
+    /// darker: light labels read there.
+    glm::vec4 labelColor{0.16f, 0.16f, 0.2f, 1.0f};
+    glm::vec4 greyedLabelColor{0.9f, 0.9f, 0.92f, 1.0f};
     /// The upgrade this button sells; assigned by the shop's Load.
     MetaUpgrade* upgrade = nullptr;
 

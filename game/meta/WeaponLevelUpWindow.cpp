@@ -33,7 +33,8 @@ void WeaponLevelUpWindow::Show(const std::string& icon, const std::string& weapo
     const engine::Culture& culture = GetEngine().GetCulture();
     if (weaponPreviewImage) weaponPreviewImage->SetSprite(icon);
     if (weaponNameText) weaponNameText->SetText(weaponName);
-    if (levelText) levelText->SetText(fmt::format("Level {}", level));
+    // Counted from 1, as the weapon's card shows it.
+    if (levelText) levelText->SetText(fmt::format("Lv.{}", static_cast<int64_t>(level) + 1));
     if (prevDamageText) prevDamageText->SetText(engine::FormatGeneral(prevDamage, FLOAT_DIGITS, culture));
     if (currentDamageText)
         currentDamageText->SetText(engine::FormatGeneral(currentDamage, FLOAT_DIGITS, culture));

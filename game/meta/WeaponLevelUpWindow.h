@@ -1,7 +1,7 @@
 #pragma once
-// The window a weapon's level-up opens: the weapon, "Level <level>" and its damage before
-// and after. It fades in on real time, since it shows while the game's time stands still,
-// and a click anywhere on it runs the close action of its first showing.
+// The window a weapon's level-up opens: the weapon, "Lv.<level + 1>" (as its card counts) and its damage
+// before and after. It fades in on real time, since it shows while the game's time stands still, and a click
+// anywhere on it runs the close action of its first showing.
 #include "engine/core/Component.h"
 
 #include <functional>

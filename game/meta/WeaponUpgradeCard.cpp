@@ -21,6 +21,8 @@ void WeaponUpgradeCard::Setup(WeaponCardData& data) {
     data.OnChanged.AddListener([this] { Refresh(); });
     if (lockCover) lockCover->SetActive(data.Locked);
     if (levelProgress) levelProgress->Object().SetActive(!data.Locked);
+    // A weapon of a later world has no level yet: its card shows the world only.
+    if (levelText) levelText->Object().SetActive(!data.Locked);
     if (worldLevelText) worldLevelText->SetText(fmt::format("World {}", data.WorldLevel + 1));
     Refresh();
 }

@@ -31,9 +31,10 @@ void UpgradeButton::Setup(const std::shared_ptr<Upgrade>& upgrade, SelectAction 
     _upgrade = upgrade;
     UiAnimationUtils::FadeInScaleAnimation(GetTransform(), GROW_SECONDS, -1.0f).SetRealTime();
     if (button) {
-        // A slot reused by a later offer reports only its current card, once per tap.
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([upgrade, selectUpgrade] {
+        // A slot reused by a later offer reports only its current card, once per tap; the
+        // click sound's listener stays, so every offer's cards click.
+        if (_selectListener != 0) button->onClick.RemoveListener(_selectListener);
+        _selectListener = button->onClick.AddListener([upgrade, selectUpgrade] {
             if (selectUpgrade) selectUpgrade(upgrade);
         });
     }

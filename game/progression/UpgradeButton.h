@@ -2,6 +2,7 @@
 // One card slot of the card window: frame by rarity, picture, title, what the card gives,
 // the kind's stars, icon and new-tag; a tap reports the card it shows now.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/progression/Upgrade.h"
 
 #include <functional>
@@ -44,6 +45,7 @@ class UpgradeButton : public engine::Component {
 
   private:
     std::shared_ptr<Upgrade> _upgrade;
+    engine::ListenerHandle _selectListener = 0; // this slot's own listener; the click sound's stays
 };
 
 } // namespace game

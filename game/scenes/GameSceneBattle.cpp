@@ -104,12 +104,12 @@ LevelProgressBar& BuildProgressBar(engine::Scene& scene, engine::RectTransform& 
     engine::Image& fill = AddImage(FullScreen(scene, "Fill", barRect), "white", PROGRESS_COLOR);
     fill.SetType(engine::ImageType::Filled);
     fill.SetFillMethod(engine::FillMethod::Vertical);
-    fill.SetFillOrigin(engine::FillOrigin::Top); // the start is at the top
+    fill.SetFillOrigin(engine::FillOrigin::Bottom); // the start is at the bottom, as the train climbs
     fill.SetFillAmount(0.0f);
     bar.fillerImage = &fill;
-    bar.finishIcon = &Element(scene, "FinishIcon", barRect, {{0.5f, 0.5f}, {0.0f, -450.0f}, {80.0f, 80.0f}});
+    bar.finishIcon = &Element(scene, "FinishIcon", barRect, {{0.5f, 0.5f}, {0.0f, 450.0f}, {80.0f, 80.0f}});
     AddImage(*bar.finishIcon, "frame_3");
-    bar.playerIcon = &Element(scene, "TrainIcon", barRect, {{0.5f, 0.5f}, {0.0f, 450.0f}, {84.0f, 84.0f}});
+    bar.playerIcon = &Element(scene, "TrainIcon", barRect, {{0.5f, 0.5f}, {0.0f, -450.0f}, {84.0f, 84.0f}});
     AddImage(*bar.playerIcon, "drill_0");
     bar.checkPointIconPrefab = CheckpointIconTemplate();
     engine::RectTransform& meters =

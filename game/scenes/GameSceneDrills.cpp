@@ -33,6 +33,7 @@ const glm::vec4 BACKGROUND_COLOR(0.1f, 0.11f, 0.14f, 1.0f);
 const glm::vec4 CELL_COLOR(1.6f, 1.7f, 1.9f, 1.0f); // lightens the dark panel sprite
 const glm::vec4 WAGON_CELL_COLOR(2.0f, 1.6f, 1.0f, 1.0f);
 const glm::vec4 LOCKED_CELL_COLOR(0.7f, 0.7f, 0.75f, 1.0f);
+const glm::vec4 LOCKED_WAGON_SHADE(0.05f, 0.05f, 0.08f, 0.7f);
 const glm::vec4 TRASH_COLOR(0.55f, 0.2f, 0.2f, 1.0f);
 const glm::vec4 TRASH_DRAG_COLOR(0.95f, 0.35f, 0.3f, 1.0f);
 const glm::vec4 LABEL_COLOR(0.85f, 0.87f, 0.92f, 1.0f);
@@ -174,9 +175,16 @@ void BuildDrillScreen(GameSceneContext& ctx) {
     for (int i = 0; i < DRILL_WAGON_CELLS; ++i) {
         const glm::vec2 position{(static_cast<float>(i) - (DRILL_WAGON_CELLS - 1) * 0.5f) * wagonStep,
                                  WAGON_ROW_Y};
-        wagonCells.playerElementsCells.push_back(
-            &MakeCell(scene, "WagonCell" + std::to_string(i), panel,
-                      {{0.5f, 0.5f}, position, {WAGON_CELL_SIZE, WAGON_CELL_SIZE}}, WAGON_CELL_COLOR));
+        MergeCell& cell =
+            MakeCell(scene, "WagonCell" + std::to_string(i), panel,
+                     {{0.5f, 0.5f}, position, {WAGON_CELL_SIZE, WAGON_CELL_SIZE}}, WAGON_CELL_COLOR);
+        // The cell of a wagon not bought: darkened under a lock (PlayerElementsCells sets it).
+        engine::RectTransform& cover = FullScreen(scene, "Lock", RectOf(cell));
+        cell.lockedImage = &AddImage(cover, "white", LOCKED_WAGON_SHADE, false);
+        AddImage(Element(scene, "Icon", cover, {{0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}}), "lock", WHITE,
+                 false);
+        cell.CheckLock();
+        wagonCells.playerElementsCells.push_back(&cell);
     }
     inventory.wagonCells = &wagonCells;
 

@@ -125,7 +125,7 @@ UpgradeButton& BuildCard(engine::Scene& scene, engine::RectTransform& window, in
                   WHITE, false);
     engine::RectTransform& tag =
         Element(scene, "NewTag", card, {{0.0f, 1.0f}, {20.0f, -132.0f}, {110.0f, 54.0f}});
-    AddImage(tag, "white", glm::vec4(0.9f, 0.2f, 0.2f, 1.0f), false);
+    AddImage(tag, "white", glm::vec4(0.8f, 0.12f, 0.12f, 1.0f), false); // dark enough for its white label
     AddText(FullScreen(scene, "Label", tag), "NEW", 34).SetBold(true);
     upgrade.newTag = &tag.Object();
     upgrade.valueText = &AddText(

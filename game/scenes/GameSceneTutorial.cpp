@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/G.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/MainMenuButton.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr int TUTORIAL_SORT_ORDER = 12; // above the battle screen (10), below the cards (15)
 const glm::vec4 DIM_COLOR(0.0f, 0.0f, 0.0f, 0.65f);
 const glm::vec4 CLEAR(0.0f);
-// Far enough past any screen edge: the shades hang off the hole's sides and follow it.
-constexpr float SHADE_REACH = 8000.0f;
 
 std::string StepLabel(const content::TutorialStepConfig& step, size_t index) {
     return step.stepName.empty() ? fmt::format("step {}", index) : fmt::format("step \"{}\"", step.stepName);
@@ -51,17 +50,21 @@ std::optional<content::ContentError> Resolve(const engine::Scene& scene,
                                              StepLabel(sequence.steps[index], index), name)};
 }
 
-engine::RectTransform& Shade(engine::Scene& scene, const char* name, engine::RectTransform& hole,
-                             glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 size) {
-    auto& rect = engine::RectTransform::Create(scene, name, hole);
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition({0.0f, 0.0f});
-    auto& image = rect.Object().AddComponent<engine::Image>();
-    image.SetSprite("white");
-    image.SetColor(DIM_COLOR);
-    image.SetRaycastTarget(false);
+// The line's backing: the panels' slate, opaque enough that white text reads on it
+// whatever the dim lies over.
+const glm::vec4 MESSAGE_COLOR(0.08f, 0.09f, 0.14f, 0.96f);
+// The gift: a panel with a golden rim and golden text.
+const glm::vec4 GIFT_COLOR(1.0f, 0.85f, 0.35f, 1.0f);
+const glm::vec4 GIFT_LABEL_COLOR(1.0f, 0.86f, 0.3f, 1.0f);
+constexpr int SHADE_COUNT = 32; // enough for a hole of three parts
+
+engine::RectTransform& Centred(engine::Scene& scene, const std::string& name, engine::RectTransform& parent) {
+    return Element(scene, name, parent, {{0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+}
+
+engine::RectTransform& Shade(engine::Scene& scene, const std::string& name, engine::RectTransform& canvas) {
+    engine::RectTransform& rect = Centred(scene, name, canvas);
+    AddImage(rect, "white", DIM_COLOR, false);
     return rect;
 }
 
@@ -80,19 +83,36 @@ TutorialOverlay& BuildOverlay(engine::Scene& scene) {
     background.SetColor(CLEAR);
     overlay.backgroundImage = &background;
 
-    engine::RectTransform& hole =
-        Element(scene, "TutorialHole", canvasRect, {{0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
-    overlay.maskHole = &hole;
-    background.hitArea = &hole;
-    const float reach = SHADE_REACH;
-    overlay.shades = {
-        &Shade(scene, "ShadeAbove", hole, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.0f}, {2.0f * reach, reach})
-             .Object(),
-        &Shade(scene, "ShadeBelow", hole, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f}, {2.0f * reach, reach})
-             .Object(),
-        &Shade(scene, "ShadeLeft", hole, {0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.5f}, {reach, 0.0f}).Object(),
-        &Shade(scene, "ShadeRight", hole, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {reach, 0.0f}).Object(),
-    };
+    for (int i = 0; i < TutorialOverlay::HOLE_PARTS; ++i) {
+        engine::RectTransform& part =
+            Centred(scene, i == 0 ? "TutorialHole" : fmt::format("TutorialHole{}", i), canvasRect);
+        overlay.holeParts.push_back(&part);
+        background.hitAreas.push_back(&part);
+    }
+    for (int i = 0; i < SHADE_COUNT; ++i)
+        overlay.shades.push_back(&Shade(scene, fmt::format("Shade{}", i), canvasRect));
+    engine::RectTransform& round = Centred(scene, "RoundHole", canvasRect);
+    AddImage(round, "hole", DIM_COLOR, false);
+    overlay.roundHole = &round;
+
+    engine::RectTransform& message = Centred(scene, "TutorialMessage", canvasRect);
+    AddImage(message, "panel", MESSAGE_COLOR, false).SetType(engine::ImageType::Sliced);
+    engine::RectTransform& line = FullScreen(scene, "Text", message);
+    line.SetSizeDelta({-48.0f, -24.0f}); // inside the panel's border
+    overlay.messagePanel = &message;
+    overlay.messageText = &AddText(line, "", 50, WHITE);
+    overlay.messageText->SetBold(true);
+
+    engine::RectTransform& gift = Centred(scene, "TutorialGift", canvasRect);
+    AddImage(gift, "panel", GIFT_COLOR, false).SetType(engine::ImageType::Sliced);
+    AddImage(Element(scene, "Coin", gift, {{0.0f, 0.5f}, {24.0f, 0.0f}, {70.0f, 70.0f}}), "coin", WHITE,
+             false);
+    engine::RectTransform& giftLine = FullScreen(scene, "Text", gift);
+    giftLine.SetSizeDelta({-130.0f, -10.0f});
+    giftLine.SetAnchoredPosition({40.0f, 0.0f});
+    overlay.giftPanel = &gift;
+    overlay.giftText = &AddText(giftLine, "", 46, GIFT_LABEL_COLOR);
+    overlay.giftText->SetBold(true);
 
     // The fingertip is the icon's upper left corner, so that is where it points.
     engine::RectTransform& pointer =
@@ -106,8 +126,9 @@ TutorialOverlay& BuildOverlay(engine::Scene& scene) {
 }
 
 engine::Button& BuildSkipButton(engine::Scene& scene, TutorialOverlay& overlay) {
+    // Top right, under the gear or the pause button: clear of the wheel and the tab bar.
     engine::RectTransform& rect = Element(scene, "SkipTutorial", *overlay.canvasRect,
-                                          {{1.0f, 1.0f}, {-40.0f, -190.0f}, {160.0f, TOUCH_TARGET}});
+                                          {{1.0f, 1.0f}, {-40.0f, -200.0f}, {190.0f, TOUCH_TARGET}});
     auto& image = rect.Object().AddComponent<engine::Image>();
     image.SetSprite("button");
     image.SetType(engine::ImageType::Sliced);
@@ -138,6 +159,7 @@ std::optional<content::ContentError> ResolveTutorialSteps(const engine::Scene& s
         step.cycleSpeed = config.cycleSpeed;
         step.waitForCondition = config.waitForCondition;
         step.requiredCoins = BigValue(config.requiredCoins);
+        step.text = config.text;
         const auto resolve = [&](const std::string& name, const std::string& field,
                                  engine::RectTransform*& out) {
             return Resolve(scene, tutorial, sequence, i, name, field, out);
@@ -176,6 +198,12 @@ void BuildTutorial(GameSceneContext& ctx) {
     auto& manager = scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
     manager.overlay = &overlay;
     BuildSkipButton(scene, overlay).onClick.AddListener([&manager] { manager.AbortTutorial(); });
+    // A step that opens a tab is done when that tab is open already: the open tab is the one
+    // whose button takes no clicks.
+    manager.doneChecks.push_back([](const TutorialStep& step) {
+        return step.completionButton && step.completionButton->GetComponent<MainMenuButton>() &&
+               !step.completionButton->Interactable();
+    });
     manager.isOnBattleTab = [] {
         return G::I && G::I->mainMenu && G::I->mainMenu->CurrentMenu() == TabMenuItem::MenuType::Battle;
     };

@@ -48,6 +48,9 @@ const glm::vec4 TRACK_COLOR(0.1f, 0.1f, 0.13f, 0.9f);
 const glm::vec4 PROGRESS_COLOR(0.35f, 0.85f, 0.35f, 1.0f);
 const glm::vec4 LOCK_COLOR(0.03f, 0.03f, 0.05f, 0.82f);
 const glm::vec4 SHADE(0.0f, 0.0f, 0.0f, 0.7f);
+// The level-up window's labels on its dark panel, and the new damage in green.
+const glm::vec4 LEVEL_UP_TEXT(0.92f, 0.93f, 0.96f, 1.0f);
+const glm::vec4 LEVEL_UP_GAIN(0.45f, 0.95f, 0.45f, 1.0f);
 
 static_assert(content::LuckyWheelConfig::SECTOR_COUNT == WeaponUpgradesMenu::PRIZES_PER_DEAL,
               "one sector per prize of a deal");
@@ -83,8 +86,11 @@ Sector& BuildSector(engine::Scene& scene, engine::RectTransform& wheel, int inde
         &AddImage(Element(scene, "Icon", rect, {{0.5f, 1.0f}, {0.0f, 0.0f}, {SECTOR_ICON, SECTOR_ICON}}),
                   "missing", WHITE, false);
     sector.icon->SetPreserveAspect(true);
-    sector.countText =
-        &AddText(Element(scene, "Count", rect, {{0.5f, 0.0f}, {0.0f, -20.0f}, {160.0f, 64.0f}}), "X1", 46);
+    engine::RectTransform& copies =
+        Element(scene, "Count", rect, {{0.5f, 0.0f}, {0.0f, -20.0f}, {160.0f, 64.0f}});
+    copies.SetPivot({0.5f, 0.5f}); // turned upright about its middle on the lower half
+    copies.SetAnchoredPosition({0.0f, 12.0f});
+    sector.countText = &AddText(copies, "X1", 46);
     sector.countText->SetBold(true);
     return sector;
 }
@@ -98,9 +104,12 @@ BuyButton& BuildBuyButton(engine::Scene& scene, engine::RectTransform& parent, c
     buy.button = &rect.Object().AddComponent<engine::Button>();
     buy.activeSprite = "button";
     buy.inactiveSprite = "panel";
-    // Light, to read on the active and the inactive picture alike.
-    AddText(Element(scene, "Label", rect, {{0.5f, 1.0f}, {0.0f, -12.0f}, {400.0f, 70.0f}}), label, 54, WHITE)
-        .SetBold(true);
+    // Dark on the green active picture, light on the dark inactive one (BuyButton sets it).
+    buy.labelText = &AddText(Element(scene, "Label", rect, {{0.5f, 1.0f}, {0.0f, -12.0f}, {400.0f, 70.0f}}),
+                             label, 54, WHITE);
+    buy.labelText->SetBold(true);
+    buy.activeLabelColor = BUTTON_LABEL_COLOR;
+    buy.inactiveLabelColor = WHITE;
     engine::RectTransform& price =
         Element(scene, "Price", rect, {{0.5f, 0.0f}, {0.0f, 14.0f}, {380.0f, 70.0f}});
     AddImage(price, "white", SHADE, false);
@@ -206,31 +215,30 @@ WeaponLevelUpWindow& BuildLevelUpWindow(engine::Scene& scene, engine::RectTransf
         Element(scene, "Panel", rect, {{0.5f, 0.5f}, {0.0f, 60.0f}, {760.0f, 820.0f}});
     AddImage(box, "panel", WHITE, false).SetType(engine::ImageType::Sliced);
     AddText(Element(scene, "Title", box, {{0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 100.0f}}),
-            "Weapon upgraded!", 64, BUTTON_LABEL_COLOR)
+            "Weapon upgraded!", 64, WHITE)
         .SetBold(true);
     window.weaponPreviewImage =
         &AddImage(Element(scene, "Preview", box, {{0.5f, 1.0f}, {0.0f, -160.0f}, {240.0f, 240.0f}}),
                   "missing", WHITE, false);
     window.weaponPreviewImage->SetPreserveAspect(true);
-    window.weaponNameText =
-        &AddText(Element(scene, "Name", box, {{0.5f, 1.0f}, {0.0f, -410.0f}, {700.0f, 80.0f}}), "", 60,
-                 BUTTON_LABEL_COLOR);
+    window.weaponNameText = &AddText(
+        Element(scene, "Name", box, {{0.5f, 1.0f}, {0.0f, -410.0f}, {700.0f, 80.0f}}), "", 60, LEVEL_UP_TEXT);
     window.levelText =
         &AddText(Element(scene, "Level", box, {{0.5f, 1.0f}, {0.0f, -490.0f}, {700.0f, 70.0f}}), "Level 1",
-                 52, BUTTON_LABEL_COLOR);
+                 52, LEVEL_UP_TEXT);
     AddText(Element(scene, "DamageLabel", box, {{0.5f, 0.0f}, {0.0f, 200.0f}, {700.0f, 60.0f}}), "Damage", 44,
-            BUTTON_LABEL_COLOR);
+            LEVEL_UP_TEXT);
     window.prevDamageText =
         &AddText(Element(scene, "PrevDamage", box, {{0.5f, 0.0f}, {-170.0f, 120.0f}, {260.0f, 80.0f}}), "",
-                 60, BUTTON_LABEL_COLOR);
+                 60, LEVEL_UP_TEXT);
     AddText(Element(scene, "Arrow", box, {{0.5f, 0.0f}, {0.0f, 120.0f}, {100.0f, 80.0f}}), ">>", 60,
-            BUTTON_LABEL_COLOR);
+            LEVEL_UP_TEXT);
     window.currentDamageText =
         &AddText(Element(scene, "CurrentDamage", box, {{0.5f, 0.0f}, {170.0f, 120.0f}, {260.0f, 80.0f}}), "",
-                 60, glm::vec4(0.1f, 0.55f, 0.15f, 1.0f));
+                 60, LEVEL_UP_GAIN);
     window.currentDamageText->SetBold(true);
     AddText(Element(scene, "Hint", box, {{0.5f, 0.0f}, {0.0f, 40.0f}, {700.0f, 60.0f}}), "Tap to continue",
-            40, BUTTON_LABEL_COLOR);
+            40, LEVEL_UP_TEXT);
     rect.Object().SetActive(false);
     return window;
 }

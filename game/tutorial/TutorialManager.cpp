@@ -111,23 +111,47 @@ void TutorialManager::RemoveCompletionListener() {
     _listener = 0;
 }
 
+std::string TutorialManager::GiftText(const BigValue& coins) {
+    return "A gift: " + coins.GetFormattedString() + " coins";
+}
+
+bool TutorialManager::CanComplete(const TutorialStep& step) const {
+    if (const auto check = stepChecks.find(step.stepName); check != stepChecks.end() && check->second)
+        return check->second(step);
+    return !step.completionButton || step.completionButton->IsInteractable();
+}
+
 engine::Routine TutorialManager::StageRoutine(SceneTutorialSequence* sequence, int start) {
     for (const TutorialStep& step : sequence->steps) {
         GameResourcesManager* resources = G::I ? G::I->resources : nullptr;
-        if (resources && resources->Coins() < step.requiredCoins) resources->SetCoins(step.requiredCoins);
+        BigValue gift;
+        if (resources && resources->Coins() < step.requiredCoins) {
+            gift = step.requiredCoins - resources->Coins();
+            resources->SetCoins(step.requiredCoins);
+        }
         _currentStep = &step;
         _completed = false;
         if (overlay) {
-            overlay->Show(step.target, step.enablePointer, step.hideOverlay, step.alsoInHole);
+            overlay->Show(step.target, step.enablePointer, step.hideOverlay, step.alsoInHole, step.text);
             if (step.enablePointer && step.useCycle)
                 overlay->StartPointerCycle(step.cyclePointA, step.cyclePointB, step.cycleSpeed);
+            if (gift > BigValue(0)) overlay->ShowGift(GiftText(gift));
         }
+        bool blocked = false;
         if (step.waitForCondition) {
             if (step.completionButton) {
                 _listenedButton = step.completionButton;
                 _listener = step.completionButton->onClick.AddListener([this] { _completed = true; });
             }
-            co_await engine::WaitUntil([this] { return _completed; });
+            int blockedFrames = 0;
+            co_await engine::WaitUntil([this, &step, &blockedFrames] {
+                if (_completed) return true;
+                for (const auto& done : doneChecks)
+                    if (done && done(step)) return _completed = true;
+                blockedFrames = CanComplete(step) ? 0 : blockedFrames + 1;
+                return blockedFrames >= BLOCKED_FRAMES;
+            });
+            blocked = !_completed;
             RemoveCompletionListener();
         }
         if (overlay) {
@@ -135,6 +159,12 @@ engine::Routine TutorialManager::StageRoutine(SceneTutorialSequence* sequence, i
             overlay->Hide();
         }
         _currentStep = nullptr;
+        if (blocked) {
+            GetEngine().GetLog().Info(
+                fmt::format("tutorial: step \"{}\" of {} cannot be done on this save; the stage ends",
+                            step.stepName, TutorialStageName(sequence->stage)));
+            break;
+        }
     }
     sequence->completeEvent.Invoke();
     _currentRoutine = 0;

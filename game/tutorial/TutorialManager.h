@@ -11,11 +11,21 @@
 // A step completes by a click on its completion button, or by name: SendCompleteEventName
 // for controls, and the static CompleteStep for code that has no manager at hand (the merge
 // grid reports "MergeDrill" and "SetDrill" at merge time).
+//
+// The tutorial never holds a player: a step whose aim is met already (a doneCheck says so)
+// completes at once, and a step that cannot be done on this save (its button
+// cannot be pressed, or the check registered under its name says no: the drills to merge
+// are not there) ends its stage once that has lasted BLOCKED_FRAMES frames in a row, and
+// the follow-up starts as after a completed stage.
+//
+// A step that raises the balance to its requiredCoins shows the difference as a gift.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/tutorial/TutorialStep.h"
 
 #include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,11 +41,22 @@ class TutorialOverlay;
 
 class TutorialManager : public engine::Component {
   public:
+    static constexpr int BLOCKED_FRAMES = 30;
+
     TutorialOverlay* overlay = nullptr;                    ///< designer-set
     std::vector<SceneTutorialSequence*> tutorialSequences; ///< designer-set, one per stage
     /// Whether the main menu shows its Battle tab; unset, there is no tab bar and the
     /// follow-up of WeaponsMenu always starts.
     std::function<bool()> isOnBattleTab;
+    /// Whether the step of that name can still be completed; registered by the code that
+    /// completes it. A step without one can when its completion button can be pressed.
+    std::map<std::string, std::function<bool(const TutorialStep&)>, std::less<>> stepChecks;
+    /// Whether what a step asks for is the case already (the tab it opens is open): such a
+    /// step completes at once.
+    std::vector<std::function<bool(const TutorialStep&)>> doneChecks;
+
+    /// "A gift: 50 coins", for a top-up of 50.
+    static std::string GiftText(const BigValue& coins);
 
     /// The saved tutorial record (nullptr without a save system).
     const TutorialData* Data() const;
@@ -62,6 +83,7 @@ class TutorialManager : public engine::Component {
     bool IsRunning() const { return _currentRoutine != 0; }
 
   private:
+    bool CanComplete(const TutorialStep& step) const;
     engine::Routine StageRoutine(SceneTutorialSequence* sequence, int start);
     /// Stops the stage routine and takes its step off the screen.
     void StopStage();

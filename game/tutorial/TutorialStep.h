@@ -31,6 +31,7 @@ struct TutorialStep {
     bool waitForCondition = true;
     engine::Button* completionButton = nullptr; ///< a click on it completes the step
     BigValue requiredCoins;                     ///< the balance is raised to this for the step
+    std::string text;                           ///< the line shown beside the hole
 };
 
 } // namespace game

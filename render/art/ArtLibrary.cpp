@@ -58,6 +58,7 @@ ArtLibrary ArtLibrary::Generate() {
     a.Add("button", IconArt::Button(), IconArt::SLICE_BORDER);
     a.Add("panel", IconArt::Panel(), IconArt::SLICE_BORDER);
     a.Add("circle", IconArt::Circle());
+    a.Add("hole", IconArt::Hole());
     a.Add("pointer", IconArt::Pointer().ScaledNearest(ICON_SCALE));
     a.Add("check", IconArt::Check());
     a.Add("gear", IconArt::Gear());

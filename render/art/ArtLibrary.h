@@ -6,7 +6,7 @@
 //             <creature>_<variant> (zombie_green, boss_red, …), chest, white, missing
 //   sprites   coin, gem, weapon_<kind>, drill_<level>, frame_<rarity>, star_<look>,
 //             block_<kind>, map_<world>, lock, trash, shop_wagon, shop_tier, button, panel,
-//             circle, check, gear, pointer, wheel_pointer, white, missing
+//             circle, hole, check, gear, pointer, wheel_pointer, white, missing
 #include "render/art/Image.h"
 #include "render/art/SpriteAtlas.h"
 

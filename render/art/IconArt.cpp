@@ -286,6 +286,21 @@ Image IconArt::Circle() {
     return img;
 }
 
+Image IconArt::Hole() {
+    // Opaque white outside a disc that fills the square, clear inside it, with a soft edge.
+    constexpr int SIZE = 128;
+    Image img(SIZE, SIZE);
+    const float radius = SIZE * 0.5f - 0.5f, centre = SIZE * 0.5f;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - centre, static_cast<float>(y) + 0.5f - centre);
+            const float cover = std::clamp(d - radius + 0.5f, 0.0f, 1.0f);
+            img.Set(x, y, Rgba{255, 255, 255, static_cast<uint8_t>(cover * 255.0f + 0.5f)});
+        }
+    return img;
+}
+
 Image IconArt::Check() {
     Image img(64, 64);
     Painter p(img, true);

@@ -42,6 +42,8 @@ class IconArt {
     /// A dark rounded panel with a lighter rim; sliced by its corner radius.
     static Image Panel();
     static Image Circle();
+    /// The inverse of Circle: opaque round a clear disc (the corners of a round hole).
+    static Image Hole();
     /// A gloved hand pointing up, its fingertip near the upper left corner.
     static Image Pointer();
     /// A green tick in a white ring: the mark of a world passed.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -75,4 +76,33 @@ TEST(Career, ANewPlayerFollowsEveryTutorialStageAndLeavesTheFirstWorld) {
         copies += weapon.count + weapon.level * 15;
     EXPECT_GT(copies, 0);
     EXPECT_GE(player->worldIndex, 1) << career.err;
+}
+
+TEST(Career, AResetTutorialOnAnExperiencedSaveDoesNotHoldThePlayer) {
+    // Five wagons, a full grid of unequal drills, coins enough for anything: the drill
+    // stage's purchase and merge cannot be done, so that stage gives way to the next.
+    game::PlayerData player;
+    player.wagons.assign(5, game::WagonData(2));
+    player.worldIndex = 1;
+    player.metaCoinsString = "100000";
+    player.drillLevel = 3;
+    player.lastUnlockedDrill = 12;
+    for (int cell = 0; cell < 16; ++cell)
+        player.inventoryCellsData.emplace_back(cell < 13 ? 1 + cell % 12 : 0);
+    player.wagonCellsData.assign(5, game::MergeCellData(4));
+    const nlohmann::json dump = {{"player_data", game::PlayerDataToJson(player)},
+                                 {"tutorial_data", game::TutorialDataToJson(game::TutorialData{})}};
+    TempDir dir;
+    const std::string data = " --data-dir " + dir.File("data");
+    TempDir::Write(dir.File("save.json"), dump.dump());
+    const RunResult imported = RunGame(dir, "prefs import " + dir.File("save.json") + data);
+    ASSERT_EQ(imported.code, 0) << imported.err;
+
+    const RunResult career = RunGame(dir, "--demo --career --runs 1" + data);
+    ASSERT_EQ(career.code, 0) << career.err;
+    EXPECT_EQ(Lines(career.err, "career: run ").size(), 1u) << career.err;
+    const std::optional<game::TutorialData> flags =
+        game::TutorialDataFromJson(Stored(dir, data, "tutorial_data")).record;
+    ASSERT_TRUE(flags);
+    EXPECT_TRUE(flags->drillMenu && flags->weaponsMenu && flags->startBattle);
 }

@@ -60,6 +60,19 @@ TEST(PrefsTool, GetPrintsTheValueAsItIs) {
     EXPECT_NE(err.find("\"nothing\""), std::string::npos) << err;
 }
 
+TEST(PrefsTool, ImportCountsItsEntriesInWords) {
+    TempDir dir;
+    MemoryPrefsStore store;
+    std::string out;
+    for (const auto& [text, said] : std::vector<std::pair<const char*, const char*>>{
+             {R"({"Music": 0.5})", "imported 1 entry from"},
+             {R"({"Music": 0.5, "Sound": 0.1})", "imported 2 entries from"}}) {
+        TempDir::Write(dir.File("one.json"), text);
+        ASSERT_EQ(RunTool(store, PrefsCommand::Kind::Import, dir.File("one.json"), &out), 0);
+        EXPECT_EQ(out.rfind(said, 0), 0u) << out;
+    }
+}
+
 struct BadImport {
     const char* name;
     const char* text; // nullptr: the file does not exist

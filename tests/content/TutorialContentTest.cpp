@@ -65,6 +65,15 @@ TEST(TutorialContent, TheShippedMenusStagesPointAtTheirScreensControls) {
     EXPECT_EQ(config.Find(TutorialStage::StartBattle)->steps.front().target, "BattleTab");
 }
 
+TEST(TutorialContent, EveryShippedStepSaysWhatToDoInOneShortLine) {
+    const TutorialConfig config = ReadTutorial(std::string(DefaultContentDir()) + "/tutorial.json");
+    for (const TutorialSequenceConfig& sequence : config.sequences)
+        for (const TutorialStepConfig& step : sequence.steps) {
+            EXPECT_FALSE(step.text.empty()) << step.path;
+            EXPECT_LE(step.text.size(), TutorialStepConfig::MAX_TEXT) << step.path;
+        }
+}
+
 TEST(TutorialContent, DefaultsFillWhatTheStepLeavesOut) {
     TempDir dir;
     TempDir::Write(dir.Path() / "tutorial.json", Stage(R"({"stepName": "Wait"})"));
@@ -115,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.stages[0].delay", ""},
         BrokenCase{"MisspeltMember", Stage(R"({"stepName": "A", "hideOverlays": true})"),
                    "$.stages[0].steps[0]", "unknown member \"hideOverlays\""},
+        BrokenCase{"EmptyLine", Stage(R"({"stepName": "A", "text": ""})"), "$.stages[0].steps[0].text",
+                   "has 0 characters, expected 1 to 60"},
+        BrokenCase{
+            "LongLine",
+            Stage(
+                R"({"stepName": "A", "text": "Drag the drill onto the wagon, then drag it back, then again!"})"),
+            "$.stages[0].steps[0].text", "has 61 characters, expected 1 to 60"},
         BrokenCase{"HoleNameNotAString", Stage(R"({"stepName": "A", "target": "T", "alsoInHole": [3]})"),
                    "$.stages[0].steps[0].alsoInHole[0]", "name of a control"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });

@@ -191,7 +191,8 @@ TEST_F(BattleFlowTest, CoinsCollectedAfterTheFinishShowButAreNotPaid) {
 TEST_F(BattleFlowTest, AChestPaysOnceAndDisappears) {
     // Two wagons both reach into the chest's trigger in the same step.
     StartInTheMenus({WagonData(0), WagonData(0)});
-    Seconds(1.3f); // the wagons have grown to their size
+    Seconds(1.3f);          // the wagons have grown to their size
+    Battle().StartBattle(); // only a run pays: the train behind the menus earns nothing
     auto* generator = game.engine.GetScene().FindObjectOfType<ChunkGenerator>();
     const glm::vec3 between = Train().GetTransform().Position() + glm::vec3(0.0f, -0.5f, -0.8f);
     engine::WeakRef<engine::GameObject> chest(
@@ -201,6 +202,13 @@ TEST_F(BattleFlowTest, AChestPaysOnceAndDisappears) {
     EXPECT_EQ(Battle().Coins(), before + BigValue(ShippedContent().terrain.chestCoinsReward));
     EXPECT_EQ(game.engine.GetScene().FindObjectsOfType<FloatingMessage>().size(), 1u);
     EXPECT_FALSE(chest);
+}
+
+TEST_F(BattleFlowTest, ACoinBehindTheMenusPaysNothingAndShowsNothing) {
+    StartInTheMenus({WagonData(0)});
+    Battle().AddCoins(BigValue(15), glm::vec3(0.0f));
+    EXPECT_EQ(Battle().Coins(), BigValue());
+    EXPECT_TRUE(game.engine.GetScene().FindObjectsOfType<FloatingMessage>().empty());
 }
 
 TEST_F(BattleFlowTest, NothingIsShownForCoinsOfZero) {

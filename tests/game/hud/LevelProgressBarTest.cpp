@@ -61,13 +61,14 @@ class LevelProgressBarReport : public LevelProgressBarTest, public testing::With
 
 } // namespace
 
-TEST_F(LevelProgressBarTest, SetupPlacesAnIconPerCheckpointAndTheFinishAtTheBottom) {
+TEST_F(LevelProgressBarTest, SetupPlacesAnIconPerCheckpointAndTheFinishAtTheTop) {
+    // The train climbs the screen, so the bar fills from the bottom up.
     ASSERT_EQ(bar->Checkpoints().size(), 2u) << "the last point is the finish";
     EXPECT_NEAR(bar->Checkpoints()[0]->GetComponent<engine::RectTransform>()->AnchoredPosition().y,
-                500.0f / 3.0f, 0.01f);
-    EXPECT_NEAR(bar->Checkpoints()[1]->GetComponent<engine::RectTransform>()->AnchoredPosition().y,
                 -500.0f / 3.0f, 0.01f);
-    EXPECT_EQ(bar->finishIcon->AnchoredPosition(), glm::vec2(12.0f, -500.0f));
+    EXPECT_NEAR(bar->Checkpoints()[1]->GetComponent<engine::RectTransform>()->AnchoredPosition().y,
+                500.0f / 3.0f, 0.01f);
+    EXPECT_EQ(bar->finishIcon->AnchoredPosition(), glm::vec2(12.0f, 500.0f));
     EXPECT_EQ(bar->fillerImage->FillAmount(), 0.0f);
     EXPECT_EQ(bar->playerIcon->GetTransform().SiblingIndex(), bar->GetTransform().ChildCount() - 1)
         << "the train icon is drawn above the checkpoints";
@@ -83,11 +84,11 @@ TEST_P(LevelProgressBarReport, ShowsTheClampedDistance) {
 
 INSTANTIATE_TEST_SUITE_P(LevelProgressBar, LevelProgressBarReport,
                          testing::Values(ReportCase{"OneDecimal", 12.34f, "12.3 m", 12.34f / 30.0f,
-                                                    1000.0f * (1.0f - 12.34f / 30.0f) - 500.0f},
+                                                    1000.0f * 12.34f / 30.0f - 500.0f},
                                          ReportCase{"WholeMetres", 7.0f, "7.0 m", 7.0f / 30.0f,
-                                                    1000.0f * (1.0f - 7.0f / 30.0f) - 500.0f},
-                                         ReportCase{"BeyondTheFinish", 45.0f, "30.0 m", 1.0f, -500.0f},
-                                         ReportCase{"BehindTheStart", -3.0f, "0.0 m", 0.0f, 500.0f}),
+                                                    1000.0f * 7.0f / 30.0f - 500.0f},
+                                         ReportCase{"BeyondTheFinish", 45.0f, "30.0 m", 1.0f, 500.0f},
+                                         ReportCase{"BehindTheStart", -3.0f, "0.0 m", 0.0f, -500.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelProgressBarTest, PassedCheckpointsStayFilled) {
@@ -121,7 +122,7 @@ TEST_F(LevelProgressBarTest, TheSameDistanceAgainChangesNothing) {
 }
 
 // The bar keeps its layout between frames but follows a new screen size: a bar as tall as
-// the canvas puts the train at its top edge for any height.
+// the canvas puts the train at its bottom edge at the start for any height.
 TEST_F(LevelProgressBarTest, FollowsTheScreenSizeOfABarAsTallAsTheCanvas) {
     auto* barRect = bar->GetComponent<engine::RectTransform>();
     barRect->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
@@ -130,8 +131,8 @@ TEST_F(LevelProgressBarTest, FollowsTheScreenSizeOfABarAsTallAsTheCanvas) {
          {glm::vec2(540.0f, 960.0f), glm::vec2(540.0f, 1400.0f), glm::vec2(800.0f, 600.0f)}) {
         engine.GetInput().SetScreenSize(screen);
         bar->UpdatePlayerPosition(0.0f);
-        EXPECT_NEAR(TrainY(), barRect->Size().y * 0.5f, 0.01f) << screen.x << "x" << screen.y;
+        EXPECT_NEAR(TrainY(), -barRect->Size().y * 0.5f, 0.01f) << screen.x << "x" << screen.y;
         bar->UpdatePlayerPosition(7.5f);
-        EXPECT_NEAR(TrainY(), barRect->Size().y * 0.25f, 0.01f) << screen.x << "x" << screen.y;
+        EXPECT_NEAR(TrainY(), -barRect->Size().y * 0.25f, 0.01f) << screen.x << "x" << screen.y;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "content/MetaConfig.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "tests/game/meta/MetaTestScene.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,28 @@ TEST_F(MergeInventory, AWagonBoughtLaterTakesTheDrillWaitingInItsCell) {
     Shop().BuyUpgrade(Upgrade(MetaUpgrade::UpgradeType::AddWagon));
     ASSERT_EQ(Train().wagons.size(), 2u);
     EXPECT_EQ(DrillDamage(1), content::MergeDrillerPreset::GetDamage(4));
+}
+
+TEST_F(MergeInventory, TheCellOfAWagonNotBoughtLooksLockedAndRefusesDrillsUntilTheWagonIsBought) {
+    Start(WithDrills({3, 2}, {5}, 2, "100000"));
+    for (size_t w = 0; w < static_cast<size_t>(DRILL_WAGON_CELLS); ++w) {
+        EXPECT_EQ(WagonCell(w).IsLocked(), w >= 2) << "wagon cell " << w;
+        EXPECT_EQ(WagonCell(w).lockedImage->Object().ActiveInHierarchy(), w >= 2) << "wagon cell " << w;
+    }
+    const std::string before = game.Prefs().GetString(SaveLoadSystem::PLAYER_DATA_KEY);
+    Drop("c0", "w2"); // onto the empty cell of the third wagon
+    Drop("w0", "w3"); // a wagon's drill too
+    EXPECT_EQ(Head(Levels(), 2), (std::vector<int>{3, 2}));
+    EXPECT_EQ(Head(WagonLevels(), 4), (std::vector<int>{5, 0, 0, 0}));
+    EXPECT_EQ(game.Prefs().GetString(SaveLoadSystem::PLAYER_DATA_KEY), before)
+        << "a refused drop stores nothing";
+
+    Shop().BuyUpgrade(Upgrade(MetaUpgrade::UpgradeType::AddWagon));
+    game.Frame();
+    EXPECT_FALSE(WagonCell(2).IsLocked());
+    EXPECT_FALSE(WagonCell(2).lockedImage->Object().ActiveInHierarchy());
+    Drop("c0", "w2");
+    EXPECT_EQ(Head(WagonLevels(), 3), (std::vector<int>{5, 0, 3}));
 }
 
 struct DropCase {

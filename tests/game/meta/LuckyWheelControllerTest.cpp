@@ -5,6 +5,7 @@
 #include "tests/game/meta/WeaponsScreenScene.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace game;
 using WT = WeaponType;
@@ -131,6 +132,67 @@ TEST(LuckyWheel, ComesToRestWithTheDrawnSectorUnderThePointer) {
         const glm::vec3 icon = reported[0]->GetTransform().Position();
         EXPECT_GT(icon.y - centre.y, std::abs(icon.x - centre.x) * 2.0f) << "spin " << spin;
         ASSERT_TRUE(scene.RunUntil([&] { return scene.Menu().IsIdle(); }));
+    }
+}
+
+struct FrameRateCase {
+    const char* name;
+    float framesPerSecond; // 0: uncapped, every frame a different length
+};
+
+void PrintTo(const FrameRateCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WheelAtFrameRate : public testing::TestWithParam<FrameRateCase> {};
+
+TEST_P(WheelAtFrameRate, RestsInsideTheSectorItPaysClearOfItsMargins) {
+    WeaponsScreenScene scene({{WT::Crossbow}, {WT::Flamer}}, 0);
+    scene.Wheel().maxMinOffset = {5.0f, 5.0f};
+    scene.Open();
+    std::mt19937 lengths(11);
+    std::uniform_real_distribution<float> uncapped(1.0f / 500.0f, 1.0f / 25.0f);
+    const auto frame = [&] {
+        scene.engine.Frame(GetParam().framesPerSecond > 0.0f ? 1.0f / GetParam().framesPerSecond
+                                                             : uncapped(lengths));
+    };
+    for (int spin = 0; spin < 8; ++spin) {
+        Sector* paid = nullptr;
+        const engine::ListenerHandle handle =
+            scene.Wheel().onPrizeSelected.AddListener([&](Sector& sector) { paid = &sector; });
+        scene.SetCoins(150);
+        scene.Wheel().BuySpin(false);
+        const int drawn = scene.Wheel().DrawnIndex();
+        for (int i = 0; i < 5000 && !paid; ++i)
+            frame();
+        scene.Wheel().onPrizeSelected.RemoveListener(handle);
+        ASSERT_EQ(paid, scene.Wheel().wheelSectors[static_cast<size_t>(drawn)]) << "spin " << spin;
+        for (int i = 0; i < 3; ++i)
+            frame(); // at rest: it does not move on
+        const float angle = scene.Wheel().WheelAngle();
+        EXPECT_GE(angle, 36.0f * static_cast<float>(drawn) + 5.0f - 0.01f) << "spin " << spin;
+        EXPECT_LE(angle, 36.0f * static_cast<float>(drawn + 1) - 5.0f + 0.01f) << "spin " << spin;
+        for (int i = 0; i < 5000 && !scene.Menu().IsIdle(); ++i)
+            frame();
+        ASSERT_TRUE(scene.Menu().IsIdle());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WheelAtFrameRate,
+                         testing::Values(FrameRateCase{"At20", 20.0f}, FrameRateCase{"At30", 30.0f},
+                                         FrameRateCase{"At60", 60.0f}, FrameRateCase{"At120", 120.0f},
+                                         FrameRateCase{"Uncapped", 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LuckyWheel, TheCountsOnTheWheelsLowerHalfStandUpright) {
+    WeaponsScreenScene scene({{WT::Crossbow}}, 0);
+    scene.Open();
+    for (const float wheel : {0.0f, 90.0f, 200.0f}) {
+        scene.Wheel().spinWheel->SetLocalEulerAngles({0.0f, 0.0f, wheel});
+        scene.Frames(1);
+        for (Sector* sector : scene.Wheel().wheelSectors)
+            EXPECT_GE(sector->countText->GetTransform().Up().y, -1e-3f)
+                << "wheel at " << wheel << ", sector " << sector->Object().Name();
     }
 }
 

@@ -77,6 +77,7 @@ TEST_P(WorldLock, CoversTheCardAndKeepsTheWeaponOffTheWheelUntilItsWorld) {
     WeaponUpgradeCard& card = scene.Card(WT::MiniGun);
     EXPECT_EQ(card.lockCover->ActiveSelf(), c.locked);
     EXPECT_EQ(card.levelProgress->Object().ActiveSelf(), !c.locked);
+    EXPECT_EQ(card.levelText->Object().ActiveSelf(), !c.locked) << "no level under the world's name";
     EXPECT_EQ(TextOf(card.worldLevelText), c.worldText);
     EXPECT_EQ(DealtKinds(scene, 30).count(WT::MiniGun), c.locked ? 0u : 1u);
 }
@@ -104,7 +105,7 @@ TEST(WeaponUpgradesMenu, TheFifteenthCopyRaisesTheLevelAndHoldsTimeUntilTheWindo
     EXPECT_EQ(scene.CardLevelText(WT::Crossbow), "Lv.2");
     ASSERT_TRUE(scene.Menu().IsLevelUpWindowShown());
     WeaponLevelUpWindow& window = *scene.Menu().levelUpWindow;
-    EXPECT_EQ(TextOf(window.levelText), "Level 1");
+    EXPECT_EQ(TextOf(window.levelText), "Lv.2") << "the window names the level as the card does";
     EXPECT_EQ(TextOf(window.weaponNameText), "Crossbow");
     EXPECT_EQ(TextOf(window.prevDamageText), "10");
     EXPECT_EQ(TextOf(window.currentDamageText), "12.5");

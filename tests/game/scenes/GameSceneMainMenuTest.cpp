@@ -14,7 +14,9 @@
 #include "game/core/SaveLoadSystem.h"
 #include "game/core/SaveRecordJson.h"
 #include "game/hud/CheckpointUI.h"
+#include "game/hud/FloatingMessage.h"
 #include "game/menu/MainMenu.h"
+#include "game/progression/UpgradesWindow.h"
 #include "game/menu/MainMenuButton.h"
 #include "game/menu/MapSelectorUI.h"
 #include "game/menu/SettingsMenu.h"
@@ -133,6 +135,55 @@ TEST_F(GameSceneMainMenuTest, TheTabsSwitchScreensAndTheCoinsStayInViewOverEvery
     const engine::Transform& meta = Object("MetaCanvas").GetTransform();
     const engine::Transform* last = meta.Children().back();
     EXPECT_EQ(last->Object().Name(), "Coins"); // drawn after, so over, every screen
+}
+
+TEST_F(GameSceneMainMenuTest, TheCardsOfEveryOfferClickNotOnlyThoseOfTheFirst) {
+    Restart(); // a new player: straight into the first run, whose first offer comes at once
+    for (int offer = 0; offer < 2; ++offer) {
+        const auto shown = [&] {
+            const auto* window = game.engine.GetScene().FindObjectOfType<UpgradesWindow>();
+            return window && window->IsShown();
+        };
+        for (int i = 0; i < 1200 && !shown(); ++i) {
+            if (offer > 0 && i % 60 == 0) game.Press(engine::Key::X); // experience for the next level
+            game.Frame();
+            game.engine.GetInput().ReleaseKey(engine::Key::X);
+        }
+        ASSERT_TRUE(shown()) << "offer " << offer;
+        for (int i = 0; i < 60; ++i)
+            game.Frame(); // past the first taps, which are ignored
+        const int before = Clicks();
+        ButtonNamed("Card0").Click();
+        EXPECT_EQ(Clicks(), before + 1) << "a card of offer " << offer << " does not click";
+        game.Frame();
+    }
+}
+
+TEST_F(GameSceneMainMenuTest, TheShopsButtonsClick) {
+    game.SkipTutorial();
+    PlayerData player;
+    player.metaCoinsString = "100000";
+    game.Prefs().SetString(SaveLoadSystem::PLAYER_DATA_KEY, PlayerDataToJson(player));
+    Restart();
+    ButtonNamed("DrillsTab").Click();
+    game.Frame();
+    for (const char* name : {"BuyDrillButton", "BuyWagonButton", "UpgradeWagonButton"}) {
+        const int before = Clicks();
+        ButtonNamed(name).Click();
+        EXPECT_EQ(Clicks(), before + 1) << name;
+        game.Frame();
+    }
+}
+
+TEST_F(GameSceneMainMenuTest, TheSceneBehindTheMenusPaysNoCoins) {
+    StartInTheMenus();
+    for (int i = 0; i < 4 * 120; ++i) { // four seconds in the menus
+        game.Frame();
+        for (const FloatingMessage* message : game.engine.GetScene().FindObjectsOfType<FloatingMessage>())
+            ASSERT_NE(message->textComponent->GetText().rfind('+', 0), 0u)
+                << "\"" << message->textComponent->GetText() << "\" rises over the menus at frame " << i;
+    }
+    EXPECT_EQ(G::I->battleManager->Coins(), BigValue());
 }
 
 TEST_F(GameSceneMainMenuTest, EveryButtonOnTheWayThroughTheMenusAndARunClicks) {

@@ -1,5 +1,6 @@
 #include "game/tutorial/TutorialManager.h"
 
+#include "engine/ui/Text.h"
 #include "game/core/SaveRecordJson.h"
 #include "tests/game/tutorial/TutorialTestScene.h"
 
@@ -102,6 +103,24 @@ class TutorialRequiredCoins : public testing::TestWithParam<CoinsCase> {};
 
 } // namespace
 
+TEST_P(TutorialRequiredCoins, ShowTheTopUpAsAGiftAndNothingWithoutOne) {
+    content::TutorialStepConfig step = Click("Buy", "Near");
+    step.requiredCoins = GetParam().required;
+    step.text = "Buy it";
+    content::TutorialConfig config;
+    config.sequences.push_back(Stage(TutorialStage::DrillMenu, {step}));
+    TutorialTestScene scene(config);
+    scene.Frame();
+    scene.g->resources->SetCoins(BigValue(GetParam().balance));
+    scene.Manager().StartTutorial(TutorialStage::DrillMenu);
+    const int gift = GetParam().expected - GetParam().balance;
+    EXPECT_EQ(scene.Overlay().giftPanel->Object().ActiveSelf(), gift > 0);
+    if (gift > 0) {
+        EXPECT_EQ(scene.Overlay().giftText->GetText(), "A gift: " + std::to_string(gift) + " coins");
+    }
+    EXPECT_EQ(scene.Overlay().messageText->GetText(), "Buy it");
+}
+
 TEST_P(TutorialRequiredCoins, RaiseALowerBalanceToExactlyTheRequirementAndSaveIt) {
     content::TutorialStepConfig step = Click("Buy", "Near");
     step.requiredCoins = GetParam().required;
@@ -131,7 +150,7 @@ TEST(TutorialManager, AStepThatDoesNotWaitIsGoneInTheSameFrameAndTheNextFollowsA
     scene.Frame();
     scene.Manager().StartTutorial(TutorialStage::DrillMenu);
     EXPECT_EQ(scene.CurrentStepName(), "Go");
-    const glm::vec2 hole(scene.Overlay().maskHole->GetTransform().LocalPosition());
+    const glm::vec2 hole(scene.Overlay().holeParts.front()->GetTransform().LocalPosition());
     EXPECT_EQ(hole, TutorialTestScene::BUTTONS.at("Near"))
         << "the hole is still on the step that did not wait";
 
@@ -144,7 +163,7 @@ TEST(TutorialManager, AStepThatDoesNotWaitIsGoneInTheSameFrameAndTheNextFollowsA
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(scene.Manager().CurrentStep(), nullptr);
     EXPECT_FALSE(scene.Manager().IsRunning());
-    EXPECT_FALSE(scene.Overlay().maskHole->Object().ActiveSelf());
+    EXPECT_FALSE(scene.Overlay().holeParts.front()->Object().ActiveSelf());
 }
 
 namespace {
@@ -306,4 +325,47 @@ TEST(TutorialManager, AStoppedStepsButtonNoLongerCompletesWhatFollows) {
     scene.Tap(TutorialTestScene::ScreenPointOf("Near"));
     EXPECT_EQ(scene.clicks["Near"], 1);
     EXPECT_EQ(scene.CurrentStepName(), "Boost");
+}
+
+TEST(TutorialManager, AStepThatCannotBeDoneEndsItsStageAndTheFollowUpStarts) {
+    // The "Buy" button cannot be pressed (a full grid greys the shop's drill out).
+    content::TutorialConfig config;
+    config.sequences.push_back(
+        Stage(TutorialStage::DrillMenu, {Click("Buy", "Near"), Click("After", "Far")}));
+    config.sequences.push_back(Stage(TutorialStage::WeaponsMenu, {Click("Spin", "Other")}));
+    TutorialTestScene scene(config);
+    scene.Frame();
+    scene.engine.GetScene().Find("Near")->GetComponent<engine::Button>()->SetInteractable(false);
+    scene.Manager().StartTutorial(TutorialStage::DrillMenu);
+    EXPECT_EQ(scene.CurrentStepName(), "Buy");
+    for (int i = 0; i < TutorialManager::BLOCKED_FRAMES + 2; ++i)
+        scene.Frame();
+    EXPECT_EQ(scene.CurrentStepName(), "Spin") << "the rest of the stage is left out, the next stage runs";
+
+    // A step whose registered check says no ends its stage too, once it has said so for long.
+    TutorialTestScene named(config);
+    named.Frame();
+    bool possible = true;
+    named.Manager().stepChecks["Buy"] = [&](const TutorialStep&) { return possible; };
+    named.Manager().StartTutorial(TutorialStage::DrillMenu);
+    named.Seconds(1.0f);
+    EXPECT_EQ(named.CurrentStepName(), "Buy") << "a step that can be done waits";
+    possible = false;
+    for (int i = 0; i < TutorialManager::BLOCKED_FRAMES - 2; ++i)
+        named.Frame();
+    EXPECT_EQ(named.CurrentStepName(), "Buy") << "a moment's hitch is waited out";
+    named.Seconds(0.1f);
+    EXPECT_EQ(named.CurrentStepName(), "Spin");
+}
+
+TEST(TutorialManager, AStepWhoseAimIsMetAlreadyCompletesAtOnce) {
+    content::TutorialConfig config;
+    config.sequences.push_back(Stage(TutorialStage::DrillMenu, {Click("Open", "Near"), Click("Buy", "Far")}));
+    TutorialTestScene scene(config);
+    scene.Frame();
+    scene.Manager().doneChecks.push_back([](const TutorialStep& step) { return step.stepName == "Open"; });
+    scene.Manager().StartTutorial(TutorialStage::DrillMenu);
+    scene.Frame();
+    EXPECT_EQ(scene.CurrentStepName(), "Buy") << "the open tab needs no click to open it";
+    EXPECT_EQ(scene.clicks["Near"], 0);
 }

@@ -23,15 +23,15 @@ content::TutorialConfig OneStep(content::TutorialStepConfig step) {
 
 } // namespace
 
-TEST(TutorialOverlay, TheHoleIsATenthLargerThanTheTargetAndThePointerRestsToItsLowerRight) {
+TEST(TutorialOverlay, TheHoleHugsTheTargetAndThePointerRestsToItsLowerRight) {
     TutorialTestScene scene(OneStep(Click("Go", "Far")));
     scene.Frame();
     scene.Manager().StartTutorial(TutorialStage::DrillMenu);
-    const engine::RectTransform& hole = *scene.Overlay().maskHole;
+    const engine::RectTransform& hole = *scene.Overlay().holeParts.front();
     const glm::vec2 far = TutorialTestScene::BUTTONS.at("Far");
     EXPECT_EQ(glm::vec2(hole.GetTransform().LocalPosition()), far);
-    EXPECT_FLOAT_EQ(hole.Size().x, 220.0f);
-    EXPECT_FLOAT_EQ(hole.Size().y, 110.0f);
+    EXPECT_FLOAT_EQ(hole.Size().x, 200.0f + 2.0f * TutorialOverlay::HOLE_PADDING);
+    EXPECT_FLOAT_EQ(hole.Size().y, 100.0f + 2.0f * TutorialOverlay::HOLE_PADDING);
     ASSERT_TRUE(scene.Overlay().pointerIcon->Object().ActiveSelf());
     const glm::vec2 rest = PointerAt(scene);
     EXPECT_NEAR(rest.x, far.x + 200.0f / 3.0f, 1e-3f);
