@@ -128,7 +128,7 @@ TutorialOverlay& BuildOverlay(engine::Scene& scene) {
 engine::Button& BuildSkipButton(engine::Scene& scene, TutorialOverlay& overlay) {
     // Top right, under the gear or the pause button: clear of the wheel and the tab bar.
     engine::RectTransform& rect = Element(scene, "SkipTutorial", *overlay.canvasRect,
-                                          {{1.0f, 1.0f}, {-40.0f, -200.0f}, {190.0f, TOUCH_TARGET}});
+                                          {{1.0f, 1.0f}, {-20.0f, -200.0f}, {190.0f, TOUCH_TARGET}});
     auto& image = rect.Object().AddComponent<engine::Image>();
     image.SetSprite("button");
     image.SetType(engine::ImageType::Sliced);
