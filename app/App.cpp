@@ -78,8 +78,8 @@ else ~/.local/share/ironbore; it is created when missing and holds the save stor
 and the event log (events.jsonl).
 
 Exit codes: 0 done, 1 start-up failure (save store, data directory, display) or a failed
-prefs command, 2 bad command line, 3 bad content, 4 the demo's run did not end within
---frames or --seconds.)";
+prefs command, 2 bad command line or replay file, 3 bad content, 4 the demo's run did not end
+within --frames or --seconds, 5 a replay diverged.)";
 
 constexpr size_t COLUMN_WIDTH = 26; // option names and their operands, before the help text
 constexpr const char* PREFS_COMMANDS = "dump, get KEY, export FILE or import FILE";
@@ -445,6 +445,7 @@ int Main(int argc, char** argv, const WindowHosts& hosts) {
                                      "(the plain demo always does; --meta, --career and --headless on request)");
     CLI::App* report = cli.add_subcommand(
         "report", "Write one archive for a bug report: the last replays, the event log, the save, the build");
+    report->fallthrough(); // --data-dir and the like belong to the main command
     std::string reportFile;
     report->add_option("FILE", reportFile, "The archive to write (default ironbore-report-<time>.tar.gz here)");
     report->callback([&line, &reportFile] { line.report = reportFile; });

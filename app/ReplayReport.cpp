@@ -108,9 +108,10 @@ int WriteReport(const std::filesystem::path& dataDirectory, const engine::PrefsS
         errors << "ironbore: report: " << e << '\n';
         return EXIT_STARTUP;
     }
-    out << fmt::format("ironbore: wrote {} ({} replays, the event log, the save and the build); attach it to "
-                       "your bug report\n",
-                       file.string(), taken);
+    out << fmt::format(
+        "ironbore: wrote {} ({} replay{}, the event log, the save and the build); attach it to "
+        "your bug report\n",
+        file.string(), taken, taken == 1 ? "" : "s");
     return EXIT_OK;
 }
 

@@ -1,9 +1,11 @@
+#include "app/DesktopHost.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
 #include "tests/app/GameProcess.h"
 #include "tests/app/ReplayScenarios.h"
 
 #include <csignal>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
@@ -303,4 +305,107 @@ TEST(ReplayRecorder, AKilledGameLeavesTheReplayOfWhatWasPlayedSoFar) {
     EXPECT_EQ(played.code, 2) << played.err;
     EXPECT_NE(played.out.find("replay matches"), std::string::npos) << played.out;
     EXPECT_NE(played.err.find("cut short after frame"), std::string::npos) << played.err;
+}
+
+TEST(Replay, ARunRecordedInTheWindowPlaysBackHeadlessWithTheSameHashes) {
+    TempDir dir;
+    // The window in a child process on the offscreen driver: the graphics stack keeps memory
+    // to the end of a process, which is none of this test's business.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        int code = 1;
+        {
+            app::GameSession session(dir.Path(), 7, replaytest::Shipped().content,
+                                     &replaytest::Shipped().sounds);
+            session.GetEngine().GetLog().SetStderrEnabled(false);
+            auto recording =
+                app::StartRecording(session, dir.Path(), 7, content::DefaultContentDir(), std::nullopt);
+            app::DesktopOptions options;
+            options.maxFrames = 150;
+            options.vsync = false;
+            options.sound = false;
+            options.allowInvisibleWindow = true;
+            std::ostringstream errors;
+            code = recording ? app::RunDesktop(session, options, errors) : 3;
+            app::StopRecording(session, recording);
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto replays = app::ListReplays(app::ReplaysFolder(dir.Path()));
+    ASSERT_EQ(replays.size(), 1u);
+    const app::Replay replay = ReadBack(replays.front());
+    ASSERT_EQ(replay.frames.size(), 150u);
+    EXPECT_EQ(replay.frames.back().input.screenWidth, 540); // the window's picture, not the headless default
+    const replaytest::Playback played = replaytest::Play(replay);
+    EXPECT_EQ(played.divergence, "");
+    EXPECT_EQ(played.checked, replay.checks.size());
+    EXPECT_GE(played.checked, 1u);
+}
+
+namespace {
+std::string Golden(const char* name) {
+    return (std::filesystem::path(IRONBORE_SOURCE_DIR) / "tests" / "replays" / name).string();
+}
+} // namespace
+
+TEST(ReplayCommandLine, ABadReplayGetsOneLineNamingItAndExit2) {
+    TempDir dir;
+    const std::string good = TempDir::Read(Golden("loss.replay"));
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"cut.replay", good.substr(0, 11)},
+        {"foreign.replay", "#!/bin/sh\necho not a replay\n"},
+        {"future.replay", good.substr(0, 8) + std::string("\x02\x00\x00\x00", 4) + good.substr(12)},
+    };
+    for (const auto& [name, bytes] : files) {
+        TempDir::Write(dir.Path() / name, bytes);
+        const RunResult run = RunGame(dir, "--replay " + dir.File(name), 120);
+        EXPECT_EQ(run.code, 2) << name << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << name << ": " << run.err;
+        EXPECT_NE(run.err.find(dir.File(name)), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(RunGame(dir, "--watch", 60).code, 2);
+    EXPECT_NE(RunGame(dir, "--replay x --demo", 60).err.find("leave out --demo"), std::string::npos);
+}
+
+TEST(ReplayCommandLine, AReplayOfOtherContentSaysSoAndPlaysOnlyWithForce) {
+    TempDir dir;
+    const std::filesystem::path content = dir.Path() / "content";
+    std::filesystem::copy(content::DefaultContentDir(), content);
+    std::string train = TempDir::Read(content / "train.json");
+    const size_t at = train.find("\"playerMovementSpeed\": 1.0");
+    ASSERT_NE(at, std::string::npos);
+    train.replace(at, 26, "\"playerMovementSpeed\": 1.3");
+    TempDir::Write(content / "train.json", train);
+    const std::string args =
+        "--replay " + Golden("first-level-win.replay") + " --content-dir " + content.string();
+    const RunResult refused = RunGame(dir, args, 120);
+    EXPECT_EQ(refused.code, 2) << refused.err;
+    EXPECT_NE(refused.err.find("recorded with other content"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--force plays it anyway"), std::string::npos) << refused.err;
+    const RunResult forced = RunGame(dir, args + " --force", 120);
+    EXPECT_EQ(forced.code, app::EXIT_REPLAY_DIVERGED) << forced.err;
+    EXPECT_NE(forced.out.find("replay diverges at frame "), std::string::npos) << forced.out;
+    EXPECT_NE(forced.out.find("train differ"), std::string::npos) << forced.out;
+}
+
+TEST(ReplayReport, OneArchiveHoldsTheReplaysTheEventLogTheSaveAndTheBuild) {
+    TempDir dir;
+    const std::string data = dir.File("data");
+    ASSERT_EQ(RunGame(dir, "--demo --data-dir " + data, 300).code, 0);
+    const RunResult report = RunGame(dir, "report " + dir.File("bug.tar.gz") + " --data-dir " + data, 120);
+    ASSERT_EQ(report.code, 0) << report.err;
+    EXPECT_NE(report.out.find("attach it"), std::string::npos) << report.out;
+    const RunResult listed = [&] {
+        const std::string out = dir.File("list.txt");
+        const int status = std::system(("tar -tzf " + dir.File("bug.tar.gz") + " >" + out).c_str());
+        return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::Read(out), ""};
+    }();
+    ASSERT_EQ(listed.code, 0);
+    for (const char* name : {"build.txt", "save.json", "settings.json", "events.jsonl", "replays/"})
+        EXPECT_NE(listed.out.find(name), std::string::npos) << name << " missing from:\n" << listed.out;
 }
