@@ -33,7 +33,7 @@ constexpr int64_t MAX_SCREEN = 65535;             // pixels
 constexpr double MAX_DELTA_SECONDS = 1e7;         // a computer asleep for months
 constexpr int64_t MAX_FRAME = int64_t{1} << 40;
 constexpr int64_t MAX_VALUE = int64_t{1} << 53;
-constexpr size_t MAX_DECOMPRESSED = size_t{1} << 30; // far beyond any evening's play
+constexpr size_t MAX_DECOMPRESSED = size_t{256} << 20; // a full-size replay unpacks to a fraction of it
 
 bool KnownKey(uint32_t code) {
     return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') ||

@@ -13,7 +13,26 @@
 
 namespace app {
 
+namespace {
+/// Thrown from a frame hook, between frames, to end a demo's playback that has nothing more to
+/// show: it diverged, or it reached the end of what was recorded.
+struct StopPlayback {};
+} // namespace
+
 void ReplayChecker::AfterFrame(engine::Engine& engine) {
+    Check(engine);
+    if (_replay.header.driver != ReplayDriver::Demo) return;
+    const int64_t frame = engine.GetTime().FrameCount();
+    if (_replay.finished && frame > _replay.endFrame && _divergence.empty()) {
+        _divergedFrame = frame;
+        _divergence = fmt::format("frame {}: the playback goes on past frame {}, where the recording ended",
+                                  frame, _replay.endFrame);
+    }
+    // A damaged or cut replay must not keep a bot playing for ever.
+    if (!_divergence.empty() || (!_replay.finished && frame >= _replay.endFrame)) throw StopPlayback{};
+}
+
+void ReplayChecker::Check(engine::Engine& engine) {
     const int64_t frame = engine.GetTime().FrameCount();
     while (_next < _replay.checks.size() && _replay.checks[_next].frame <= frame) {
         const ReplayCheck& recorded = _replay.checks[_next++];
@@ -30,7 +49,7 @@ void ReplayChecker::AfterFrame(engine::Engine& engine) {
 }
 
 void ReplayChecker::Finish(engine::Engine& engine) {
-    AfterFrame(engine);
+    Check(engine);
     if (_next < _replay.checks.size() && _divergence.empty()) {
         const ReplayCheck& missed = _replay.checks[_next];
         _divergedFrame = missed.frame;
@@ -123,7 +142,10 @@ std::string Mismatch(const ReplayHeader& header, const std::filesystem::path& co
 int64_t DriveReplay(GameSession& session, const Replay& replay, ReplayChecker& checker) {
     if (replay.header.driver == ReplayDriver::Demo) {
         std::ostringstream quiet; // the demo's lines were the recording's
-        RunHeadless(session, DemoOptions(replay.header.demo), quiet);
+        try {
+            RunHeadless(session, DemoOptions(replay.header.demo), quiet);
+        } catch (const StopPlayback&) {
+        }
     } else {
         session.Start();
         ReplayFeeder feeder(session, replay);

@@ -40,6 +40,7 @@ class ReplayChecker final : public GameSession::FrameHook {
     size_t Checked() const { return _checked; }
 
   private:
+    void Check(engine::Engine& engine);
     void Compare(engine::Engine& engine, const ReplayCheck& recorded);
 
     const Replay& _replay;

@@ -1,3 +1,4 @@
+#include "app/CardPolicy.h"
 #include "app/DesktopHost.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
@@ -408,4 +409,28 @@ TEST(ReplayReport, OneArchiveHoldsTheReplaysTheEventLogTheSaveAndTheBuild) {
     ASSERT_EQ(listed.code, 0);
     for (const char* name : {"build.txt", "save.json", "settings.json", "events.jsonl", "replays/"})
         EXPECT_NE(listed.out.find(name), std::string::npos) << name << " missing from:\n" << listed.out;
+}
+
+TEST(ReplayCommandLine, ADemosReplayPlaysBackByItsBotAndStopsAtItsFirstDivergence) {
+    TempDir dir;
+    const std::string data = dir.File("data");
+    ASSERT_EQ(RunGame(dir, "--demo --policy first --data-dir " + data, 300).code, 0);
+    const auto replays = app::ListReplays(app::ReplaysFolder(data));
+    ASSERT_EQ(replays.size(), 1u);
+    const app::Replay replay = ReadBack(replays.front());
+    EXPECT_EQ(replay.header.driver, app::ReplayDriver::Demo);
+    EXPECT_EQ(replay.header.demo.policy, static_cast<uint8_t>(app::CardPolicy::First));
+    const RunResult played = RunGame(dir, "--replay " + replays.front().string(), 300);
+    EXPECT_EQ(played.code, 0) << played.err;
+    EXPECT_NE(played.out.find("replay matches"), std::string::npos) << played.out;
+
+    const std::filesystem::path content = dir.Path() / "content";
+    std::filesystem::copy(content::DefaultContentDir(), content);
+    std::string train = TempDir::Read(content / "train.json");
+    train.replace(train.find("\"playerMovementSpeed\": 1.0"), 26, "\"playerMovementSpeed\": 0.7");
+    TempDir::Write(content / "train.json", train);
+    const RunResult diverged = RunGame(
+        dir, "--replay " + replays.front().string() + " --force --content-dir " + content.string(), 300);
+    EXPECT_EQ(diverged.code, app::EXIT_REPLAY_DIVERGED) << diverged.err;
+    EXPECT_NE(diverged.out.find("replay diverges at frame "), std::string::npos) << diverged.out;
 }
