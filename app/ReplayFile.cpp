@@ -9,7 +9,9 @@
 #include <iterator>
 #include <zlib.h>
 
-#ifndef IRONBORE_GIT_COMMIT
+#if __has_include("BuildId.h") // made by the build: the commit the sources are at
+#include "BuildId.h"
+#else
 #define IRONBORE_GIT_COMMIT "unknown"
 #endif
 
