@@ -434,3 +434,17 @@ TEST(ReplayCommandLine, ADemosReplayPlaysBackByItsBotAndStopsAtItsFirstDivergenc
     EXPECT_EQ(diverged.code, app::EXIT_REPLAY_DIVERGED) << diverged.err;
     EXPECT_NE(diverged.out.find("replay diverges at frame "), std::string::npos) << diverged.out;
 }
+
+TEST(ReplayCommandLine, AScreenshotShowsAnyFrameOfAReplayAndStillChecksItAll) {
+    TempDir dir;
+    // Leak checks off (the graphics stack keeps memory to the end) and the offscreen driver.
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen '" + std::string(IRONBORE_BINARY) +
+        "' --replay " + Golden("pause-and-cards.replay") + " --force --screenshot " + dir.File("at300.png") +
+        " --frames 300 >" + dir.File("out.txt") + " 2>" + dir.File("err.txt");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << TempDir::Read(dir.File("err.txt"));
+    EXPECT_EQ(TempDir::Read(dir.File("at300.png")).substr(0, 4), "\x89PNG");
+    EXPECT_NE(TempDir::Read(dir.File("out.txt")).find("replay matches"), std::string::npos);
+}
