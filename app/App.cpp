@@ -488,7 +488,7 @@ int Main(int argc, char** argv, const WindowHosts& hosts) {
     }
     if (!extra.empty())
         return Usage(fmt::format("unexpected argument \"{}\"{}", extra.front(),
-                                 line.prefs || extra.front().starts_with('-')
+                                 line.prefs || line.report || extra.front().starts_with('-')
                                      ? ""
                                      : " (the save tool is ironbore prefs COMMAND)"));
     for (const CLI::Option* path : {dataDir, contentDir, screenshot})
