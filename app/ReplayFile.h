@@ -4,7 +4,8 @@
 //
 // The simulation is a pure function of the seed, the save it started from, the content, each
 // frame's real delta and the input the game saw. A replay holds exactly those, taken at the
-// host's frame boundary, plus a sample of the game's state about once a second of game time.
+// host's frame boundary, plus a check of the game's state each second of game time (and each
+// second of real time while the game stands paused).
 //
 // Layout: the 8 bytes "IRONRPLY", the format version (4 bytes, little-endian), then one
 // zlib stream of records, each a tag byte and its fields (whole numbers as LEB128 varints,

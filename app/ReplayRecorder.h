@@ -1,7 +1,8 @@
 #pragma once
 // Records the session it hooks into as a replay in the data directory's replays/ folder:
 // the header when it starts, every frame's delta and input as the host hands them over, a
-// state check each second of game time, the end when the session ends. The folder keeps
+// state check each second of game time (of real time while paused), the end when the session
+// ends. The folder keeps
 // the newest replays within a count and a total size; the oldest go first.
 #include "app/GameSession.h"
 #include "app/ReplayFile.h"
