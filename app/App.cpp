@@ -6,6 +6,10 @@
 #include "app/GameSession.h"
 #include "app/HeadlessHost.h"
 #include "app/PrefsTool.h"
+#include "app/ReplayPlayback.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayReport.h"
+#include "app/ReplayWindow.h"
 #include "app/Screenshot.h"
 #include "content/GameContent.h"
 #include "content/SoundsConfig.h"
@@ -61,6 +65,11 @@ struct CommandLine {
     bool career = false;
     std::optional<int64_t> runs;
     std::string click;
+    std::string replay;
+    bool watch = false;
+    bool force = false;
+    bool saveReplays = false;
+    std::optional<std::string> report; // the archive to write; empty for the default name
 };
 
 const char* FOOTER = R"(
@@ -69,8 +78,8 @@ else ~/.local/share/ironbore; it is created when missing and holds the save stor
 and the event log (events.jsonl).
 
 Exit codes: 0 done, 1 start-up failure (save store, data directory, display) or a failed
-prefs command, 2 bad command line, 3 bad content, 4 the demo's run did not end within
---frames or --seconds.)";
+prefs command, 2 bad command line or replay file, 3 bad content, 4 the demo's run did not end
+within --frames or --seconds, 5 a replay diverged.)";
 
 constexpr size_t COLUMN_WIDTH = 26; // option names and their operands, before the help text
 constexpr const char* PREFS_COMMANDS = "dump, get KEY, export FILE or import FILE";
@@ -223,17 +232,21 @@ template <class Host> int WithSession(const CommandLine& line, Host host, SoundR
     if (!directory) return EXIT_STARTUP;
     try {
         GameSession session(*directory, line.seed, gameContent->game, &gameContent->sounds);
-        return host(session);
+        return host(session, *directory);
     } catch (const engine::PrefsStoreError& e) {
         std::cerr << "ironbore: " << e.what() << '\n';
         return EXIT_STARTUP;
     }
 }
 
+std::filesystem::path ContentDir(const CommandLine& line) {
+    return line.contentDir.empty() ? content::DefaultContentDir() : line.contentDir;
+}
+
 int RunHeadlessGame(const CommandLine& line) {
     return WithSession(
         line,
-        [&line](GameSession& session) {
+        [&line](GameSession& session, const std::filesystem::path& directory) {
             HeadlessOptions options;
             options.step = static_cast<float>(line.step.value_or(DEFAULT_STEP));
             options.demo = line.demo;
@@ -244,7 +257,14 @@ int RunHeadlessGame(const CommandLine& line) {
             // The demo plays its run to the end unless told how long to run.
             const bool wholeRun = line.demo && !line.frames && !line.seconds;
             options.frames = wholeRun ? -1 : FramesToRun(line, static_cast<double>(options.step));
-            return RunHeadless(session, options, std::cerr);
+            // A player's demo keeps its replay as the window does; the simulator's bots on request.
+            std::unique_ptr<ReplayRecorder> recording;
+            if (line.saveReplays || (line.demo && !line.meta && !line.career))
+                recording = StartRecording(session, directory, line.seed, ContentDir(line),
+                                           line.demo ? std::optional<ReplayDemo>(DemoRecording(options)) : std::nullopt);
+            const int code = RunHeadless(session, options, std::cerr);
+            StopRecording(session, recording);
+            return code;
         },
         SoundRendering::OnDemand);
 }
@@ -267,7 +287,7 @@ int RunWindowed(const CommandLine& line, const WindowHosts& hosts, char** argv) 
     if (!hosts.desktop || !hosts.screenshot) return HandOverToWindowed(argv);
     return WithSession(
         line,
-        [&line, &hosts](GameSession& session) {
+        [&line, &hosts](GameSession& session, const std::filesystem::path& directory) {
             session.SetShowFrameTime(line.showFps);
             if (!line.screenshot.empty()) {
                 ScreenshotOptions options;
@@ -282,9 +302,53 @@ int RunWindowed(const CommandLine& line, const WindowHosts& hosts, char** argv) 
             DesktopOptions options;
             options.fullscreen = line.fullscreen;
             if (!line.size.empty()) ParseSize(line.size, options.width, options.height);
-            return hosts.desktop(session, options, std::cerr);
+            std::unique_ptr<ReplayRecorder> recording =
+                StartRecording(session, directory, line.seed, ContentDir(line), std::nullopt);
+            const int code = hosts.desktop(session, options, std::cerr);
+            StopRecording(session, recording);
+            return code;
         },
         line.screenshot.empty() ? SoundRendering::InBackground : SoundRendering::OnDemand);
+}
+
+/// `--replay FILE`, headless or in a window; nothing of the data directory is touched.
+int RunReplay(const CommandLine& line, const WindowHosts& hosts, char** argv) {
+    const bool windowed = line.watch || !line.screenshot.empty();
+    if (windowed && !hosts.replay) return HandOverToWindowed(argv);
+    const std::optional<LoadedContent> gameContent = LoadContent(line);
+    if (!gameContent) return EXIT_CONTENT;
+    ReplayRunOptions run{line.replay, ContentDir(line), line.force};
+    if (!windowed) return RunReplayHeadless(run, gameContent->game, &gameContent->sounds, std::cout, std::cerr);
+    ReplayWindowOptions window;
+    window.watch = line.watch;
+    window.screenshot = line.screenshot;
+    window.frame = line.frames.value_or(0);
+    if (!line.size.empty()) ParseSize(line.size, window.width, window.height);
+    return PlayReplay(
+        run, gameContent->game, &gameContent->sounds,
+        [&](GameSession& session, const Replay& replay, ReplayChecker& checker) {
+            return hosts.replay(session, replay, checker, window, std::cerr);
+        },
+        std::cout, std::cerr);
+}
+
+int RunReport(const CommandLine& line) {
+    const auto directory = DataDirectory(line);
+    if (!directory) return EXIT_STARTUP;
+    std::string busy;
+    const auto lock = DataDirectoryLock::Acquire(*directory, busy);
+    if (!lock) {
+        std::cerr << "ironbore: " << busy << " (close the game, then ask for the report again)\n";
+        return EXIT_STARTUP;
+    }
+    try {
+        engine::SqlitePrefsStore store(PrefsFile(*directory).string());
+        const std::string file = line.report->empty() ? DefaultReportName() : *line.report;
+        return WriteReport(*directory, store, file, ContentDir(line), std::cout, std::cerr);
+    } catch (const engine::PrefsStoreError& e) {
+        std::cerr << "ironbore: " << e.what() << '\n';
+        return EXIT_STARTUP;
+    }
 }
 
 } // namespace
@@ -367,6 +431,25 @@ int Main(int argc, char** argv, const WindowHosts& hosts) {
                                  "(for example DrillsTab)")
                       ->type_name("NAME");
 
+    cli.add_option("--replay", line.replay,
+                                  "Play a replay headless as fast as possible and check every state hash "
+                                  "(with --watch in a window, with --screenshot PNG [--frames N] one frame of it)")
+                       ->type_name("FILE");
+    auto* watch = cli.add_flag("--watch", line.watch,
+                               "With --replay: watch it in a window (Space pauses, 4 switches 1x/4x, the right "
+                               "arrow steps a paused frame, Escape plays the rest unseen)");
+    auto* force = cli.add_flag("--force", line.force,
+                               "With --replay: play a replay of another build or other content anyway");
+    auto* saveReplays = cli.add_flag("--save-replays", line.saveReplays,
+                                     "With --headless or --demo: keep a replay in the data directory's replays/ "
+                                     "(the plain demo always does; --meta, --career and --headless on request)");
+    CLI::App* report = cli.add_subcommand(
+        "report", "Write one archive for a bug report: the last replays, the event log, the save, the build");
+    report->fallthrough(); // --data-dir and the like belong to the main command
+    std::string reportFile;
+    report->add_option("FILE", reportFile, "The archive to write (default ironbore-report-<time>.tar.gz here)");
+    report->callback([&line, &reportFile] { line.report = reportFile; });
+
     CLI::App* prefs =
         cli.add_subcommand("prefs", "Look into or change the save store (the game must not be running)");
     // The command is checked below, so that an unknown one can be named.
@@ -405,7 +488,7 @@ int Main(int argc, char** argv, const WindowHosts& hosts) {
     }
     if (!extra.empty())
         return Usage(fmt::format("unexpected argument \"{}\"{}", extra.front(),
-                                 line.prefs || extra.front().starts_with('-')
+                                 line.prefs || line.report || extra.front().starts_with('-')
                                      ? ""
                                      : " (the save tool is ironbore prefs COMMAND)"));
     for (const CLI::Option* path : {dataDir, contentDir, screenshot})
@@ -433,6 +516,28 @@ int Main(int argc, char** argv, const WindowHosts& hosts) {
                                  *line.runs));
     if (!line.policy.empty() && !ParseCardPolicy(line.policy))
         return Usage("--policy: unknown policy \"" + line.policy + "\" (first, random or greedy)");
+    if (!line.replay.empty() || watch->count() > 0 || force->count() > 0) {
+        if (line.replay.empty())
+            return Usage(fmt::format("{} goes with --replay FILE", watch->count() > 0 ? "--watch" : "--force"));
+        const std::string given = Given({seconds, step, seed, fullscreen, showFps, policy, show, meta, career, runs,
+                                         click, saveReplays, cli.get_option("--headless"), cli.get_option("--demo")});
+        if (!given.empty()) return Usage("--replay plays what the replay holds; leave out " + given);
+        if (line.prefs || line.report) return Usage("--replay does not go with a command");
+        if (line.watch && !line.screenshot.empty()) return Usage("--watch and --screenshot do not go together");
+        if (line.frames && line.screenshot.empty()) return Usage("with --replay, --frames goes with --screenshot");
+        if (!line.size.empty() && !line.watch && line.screenshot.empty())
+            return Usage("with --replay, --size goes with --watch or --screenshot");
+        return RunReplay(line, hosts, argv);
+    }
+    if (saveReplays->count() > 0 && !line.headless && !line.demo)
+        return Usage("--save-replays goes with --headless or --demo (the window always keeps replays)");
+    if (line.report) {
+        const std::string given =
+            Given({frames, seconds, step, seed, fullscreen, screenshot, size, showFps, policy, show, meta, career,
+                   runs, click, saveReplays, cli.get_option("--headless"), cli.get_option("--demo")});
+        if (!given.empty()) return Usage("report takes no run options; leave out " + given);
+        return RunReport(line);
+    }
     if (line.prefs) {
         const std::string given =
             Given({frames, seconds, step, seed, contentDir, fullscreen, screenshot, size, showFps, policy,

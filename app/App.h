@@ -6,7 +6,10 @@
 namespace app {
 
 class GameSession;
+class ReplayChecker;
 struct DesktopOptions;
+struct Replay;
+struct ReplayWindowOptions;
 struct ScreenshotOptions;
 
 inline constexpr int EXIT_OK = 0;
@@ -22,6 +25,7 @@ inline constexpr int EXIT_DEMO_UNFINISHED = 4; ///< the demo's run had not ended
 struct WindowHosts {
     int (*desktop)(GameSession&, const DesktopOptions&, std::ostream&) = nullptr;
     int (*screenshot)(GameSession&, const ScreenshotOptions&, std::ostream&) = nullptr;
+    int (*replay)(GameSession&, const Replay&, ReplayChecker&, const ReplayWindowOptions&, std::ostream&) = nullptr;
 };
 
 /// The windowed executable's file name, beside the game's.

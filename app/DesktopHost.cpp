@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/GameSession.h"
+#include "app/ReplayInput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/AssetRegistry.h"
 #include "render/DesktopInput.h"
@@ -41,12 +42,11 @@ int RunDesktop(GameSession& session, const DesktopOptions& options, std::ostream
 
     FocusPause pause(engine.GetTime());
     const auto focus = [&](bool focused) {
+        session.NoteFocus(focused); // a replay repeats it
         if (options.onFocusChanged)
             options.onFocusChanged(focused);
-        else if (focused)
-            pause.FocusGained();
         else
-            pause.FocusLost();
+            ApplyHostFocus(pause, focused);
     };
 
     using Clock = std::chrono::steady_clock;

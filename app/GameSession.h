@@ -31,6 +31,17 @@ namespace app {
 
 class GameSession {
   public:
+    /// Called around every frame at the host's frame boundary, outside the game: the replay
+    /// recorder and the replay player's checks.
+    class FrameHook {
+      public:
+        virtual ~FrameHook() = default;
+        virtual void BeforeFrame(engine::Engine& engine, float realDeltaSeconds) = 0;
+        virtual void AfterFrame(engine::Engine& engine) = 0;
+        /// The host's window or tab lost (false) or regained (true) the focus before this frame.
+        virtual void FocusChanged(bool /*focused*/) {}
+    };
+
     /// Locks the (existing) data directory and opens the store in it; throws
     /// engine::PrefsStoreError when another game holds the directory or the store cannot be
     /// opened. The content was loaded and checked by the caller and outlives the session.
@@ -50,7 +61,17 @@ class GameSession {
     const content::GameContent& Content() const { return *_services.content; }
     /// Builds the loading scene, so that the first frame already shows it.
     void Start();
-    void Frame(float realDeltaSeconds) { _engine.Frame(realDeltaSeconds); }
+    void Frame(float realDeltaSeconds) {
+        if (_hook) _hook->BeforeFrame(_engine, realDeltaSeconds);
+        _engine.Frame(realDeltaSeconds);
+        if (_hook) _hook->AfterFrame(_engine);
+    }
+    /// At most one hook; nullptr removes it. The hook outlives its use here.
+    void SetFrameHook(FrameHook* hook) { _hook = hook; }
+    /// Hosts report focus changes here before applying them, so that a replay holds them.
+    void NoteFocus(bool focused) {
+        if (_hook) _hook->FocusChanged(focused);
+    }
     /// Shows the frame-time label from the first scene on (F3 toggles it in any case).
     void SetShowFrameTime(bool show) { _frameTimeShown = show; }
     /// The host's export and import of the save, offered on the settings screen (set before
@@ -71,6 +92,7 @@ class GameSession {
     game::GameServices _services;
     bool _frameTimeShown = false;
     bool _fullscreenWanted = false;
+    FrameHook* _hook = nullptr;
 };
 
 } // namespace app
