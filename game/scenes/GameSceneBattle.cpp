@@ -21,6 +21,7 @@
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/core/SaveLoadSystem.h"
+#include "game/hud/CameraShake.h"
 #include "game/hud/CheckpointUI.h"
 #include "game/hud/FloatingMessage.h"
 #include "game/hud/FloatingMessageManager.h"
@@ -49,7 +50,17 @@ constexpr int END_MENU_SORT_ORDER = 20;
 constexpr int SAVE_STATUS_SORT_ORDER = 30; // above everything: the player must see it
 const glm::vec4 WARNING_COLOR(1.0f, 0.45f, 0.35f, 1.0f);
 const glm::vec3 PARKED_MARKER(0.0f, -100.0f, -100.0f);
-constexpr float MESSAGE_CANVAS_SCALE = 0.01f; // world units per canvas unit of the floating messages
+constexpr float MESSAGE_CANVAS_SCALE = 0.01f;
+// The battle camera, in the train's frame: close and steep, so that on a phone held upright the
+// train sits large just below the middle with the blocks ahead above it and the crowd that
+// follows it coming up from the bottom edge.
+const glm::vec3 BATTLE_CAMERA_POSITION(0.0f, 11.5f, -5.5f);
+const glm::vec3 BATTLE_CAMERA_LOOK_AT(0.0f, 0.0f, 1.0f);
+constexpr float BATTLE_FIELD_OF_VIEW = 50.0f;
+constexpr float MENU_FIELD_OF_VIEW = 55.0f;
+// The frame the gems' collector sits in (where the battle camera was first put).
+const glm::vec3 GEM_FRAME_POSITION(0.0f, 13.0f, -13.5f);
+const glm::vec3 GEM_FRAME_LOOK_AT(0.0f, 0.0f, -2.5f); // world units per canvas unit of the floating messages
 
 engine::RectTransform& ScreenCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
     auto& rect = engine::RectTransform::Create(scene, name);
@@ -61,14 +72,19 @@ engine::RectTransform& ScreenCanvas(engine::Scene& scene, const std::string& nam
     return rect;
 }
 
+/// Puts the object at a local position, looking at a local point.
+void PlaceLookingAt(engine::Transform& transform, glm::vec3 position, glm::vec3 lookAt) {
+    transform.SetLocalPosition(position);
+    transform.LookAt(transform.Position() + (lookAt - position));
+}
+
 engine::GameObject& MakeCamera(engine::Scene& scene, const std::string& name, engine::Transform* parent,
-                               glm::vec3 position, glm::vec3 lookAt) {
+                               glm::vec3 position, glm::vec3 lookAt, float fieldOfView) {
     engine::GameObject& object = scene.CreateObject(name, parent);
-    object.GetTransform().SetLocalPosition(position);
-    object.GetTransform().LookAt(object.GetTransform().Position() + (lookAt - position));
+    PlaceLookingAt(object.GetTransform(), position, lookAt);
     auto& camera = object.AddComponent<engine::Camera>();
     camera.isMain = true; // only one of the two is active at a time
-    camera.fieldOfView = 55.0f;
+    camera.fieldOfView = fieldOfView;
     return object;
 }
 
@@ -294,12 +310,18 @@ void BuildBattle(GameSceneContext& ctx) {
     // The battle camera rides behind and above the train; the menu camera looks at it from
     // the front while the menus are open.
     engine::Transform& train = playerWagons->GetTransform();
-    engine::GameObject& battleCamera = MakeCamera(
-        scene, "BattleCamera", &train, glm::vec3(0.0f, 13.0f, -13.5f), glm::vec3(0.0f, 0.0f, -2.5f));
+    engine::GameObject& battleCamera = MakeCamera(scene, "BattleCamera", &train, BATTLE_CAMERA_POSITION,
+                                                  BATTLE_CAMERA_LOOK_AT, BATTLE_FIELD_OF_VIEW);
+    battleCamera.AddComponent<CameraShake>();
     ctx.battleCanvas = &battleCanvas;
     ctx.battleCamera = &battleCamera.GetTransform();
-    engine::GameObject& menuCamera =
-        MakeCamera(scene, "MenuCamera", nullptr, glm::vec3(4.5f, 3.0f, -3.5f), glm::vec3(0.0f, 0.5f, 1.5f));
+    // The gems fly to a point fixed above and behind the train, not to the camera: how far
+    // they travel, and so when their experience arrives, stays the same whatever the framing.
+    engine::GameObject& gemFrame = scene.CreateObject("GemCollectorFrame", &train);
+    PlaceLookingAt(gemFrame.GetTransform(), GEM_FRAME_POSITION, GEM_FRAME_LOOK_AT);
+    ctx.gemCollectorFrame = &gemFrame.GetTransform();
+    engine::GameObject& menuCamera = MakeCamera(scene, "MenuCamera", nullptr, glm::vec3(4.5f, 3.0f, -3.5f),
+                                                glm::vec3(0.0f, 0.5f, 1.5f), MENU_FIELD_OF_VIEW);
 
     // The menu screen. The battle menu comes last: its first start may begin the run at once,
     // and everything it starts must be in place by then.

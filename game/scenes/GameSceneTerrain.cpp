@@ -28,10 +28,14 @@ constexpr const char* START_LINE_TEXTURE = "start_line";
 engine::Prefab<engine::ParticleEmitter> BurstTemplate(const content::TerrainConfig& terrain) {
     return {terrain.destroyParticles, [](engine::GameObject& root) -> engine::ParticleEmitter& {
                 auto& burst = root.AddComponent<engine::ParticleEmitter>();
-                burst.count = 16;
-                burst.speed = 3.0f;
-                burst.lifetime = 0.6f;
-                burst.color = glm::vec4(0.55f, 0.5f, 0.45f, 1.0f);
+                // Chunks big and many enough to read as a block breaking at the phone's scale.
+                burst.count = 26;
+                burst.speed = 3.6f;
+                burst.lifetime = 0.75f;
+                burst.size = 0.34f;
+                burst.endSize = 0.12f;
+                burst.gravity = 1.4f;
+                burst.color = glm::vec4(0.78f, 0.72f, 0.64f, 1.0f);
                 burst.endColor = glm::vec4(0.4f, 0.35f, 0.3f, 0.0f);
                 burst.stopAction = engine::ParticleStopAction::Destroy;
                 return burst;
