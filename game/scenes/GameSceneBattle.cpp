@@ -26,6 +26,7 @@
 #include "game/hud/FloatingMessage.h"
 #include "game/hud/FloatingMessageManager.h"
 #include "game/hud/LevelProgressBar.h"
+#include "game/hud/Rays.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
@@ -44,6 +45,11 @@ const glm::vec4 SHADE(0.0f, 0.0f, 0.0f, 0.55f);
 const glm::vec4 TRACK_COLOR(0.15f, 0.15f, 0.18f, 0.85f);
 const glm::vec4 PROGRESS_COLOR(0.35f, 0.85f, 0.35f, 1.0f);
 const glm::vec4 BOOST_COLOR(1.0f, 0.55f, 0.1f, 1.0f);
+const glm::vec4 LOGO_COLOR(1.0f, 0.8f, 0.22f, 1.0f);
+const glm::vec4 SUBTITLE_COLOR(0.78f, 0.84f, 0.95f, 1.0f);
+const glm::vec4 REWARD_COLOR(1.0f, 0.86f, 0.3f, 1.0f);
+const glm::vec4 RAYS_COLOR(1.0f, 0.85f, 0.4f, 0.55f);
+const glm::vec2 END_REWARD_POSITION(0.0f, 80.0f);
 constexpr int MENU_SORT_ORDER = 0;
 constexpr int BATTLE_SORT_ORDER = 10;
 constexpr int END_MENU_SORT_ORDER = 20;
@@ -102,6 +108,20 @@ engine::Prefab<CheckpointUI> CheckpointIconTemplate() {
             }};
 }
 
+/// The game's name on a riveted plate between two drill bits, high on the menu screen.
+void BuildLogo(engine::Scene& scene, engine::RectTransform& canvas) {
+    engine::RectTransform& logo =
+        Element(scene, "Title", canvas, {{0.5f, 1.0f}, {0.0f, -250.0f}, {860.0f, 220.0f}});
+    AddImage(logo, "banner", WHITE, false).SetType(engine::ImageType::Sliced);
+    AddText(Element(scene, "Name", logo, {{0.5f, 0.5f}, {0.0f, 4.0f}, {560.0f, 160.0f}}), "IRONBORE", 116,
+            LOGO_COLOR);
+    for (const float side : {-1.0f, 1.0f}) {
+        engine::RectTransform& bit = Element(scene, side < 0.0f ? "LeftDrill" : "RightDrill", logo,
+                                             {{0.5f, 0.5f}, {side * 350.0f, 0.0f}, {120.0f, 120.0f}});
+        AddImage(bit, "drill_6", WHITE, false);
+    }
+}
+
 /// A coin icon and its count in the upper left corner of a screen.
 engine::Text& CoinCounter(engine::Scene& scene, engine::RectTransform& canvas) {
     engine::RectTransform& counter =
@@ -158,24 +178,61 @@ BoostDrillButton& BuildBoostButton(engine::Scene& scene, engine::RectTransform& 
     return boost;
 }
 
-EndMenu& BuildEndMenu(engine::Scene& scene) {
+EndMenu& BuildEndMenu(engine::Scene& scene, const GameSceneContext& ctx) {
     engine::RectTransform& canvas = ScreenCanvas(scene, "EndMenu", END_MENU_SORT_ORDER);
     auto& menu = canvas.Object().AddComponent<EndMenu>();
-    // The background fades in from clear when the menu shows.
-    menu.backgroundImage =
-        &AddImage(FullScreen(scene, "Background", canvas), "white", glm::vec4(0.05f, 0.05f, 0.08f, 0.0f));
-    engine::RectTransform& panel =
-        Element(scene, "Panel", canvas, {{0.5f, 0.5f}, {0.0f, 60.0f}, {820.0f, 640.0f}});
-    AddImage(panel, "panel").SetType(engine::ImageType::Sliced);
+    // The background fades in from clear when the menu shows; the rays turn on it, behind
+    // the reward, on a win.
+    engine::RectTransform& background = FullScreen(scene, "Background", canvas);
+    menu.backgroundImage = &AddImage(background, "white", glm::vec4(0.05f, 0.05f, 0.08f, 0.0f));
+    engine::RectTransform& rays =
+        Element(scene, "Rays", background, {{0.5f, 0.5f}, END_REWARD_POSITION, {760.0f, 760.0f}});
+    AddImage(rays, "rays", RAYS_COLOR, false);
+    rays.Object().AddComponent<Rays>();
+    menu.winEffect = &rays.Object();
+
+    // How the run ended and where: a plate high on the screen.
+    engine::RectTransform& plate =
+        Element(scene, "Panel", canvas, {{0.5f, 0.5f}, {0.0f, 560.0f}, {900.0f, 320.0f}});
+    AddImage(plate, "panel").SetType(engine::ImageType::Sliced);
     menu.titleText =
-        &AddText(Element(scene, "Title", panel, {{0.5f, 1.0f}, {0.0f, -50.0f}, {700.0f, 110.0f}}), "", 72);
-    AddImage(Element(scene, "CoinIcon", panel, {{0.5f, 0.5f}, {-150.0f, 30.0f}, {110.0f, 110.0f}}), "coin");
+        &AddText(Element(scene, "Title", plate, {{0.5f, 1.0f}, {0.0f, -50.0f}, {780.0f, 110.0f}}), "", 84);
+    menu.levelNameText = &AddText(
+        Element(scene, "PlayedLevel", plate, {{0.5f, 0.0f}, {0.0f, MARGIN}, {780.0f, 70.0f}}), "", 44,
+        SUBTITLE_COLOR);
+    if (WorldManager* worlds = ctx.g.worldManager)
+        menu.levelName = [worlds] {
+            // The battle menu's names of the level this run played (a win moves the world
+            // manager on before the menu shows, the names stay).
+            const std::string world = worlds->worldNameText ? worlds->worldNameText->GetText() : "";
+            const std::string level = worlds->levelNameText ? worlds->levelNameText->GetText() : "";
+            return world.empty() || level.empty() ? world + level : world + "  •  " + level;
+        };
+
+    // The reward, big in the middle: the coin and what the run paid.
+    engine::RectTransform& reward =
+        Element(scene, "Reward", canvas, {{0.5f, 0.5f}, END_REWARD_POSITION, {620.0f, 440.0f}});
+    engine::RectTransform& coin = Element(scene, "CoinIcon", reward, {{0.5f, 1.0f}, {0.0f, 0.0f}, {240.0f, 240.0f}});
+    AddImage(coin, "coin", WHITE, false);
+    menu.coinsFrom = &coin;
     menu.coinsRewardText =
-        &AddText(Element(scene, "Reward", panel, {{0.5f, 0.5f}, {70.0f, 30.0f}, {320.0f, 110.0f}}), "0", 80,
-                 WHITE, engine::TextAnchor::MiddleLeft);
-    menu.continueButton = &AddButton(scene, "ContinueButton", panel,
-                                     {{0.5f, 0.0f}, {0.0f, 60.0f}, {440.0f, 140.0f}}, "Continue")
+        &AddText(Element(scene, "Value", reward, {{0.5f, 0.0f}, {0.0f, GRID}, {620.0f, 150.0f}}), "0", 120,
+                 REWARD_COLOR);
+    menu.continueButton = &AddButton(scene, "ContinueButton", canvas,
+                                     {{0.5f, 0.5f}, {0.0f, -420.0f}, {520.0f, 160.0f}}, "Continue", 64)
                                .button;
+
+    // The balance the coins fly to, where the menus show it.
+    engine::RectTransform& balance =
+        Element(scene, "Balance", canvas, {{0.0f, 1.0f}, {40.0f, -60.0f}, {380.0f, 96.0f}});
+    AddImage(balance, "white", SHADE);
+    menu.coinsTo = &Element(scene, "CoinIcon", balance, {{0.0f, 0.5f}, {8.0f, 0.0f}, {80.0f, 80.0f}});
+    AddImage(*menu.coinsTo, "coin");
+    menu.balanceText = &AddText(Element(scene, "Value", balance, {{0.0f, 0.5f}, {104.0f, 0.0f}, {260.0f, 90.0f}}),
+                                "0", 60, WHITE, engine::TextAnchor::MiddleLeft);
+    menu.resources = ctx.g.resources;
+    // The coins in flight, over everything; a point in the corner, away from the rest.
+    menu.flyingCoinsParent = &Element(scene, "FlyingCoins", canvas, {{0.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
     canvas.Object().SetActive(false);
     return menu;
 }
@@ -277,7 +334,7 @@ void BuildBattle(GameSceneContext& ctx) {
     pause.menu = &pausePanel.Object();
     pausePanel.Object().SetActive(false);
 
-    EndMenu& endMenu = BuildEndMenu(scene);
+    EndMenu& endMenu = BuildEndMenu(scene, ctx);
 
     auto& levelManager = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
     levelManager.chunkGenerator = ctx.chunkGenerator;
@@ -326,8 +383,7 @@ void BuildBattle(GameSceneContext& ctx) {
     // The menu screen. The battle menu comes last: its first start may begin the run at once,
     // and everything it starts must be in place by then.
     engine::RectTransform& metaCanvas = ScreenCanvas(scene, "MetaCanvas", MENU_SORT_ORDER);
-    AddText(Element(scene, "Title", metaCanvas, {{0.5f, 1.0f}, {0.0f, -300.0f}, {900.0f, 160.0f}}),
-            "IRONBORE", 120);
+    BuildLogo(scene, metaCanvas);
     // The balance: its manager restores it when G restores the save, after this build.
     if (GameResourcesManager* resources = ctx.g.resources)
         resources->coinsCountText = &CoinCounter(scene, metaCanvas);

@@ -55,9 +55,11 @@ ArtLibrary ArtLibrary::Generate() {
     for (size_t i = 0; i < IconArt::MAPS.size(); ++i)
         a.Add(fmt::format("map_{}", IconArt::MAPS[i]), IconArt::MapPreview(static_cast<int>(i)));
     a.Add("missing", TerrainArt::Missing().ScaledNearest(BLOCK_ICON_SCALE));
-    a.Add("button", IconArt::Button(), IconArt::SLICE_BORDER);
-    a.Add("panel", IconArt::Panel(), IconArt::SLICE_BORDER);
+    a.Add("button", IconArt::Button(), IconArt::BUTTON_SLICE);
+    a.Add("panel", IconArt::Panel(), IconArt::PANEL_SLICE);
+    a.Add("banner", IconArt::Banner(), IconArt::PANEL_SLICE);
     a.Add("circle", IconArt::Circle());
+    a.Add("rays", IconArt::Rays());
     a.Add("pointer", IconArt::Pointer().ScaledNearest(ICON_SCALE));
     a.Add("check", IconArt::Check());
     a.Add("gear", IconArt::Gear());
