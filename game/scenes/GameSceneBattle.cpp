@@ -317,20 +317,27 @@ void BuildBattle(GameSceneContext& ctx) {
     engine::RectTransform& pausePanel = FullScreen(scene, "PauseMenu", battleCanvas);
     AddImage(pausePanel, "white", SHADE);
     // The buttons sit on a panel of their own, as in the end menu, not straight on the game.
+    // Top to bottom on the grid: the title, then the buttons with equal gaps between them.
+    constexpr float PAUSE_TITLE_HEIGHT = 120.0f;
+    constexpr float PAUSE_BUTTON_HEIGHT = 140.0f;
+    const auto pauseRow = [&](int row) {
+        return -(MARGIN + PAUSE_TITLE_HEIGHT + GAP + static_cast<float>(row) * (PAUSE_BUTTON_HEIGHT + GAP));
+    };
+    const float pauseHeight = -pauseRow(2) + PAUSE_BUTTON_HEIGHT + MARGIN;
     engine::RectTransform& pauseBox =
-        Element(scene, "PausePanel", pausePanel, {{0.5f, 0.5f}, {0.0f, -20.0f}, {720.0f, 820.0f}});
+        Element(scene, "PausePanel", pausePanel, {{0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, pauseHeight}});
     AddImage(pauseBox, "panel").SetType(engine::ImageType::Sliced);
-    AddText(Element(scene, "Title", pauseBox, {{0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 120.0f}}), "Paused",
-            80);
-    pause.continueBtn = &AddButton(scene, "ContinueButton", pauseBox,
-                                   {{0.5f, 0.5f}, {0.0f, 40.0f}, {480.0f, 140.0f}}, "Continue")
-                             .button;
-    pause.exitBtn =
-        &AddButton(scene, "ExitButton", pauseBox, {{0.5f, 0.5f}, {0.0f, -160.0f}, {480.0f, 140.0f}}, "Exit")
-             .button;
+    AddText(Element(scene, "Title", pauseBox, {{0.5f, 1.0f}, {0.0f, -MARGIN}, {600.0f, PAUSE_TITLE_HEIGHT}}),
+            "Paused", 80);
+    const auto pauseButton = [&](const char* name, int row, const char* label) {
+        return &AddButton(scene, name, pauseBox, {{0.5f, 1.0f}, {0.0f, pauseRow(row)}, {480.0f, PAUSE_BUTTON_HEIGHT}},
+                          label)
+                    .button;
+    };
+    pause.continueBtn = pauseButton("ContinueButton", 0, "Continue");
     // Opens the settings screen, which the main menu's builder makes and wires to it.
-    AddButton(scene, "PauseSettingsButton", pauseBox, {{0.5f, 0.5f}, {0.0f, -320.0f}, {480.0f, 140.0f}},
-              "Settings");
+    pauseButton("PauseSettingsButton", 1, "Settings");
+    pause.exitBtn = pauseButton("ExitButton", 2, "Exit");
     pause.menu = &pausePanel.Object();
     pausePanel.Object().SetActive(false);
 

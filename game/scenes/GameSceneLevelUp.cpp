@@ -154,6 +154,7 @@ UpgradesWindow& BuildWindow(engine::Scene& scene) {
         .SetBold(true);
     for (int slot = 0; slot < LevelUpgradeManager::OFFER_SIZE; ++slot)
         window.upgradeButtons.push_back(&BuildCard(scene, canvasRect, slot));
+    window.cardSpacing = CARD_SPACING;
     canvasRect.Object().SetActive(false);
     return window;
 }
