@@ -54,6 +54,7 @@ ArtLibrary ArtLibrary::Generate() {
         a.Add(fmt::format("block_{}", kind), TerrainArt::Block(kind).ScaledNearest(BLOCK_ICON_SCALE));
     for (size_t i = 0; i < IconArt::MAPS.size(); ++i)
         a.Add(fmt::format("map_{}", IconArt::MAPS[i]), IconArt::MapPreview(static_cast<int>(i)));
+    a.Add("map_sky", IconArt::MapSky());
     a.Add("missing", TerrainArt::Missing().ScaledNearest(BLOCK_ICON_SCALE));
     a.Add("button", IconArt::Button(), IconArt::BUTTON_SLICE);
     a.Add("panel", IconArt::Panel(), IconArt::PANEL_SLICE);

@@ -382,6 +382,32 @@ Image IconArt::WheelPointer() {
 
 namespace render {
 
+Image IconArt::MapSky() {
+    // Light at the top, a soft band of far hills low down; grey, so an image colour gives each
+    // world its own sky. Rounded like the map's pages.
+    Image img(192, 120);
+    Painter p(img, true);
+    for (int y = 0; y < img.Height(); ++y)
+        p.Rect(0, static_cast<float>(y), 192, 1,
+               Mix(Opaque(255, 255, 255), Opaque(170, 170, 175), static_cast<float>(y) / 120.0f));
+    p.Disc({150, 30}, 12, Opaque(255, 255, 240));
+    std::vector<glm::vec2> hills{{0, 120}, {0, 74}};
+    for (int x = 0; x <= 192; x += 8)
+        hills.push_back({static_cast<float>(x),
+                         70.0f + 7.0f * std::sin(static_cast<float>(x) * 0.06f) + 4.0f * std::sin(static_cast<float>(x) * 0.17f)});
+    hills.push_back({192, 120});
+    p.Polygon(hills, Opaque(120, 120, 130));
+    Image rounded(192, 120);
+    Painter(rounded, true).RoundedRect(0, 0, 192, 120, 14, Opaque(255, 255, 255));
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            Rgba c = img.At(x, y);
+            c.a = rounded.At(x, y).a;
+            img.Set(x, y, c);
+        }
+    return img;
+}
+
 Image IconArt::MapPreview(int world) {
     struct Look {
         Rgba skyTop, skyBottom, ground, block, ore;
