@@ -38,7 +38,7 @@ const glm::vec4 EXP_COLOR(0.3f, 0.75f, 1.0f, 1.0f);
 const glm::vec4 GEM_COLOR(0.25f, 1.0f, 0.45f, 1.0f);
 const glm::vec4 CARD_TEXT(0.1f, 0.1f, 0.12f, 1.0f);
 const glm::vec3 COLLECTOR_IN_FRAME(0.0f, 1.39f, 4.0f); // above and behind the train, out of the view's top
-constexpr float CARD_SPACING = 352.0f;
+constexpr float CARD_SPACING = 360.0f; // a card and a grid step between two cards
 
 engine::Prefab<CollectableItem> GemTemplate() {
     auto mesh = std::make_shared<engine::Mesh>();

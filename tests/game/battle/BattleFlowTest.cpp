@@ -366,7 +366,7 @@ TEST_F(BattleFlowTest, TheEndScreenNamesTheLevelAndItsCoinsLandOnTheBalanceCount
     EXPECT_TRUE(End().winEffect->ActiveSelf());
     EXPECT_EQ(End().balanceText->GetText(), "100"); // before the first coin lands
     std::vector<std::string> shown{End().balanceText->GetText()};
-    for (int i = 0; i < 180; ++i) { // three seconds of real time over the frozen run
+    for (int i = 0; i < static_cast<int>(3.0f / GameFixture::STEP); ++i) { // three seconds over the frozen run
         game.Frame();
         if (shown.back() != End().balanceText->GetText()) shown.push_back(End().balanceText->GetText());
     }

@@ -174,7 +174,8 @@ TEST_P(GameSceneLayout, OneTwoOrThreeCardsStandInARowCentredOnTheScreen) {
         for (size_t i = 0; i < count; ++i)
             cards.push_back(offered[i % offered.size()]);
         window->Setup(cards, [](const std::shared_ptr<Upgrade>&) {});
-        game.Frame();
+        for (int i = 0; i < 120; ++i) // the cards grow in
+            game.Frame();
         std::vector<Box> boxes;
         for (size_t i = 0; i < 3; ++i) {
             const Box box = Bounds(game.engine.GetScene().Find("Card" + std::to_string(i))->GetTransform());
