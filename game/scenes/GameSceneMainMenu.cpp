@@ -18,6 +18,7 @@
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/hud/CheckpointUI.h"
+#include "game/hud/RawImageMover.h"
 #include "game/menu/BottomPanel.h"
 #include "game/menu/MainMenu.h"
 #include "game/meta/UpgradeManager.h"
@@ -52,6 +53,7 @@ const glm::vec2 MAP_PAGE_SIZE(800.0f, 520.0f);
 constexpr int MAP_BLOCKS = 7;                 // blocks in a world's picture
 constexpr float MAP_GROUND_REPEATS = 6.0f;    // the ground texture across a picture
 const glm::vec4 MAP_GROUND_SHADE(0.6f, 0.6f, 0.62f, 1.0f);
+const glm::vec2 CLOUD_DRIFT(0.03f, 0.0f); // texture widths per second
 // The sky of each world's picture, in world order (cycling for later worlds).
 // TODO: read each world's own colour once worlds.json carries one.
 const std::vector<glm::vec4> MAP_SKIES = {{0.55f, 0.75f, 1.0f, 1.0f}, {0.42f, 0.36f, 0.62f, 1.0f},
@@ -79,6 +81,16 @@ engine::Prefab<MapPreview> MapPageTemplate() {
                 // The world's own picture over it: sky, ground and a row of its blocks.
                 const glm::vec2 inner = MAP_PAGE_SIZE - glm::vec2(32.0f);
                 preview.skyImage = &AddImage(FullScreen(scene, "Sky", picture), "map_sky", WHITE, false);
+                // Clouds drift across every world's sky.
+                engine::RectTransform& clouds = Element(scene, "Clouds", picture,
+                                                        {{0.5f, 1.0f}, {0.0f, -20.0f}, {inner.x - 40.0f, inner.y * 0.3f}});
+                auto& cloudsImage = clouds.Object().AddComponent<engine::RawImage>();
+                cloudsImage.SetTexture("clouds");
+                cloudsImage.SetUvRect({0.0f, 0.0f, 3.0f, 1.0f});
+                cloudsImage.SetRaycastTarget(false);
+                auto& drift = clouds.Object().AddComponent<RawImageMover>();
+                drift.rawImage = &cloudsImage;
+                drift.moveSpeed = CLOUD_DRIFT;
                 engine::RectTransform& ground = Element(scene, "Ground", picture,
                                                         {{0.5f, 0.0f}, {0.0f, 0.0f}, {inner.x, inner.y * 0.36f}});
                 auto& groundImage = ground.Object().AddComponent<engine::RawImage>();

@@ -32,6 +32,7 @@ ArtLibrary ArtLibrary::Generate() {
                          TerrainArt::CreatureSkin(static_cast<int>(k), static_cast<int>(v))});
     t.push_back({"chest", TerrainArt::Chest()});
     t.push_back({"start_line", TerrainArt::StartLine()});
+    t.push_back({"clouds", IconArt::Clouds()});
     t.push_back({"white", Image(TerrainArt::TEXELS, TerrainArt::TEXELS, Opaque(255, 255, 255))});
     t.push_back({"missing", TerrainArt::Missing()});
 

@@ -408,6 +408,18 @@ Image IconArt::MapSky() {
     return img;
 }
 
+Image IconArt::Clouds() {
+    // Blocky clouds on clear, a 16-texel tile like the world's textures, repeating across.
+    constexpr Rgba CLOUD{255, 255, 255, 210};
+    Image img(16, 16);
+    Painter p(img, false);
+    p.Rect(1, 5, 6, 2, CLOUD);
+    p.Rect(0, 7, 9, 2, CLOUD);
+    p.Rect(10, 3, 4, 2, CLOUD);
+    p.Rect(9, 5, 7, 2, CLOUD);
+    return img;
+}
+
 Image IconArt::MapPreview(int world) {
     struct Look {
         Rgba skyTop, skyBottom, ground, block, ore;

@@ -59,6 +59,8 @@ class IconArt {
     static constexpr std::array<std::string_view, 3> MAPS = {"quarry", "deep_mines", "diamond_core"};
     /// A grey sky over far hills with rounded corners, tinted per world under its ground and blocks.
     static Image MapSky();
+    /// Blocky clouds on clear, a 16-texel tile that repeats across, to drift over a world's sky.
+    static Image Clouds();
     /// A small landscape of the world: sky, ground and a row of its blocks (clamped index).
     static Image MapPreview(int world);
     /// The corner size, in pixels, that stays unstretched when a button or a panel is
