@@ -25,6 +25,10 @@ foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
     message(FATAL_ERROR "${WEB_FONT_DIR}/${font} is missing: run scripts/bootstrap")
   endif()
 endforeach()
+set(WEB_DISPLAY_FONT /usr/share/fonts/truetype/lato/Lato-Black.ttf)
+if(NOT EXISTS ${WEB_DISPLAY_FONT})
+  message(FATAL_ERROR "${WEB_DISPLAY_FONT} is missing: run scripts/bootstrap")
+endif()
 
 # Coroutines that resume one another need WebAssembly's tail calls. This clang finds the
 # coroutine support under std::experimental (see cmake/web-include) and says so each time.
@@ -76,6 +80,7 @@ endforeach()
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
   list(APPEND web_preload "SHELL:--preload-file ${WEB_FONT_DIR}/${font}@${WEB_FONT_DIR}/${font}")
 endforeach()
+list(APPEND web_preload "SHELL:--preload-file ${WEB_DISPLAY_FONT}@${WEB_DISPLAY_FONT}")
 
 add_executable(ironbore app/WebMain.cpp)
 # Emscripten's linker runs Debian's acorn (node-acorn), which lives where Debian's Node.js

@@ -15,6 +15,9 @@ namespace render {
 
 namespace {
 
+// The display face: heavy and round, for headings, buttons and numbers (Debian's fonts-lato).
+constexpr const char* DISPLAY_FACE = "Lato-Black.ttf";
+
 // Everything the game writes: ASCII, Latin-1 and a few symbols.
 std::vector<uint32_t> BakedCodepoints() {
     std::vector<uint32_t> out;
@@ -46,8 +49,8 @@ std::vector<std::string> Font::SearchDirectories() {
     std::vector<std::string> dirs;
     if (const char* own = std::getenv("IRONBORE_FONT_DIR"); own && *own) dirs.emplace_back(own);
     for (const char* d :
-         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
-          "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts"})
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/lato", "/usr/share/fonts/TTF",
+          "/usr/share/fonts/dejavu", "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts"})
         dirs.emplace_back(d);
     if (const char* home = std::getenv("HOME"); home && *home) {
         dirs.push_back(std::string(home) + "/.local/share/fonts");
@@ -77,7 +80,8 @@ bool Font::LoadDefault(std::string& error) {
                         dirs);
         return false;
     }
-    std::string bold = Locate("DejaVuSans-Bold.ttf");
+    std::string bold = Locate(DISPLAY_FACE);
+    if (bold.empty()) bold = Locate("DejaVuSans-Bold.ttf");
     return Load(regular, bold.empty() ? regular : bold, error);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The interface font: regular and bold faces rasterised once into one signed-distance-field
-// atlas, so text stays sharp at every size from one small texture. The faces are Debian's
-// DejaVu fonts, found at run time.
+// The interface font: a regular face for running text and a bold display face for headings,
+// buttons and numbers, rasterised once into one signed-distance-field atlas, so text stays
+// sharp at every size from one small texture. The faces are Debian's DejaVu Sans and Lato
+// Black, found at run time; a symbol the display face lacks comes from the regular one.
 #include <cstdint>
 #include <glm/vec4.hpp>
 #include <string>
@@ -29,8 +30,9 @@ class Font {
     /// Finds a face file by name in the search directories; empty when missing.
     static std::string Locate(const std::string& fileName);
 
-    /// Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from the search directories (the bold
-    /// face falls back to the regular one). On failure returns false and explains in error.
+    /// Loads DejaVuSans.ttf and, for the bold face, Lato-Black.ttf from the search
+    /// directories (falling back to DejaVuSans-Bold.ttf, then to the regular face). On failure
+    /// returns false and explains in error.
     bool LoadDefault(std::string& error);
     /// Loads the faces from these files.
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error);

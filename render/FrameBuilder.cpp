@@ -28,6 +28,8 @@ constexpr std::string_view TILING = "_TextureTiling";
 // Stretched over more than this many units, a pixel texture would show texels a metre wide,
 // so such objects (the floor) repeat it once per unit unless their material says otherwise.
 constexpr float AUTO_TILING_SIZE = 8.0f;
+constexpr float PRESSED_SHADE = 0.8f; // colour factor of a held button's face
+constexpr float PRESSED_SINK = 6.0f;  // canvas units a held button's face moves down
 
 MeshShape ShapeOf(engine::PrimitiveShape s) {
     switch (s) {
@@ -169,6 +171,7 @@ void FrameBuilder::AddUi(engine::Engine& engine, glm::vec2 screen, RenderList& o
     ++_frame;
     _items.clear();
     engine.Ui().CollectDrawList(_items);
+    _pressedObject = engine.Ui().PressedObject();
     const glm::mat4 screenToClip = UiDrawList::ScreenTransform(screen);
     const engine::Camera* camera = engine::Camera::Main(engine);
     const glm::mat4 worldToClip = camera ? camera->ViewProjectionMatrix() : glm::mat4(1.0f);
@@ -240,8 +243,15 @@ void FrameBuilder::AddUiItem(const engine::UiDrawItem& item, const engine::Asset
             }
             list.FilledSprite(r, sprite, item.color, fill);
         } else {
+            glm::vec4 color = item.color;
+            if (_pressedObject && &image.Object() == _pressedObject) {
+                // A held button sinks a little and darkens: it is pressed.
+                color = glm::vec4(glm::vec3(color) * PRESSED_SHADE, color.w);
+                r.min.y -= PRESSED_SINK * item.unitScale;
+                r.max.y -= PRESSED_SINK * item.unitScale;
+            }
             // Borders are in canvas units, like the layout.
-            list.Sprite(r, sprite, item.color, image.Type() == engine::ImageType::Sliced, item.unitScale);
+            list.Sprite(r, sprite, color, image.Type() == engine::ImageType::Sliced, item.unitScale);
         }
         break;
     }

@@ -19,6 +19,7 @@
 namespace engine {
 class AssetRegistry;
 class Engine;
+class GameObject;
 } // namespace engine
 
 namespace render {
@@ -69,6 +70,7 @@ class FrameBuilder {
     const TextLayoutResult& LayOut(const engine::Graphic* graphic, const std::string& text, UiRect rect,
                                    const TextStyle& style);
     std::unordered_map<const engine::Graphic*, LaidOutText> _texts;
+    const engine::GameObject* _pressedObject = nullptr; // this frame's held button, drawn pressed
     uint64_t _frame = 0;
 };
 

@@ -65,6 +65,9 @@ class UiSystem {
     /// Whether a press is being tracked (between press and release).
     bool IsPointerHeld() const { return _pressed; }
     bool IsDragging() const { return _dragging; }
+    /// While a press is held and has not become a drag, the object that would take the click
+    /// (what a front-end draws pressed); none otherwise.
+    GameObject* PressedObject() const { return _pressed && !_dragging ? _clickObject.Get() : nullptr; }
 
     /// Root canvases that are active and enabled, in draw order.
     std::vector<Canvas*> Canvases();

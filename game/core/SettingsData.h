@@ -10,7 +10,7 @@ struct SettingsData {
     static constexpr std::array<int, 4> FRAME_CAPS = {30, 60, 120, 0};
 
     bool damageNumbers = true;   ///< floating damage numbers over hit enemies
-    bool reducedEffects = false; ///< gentler hit flashes and no muzzle flashes
+    bool reducedEffects = false; ///< gentler hit flashes, no muzzle flashes, no camera shake
     int frameCap = 120;          ///< one of FRAME_CAPS
     bool fullscreen = false;     ///< desktop only
     bool operator==(const SettingsData&) const = default;

@@ -4,6 +4,7 @@
 #include "game/battle/WorldManager.h"
 #include "game/core/G.h"
 #include "game/enemies/Enemy.h"
+#include "game/hud/CameraShake.h"
 #include "game/train/PlayerMovement.h"
 #include "game/train/Wagon.h"
 
@@ -62,7 +63,10 @@ void EnemiesSpawner::StopSpawn() {
 void EnemiesSpawner::SpawnBoss() {
     const content::EnemyStage* stage = CurrentStage();
     if (!stage || stage->boss == content::EnemyType::None) return;
-    if (const content::EnemyPreset* preset = _config.GetEnemyPreset(stage->boss)) SpawnEnemy(*preset);
+    if (const content::EnemyPreset* preset = _config.GetEnemyPreset(stage->boss))
+        if (Enemy* boss = SpawnEnemy(*preset))
+            boss->onDeathEvent.AddListener(
+                [](DamageableObject& dead) { CameraShake::ShakeMainCamera(dead.GetEngine(), CameraShake::BOSS_DEATH); });
 }
 
 engine::Routine EnemiesSpawner::SpawnLoop() {

@@ -132,7 +132,7 @@ void SettingsMenu::ShowValues() {
     if (damageNumbersText)
         damageNumbersText->SetText(fmt::format("Damage numbers: {}", OnOff(data.damageNumbers)));
     if (reducedEffectsText)
-        reducedEffectsText->SetText(fmt::format("Reduced flashes: {}", OnOff(data.reducedEffects)));
+        reducedEffectsText->SetText(fmt::format("Reduced effects: {}", OnOff(data.reducedEffects)));
     if (frameCapText) frameCapText->SetText(fmt::format("Frame cap: {}", FrameCapName(data.frameCap)));
     if (fullscreenText) fullscreenText->SetText(fmt::format("Full screen: {}", OnOff(data.fullscreen)));
 }

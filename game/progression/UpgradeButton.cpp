@@ -29,7 +29,8 @@ std::string UpgradeButton::ValueText(const WeaponUpgrade& upgrade) {
 
 void UpgradeButton::Setup(const std::shared_ptr<Upgrade>& upgrade, SelectAction selectUpgrade) {
     _upgrade = upgrade;
-    UiAnimationUtils::FadeInScaleAnimation(GetTransform(), GROW_SECONDS, -1.0f).SetRealTime();
+    if (!_fullScale) _fullScale = GetTransform().LocalScale().x;
+    UiAnimationUtils::FadeInScaleAnimation(GetTransform(), GROW_SECONDS, *_fullScale).SetRealTime();
     if (button) {
         // A slot reused by a later offer reports only its current card, once per tap; the
         // click sound's listener stays, so every offer's cards click.

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ class UpgradeButton : public engine::Component {
   private:
     std::shared_ptr<Upgrade> _upgrade;
     engine::ListenerHandle _selectListener = 0; // this slot's own listener; the click sound's stays
+    // The scale the card grows to: its own at its first setup, so that a card set up again
+    // while it is still growing (a key pressed at once, the next offer straight after) ends
+    // full size instead of at the size it had got to.
+    std::optional<float> _fullScale;
 };
 
 } // namespace game

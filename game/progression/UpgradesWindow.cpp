@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 
@@ -27,6 +28,10 @@ void UpgradesWindow::Setup(const std::vector<std::shared_ptr<Upgrade>>& upgrades
         if (!slot) continue;
         if (i < upgrades.size()) {
             slot->Object().SetActive(true);
+            if (auto* rect = slot->Object().GetComponent<engine::RectTransform>(); rect && cardSpacing > 0.0f)
+                rect->SetAnchoredPosition({CardOffset(static_cast<int>(i), static_cast<int>(upgrades.size()),
+                                                      cardSpacing),
+                                           rect->AnchoredPosition().y});
             slot->Setup(upgrades[i], [self](const std::shared_ptr<Upgrade>& card) {
                 if (UpgradesWindow* window = self.Get()) window->Choose(card, true);
             });
@@ -35,6 +40,10 @@ void UpgradesWindow::Setup(const std::vector<std::shared_ptr<Upgrade>>& upgrades
         }
     }
     Object().SetActive(true);
+}
+
+float UpgradesWindow::CardOffset(int index, int count, float spacing) {
+    return (static_cast<float>(index) - 0.5f * static_cast<float>(count - 1)) * spacing;
 }
 
 void UpgradesWindow::Hide() {

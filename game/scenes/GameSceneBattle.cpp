@@ -21,10 +21,12 @@
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/core/SaveLoadSystem.h"
+#include "game/hud/CameraShake.h"
 #include "game/hud/CheckpointUI.h"
 #include "game/hud/FloatingMessage.h"
 #include "game/hud/FloatingMessageManager.h"
 #include "game/hud/LevelProgressBar.h"
+#include "game/hud/Rays.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
@@ -43,13 +45,28 @@ const glm::vec4 SHADE(0.0f, 0.0f, 0.0f, 0.55f);
 const glm::vec4 TRACK_COLOR(0.15f, 0.15f, 0.18f, 0.85f);
 const glm::vec4 PROGRESS_COLOR(0.35f, 0.85f, 0.35f, 1.0f);
 const glm::vec4 BOOST_COLOR(1.0f, 0.55f, 0.1f, 1.0f);
+const glm::vec4 LOGO_COLOR(1.0f, 0.8f, 0.22f, 1.0f);
+const glm::vec4 SUBTITLE_COLOR(0.78f, 0.84f, 0.95f, 1.0f);
+const glm::vec4 REWARD_COLOR(1.0f, 0.86f, 0.3f, 1.0f);
+const glm::vec4 RAYS_COLOR(1.0f, 0.85f, 0.4f, 0.55f);
+const glm::vec2 END_REWARD_POSITION(0.0f, 80.0f);
 constexpr int MENU_SORT_ORDER = 0;
 constexpr int BATTLE_SORT_ORDER = 10;
 constexpr int END_MENU_SORT_ORDER = 20;
 constexpr int SAVE_STATUS_SORT_ORDER = 30; // above everything: the player must see it
 const glm::vec4 WARNING_COLOR(1.0f, 0.45f, 0.35f, 1.0f);
 const glm::vec3 PARKED_MARKER(0.0f, -100.0f, -100.0f);
-constexpr float MESSAGE_CANVAS_SCALE = 0.01f; // world units per canvas unit of the floating messages
+constexpr float MESSAGE_CANVAS_SCALE = 0.01f;
+// The battle camera, in the train's frame: close and steep, so that on a phone held upright the
+// train sits large just below the middle with the blocks ahead above it and the crowd that
+// follows it coming up from the bottom edge.
+const glm::vec3 BATTLE_CAMERA_POSITION(0.0f, 11.5f, -5.5f);
+const glm::vec3 BATTLE_CAMERA_LOOK_AT(0.0f, 0.0f, 1.0f);
+constexpr float BATTLE_FIELD_OF_VIEW = 50.0f;
+constexpr float MENU_FIELD_OF_VIEW = 55.0f;
+// The frame the gems' collector sits in (where the battle camera was first put).
+const glm::vec3 GEM_FRAME_POSITION(0.0f, 13.0f, -13.5f);
+const glm::vec3 GEM_FRAME_LOOK_AT(0.0f, 0.0f, -2.5f); // world units per canvas unit of the floating messages
 
 engine::RectTransform& ScreenCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
     auto& rect = engine::RectTransform::Create(scene, name);
@@ -61,14 +78,19 @@ engine::RectTransform& ScreenCanvas(engine::Scene& scene, const std::string& nam
     return rect;
 }
 
+/// Puts the object at a local position, looking at a local point.
+void PlaceLookingAt(engine::Transform& transform, glm::vec3 position, glm::vec3 lookAt) {
+    transform.SetLocalPosition(position);
+    transform.LookAt(transform.Position() + (lookAt - position));
+}
+
 engine::GameObject& MakeCamera(engine::Scene& scene, const std::string& name, engine::Transform* parent,
-                               glm::vec3 position, glm::vec3 lookAt) {
+                               glm::vec3 position, glm::vec3 lookAt, float fieldOfView) {
     engine::GameObject& object = scene.CreateObject(name, parent);
-    object.GetTransform().SetLocalPosition(position);
-    object.GetTransform().LookAt(object.GetTransform().Position() + (lookAt - position));
+    PlaceLookingAt(object.GetTransform(), position, lookAt);
     auto& camera = object.AddComponent<engine::Camera>();
     camera.isMain = true; // only one of the two is active at a time
-    camera.fieldOfView = 55.0f;
+    camera.fieldOfView = fieldOfView;
     return object;
 }
 
@@ -84,6 +106,20 @@ engine::Prefab<CheckpointUI> CheckpointIconTemplate() {
                 icon.Empty();
                 return icon;
             }};
+}
+
+/// The game's name on a riveted plate between two drill bits, high on the menu screen.
+void BuildLogo(engine::Scene& scene, engine::RectTransform& canvas) {
+    engine::RectTransform& logo =
+        Element(scene, "Title", canvas, {{0.5f, 1.0f}, {0.0f, -250.0f}, {860.0f, 220.0f}});
+    AddImage(logo, "banner", WHITE, false).SetType(engine::ImageType::Sliced);
+    AddText(Element(scene, "Name", logo, {{0.5f, 0.5f}, {0.0f, 4.0f}, {560.0f, 160.0f}}), "IRONBORE", 116,
+            LOGO_COLOR);
+    for (const float side : {-1.0f, 1.0f}) {
+        engine::RectTransform& bit = Element(scene, side < 0.0f ? "LeftDrill" : "RightDrill", logo,
+                                             {{0.5f, 0.5f}, {side * 350.0f, 0.0f}, {120.0f, 120.0f}});
+        AddImage(bit, "drill_6", WHITE, false);
+    }
 }
 
 /// A coin icon and its count in the upper left corner of a screen.
@@ -142,24 +178,61 @@ BoostDrillButton& BuildBoostButton(engine::Scene& scene, engine::RectTransform& 
     return boost;
 }
 
-EndMenu& BuildEndMenu(engine::Scene& scene) {
+EndMenu& BuildEndMenu(engine::Scene& scene, const GameSceneContext& ctx) {
     engine::RectTransform& canvas = ScreenCanvas(scene, "EndMenu", END_MENU_SORT_ORDER);
     auto& menu = canvas.Object().AddComponent<EndMenu>();
-    // The background fades in from clear when the menu shows.
-    menu.backgroundImage =
-        &AddImage(FullScreen(scene, "Background", canvas), "white", glm::vec4(0.05f, 0.05f, 0.08f, 0.0f));
-    engine::RectTransform& panel =
-        Element(scene, "Panel", canvas, {{0.5f, 0.5f}, {0.0f, 60.0f}, {820.0f, 640.0f}});
-    AddImage(panel, "panel").SetType(engine::ImageType::Sliced);
+    // The background fades in from clear when the menu shows; the rays turn on it, behind
+    // the reward, on a win.
+    engine::RectTransform& background = FullScreen(scene, "Background", canvas);
+    menu.backgroundImage = &AddImage(background, "white", glm::vec4(0.05f, 0.05f, 0.08f, 0.0f));
+    engine::RectTransform& rays =
+        Element(scene, "Rays", background, {{0.5f, 0.5f}, END_REWARD_POSITION, {760.0f, 760.0f}});
+    AddImage(rays, "rays", RAYS_COLOR, false);
+    rays.Object().AddComponent<Rays>();
+    menu.winEffect = &rays.Object();
+
+    // How the run ended and where: a plate high on the screen.
+    engine::RectTransform& plate =
+        Element(scene, "Panel", canvas, {{0.5f, 0.5f}, {0.0f, 560.0f}, {900.0f, 320.0f}});
+    AddImage(plate, "panel").SetType(engine::ImageType::Sliced);
     menu.titleText =
-        &AddText(Element(scene, "Title", panel, {{0.5f, 1.0f}, {0.0f, -50.0f}, {700.0f, 110.0f}}), "", 72);
-    AddImage(Element(scene, "CoinIcon", panel, {{0.5f, 0.5f}, {-150.0f, 30.0f}, {110.0f, 110.0f}}), "coin");
+        &AddText(Element(scene, "Title", plate, {{0.5f, 1.0f}, {0.0f, -50.0f}, {780.0f, 110.0f}}), "", 84);
+    menu.levelNameText = &AddText(
+        Element(scene, "PlayedLevel", plate, {{0.5f, 0.0f}, {0.0f, MARGIN}, {780.0f, 70.0f}}), "", 44,
+        SUBTITLE_COLOR);
+    if (WorldManager* worlds = ctx.g.worldManager)
+        menu.levelName = [worlds] {
+            // The battle menu's names of the level this run played (a win moves the world
+            // manager on before the menu shows, the names stay).
+            const std::string world = worlds->worldNameText ? worlds->worldNameText->GetText() : "";
+            const std::string level = worlds->levelNameText ? worlds->levelNameText->GetText() : "";
+            return world.empty() || level.empty() ? world + level : world + "  •  " + level;
+        };
+
+    // The reward, big in the middle: the coin and what the run paid.
+    engine::RectTransform& reward =
+        Element(scene, "Reward", canvas, {{0.5f, 0.5f}, END_REWARD_POSITION, {620.0f, 440.0f}});
+    engine::RectTransform& coin = Element(scene, "CoinIcon", reward, {{0.5f, 1.0f}, {0.0f, 0.0f}, {240.0f, 240.0f}});
+    AddImage(coin, "coin", WHITE, false);
+    menu.coinsFrom = &coin;
     menu.coinsRewardText =
-        &AddText(Element(scene, "Reward", panel, {{0.5f, 0.5f}, {70.0f, 30.0f}, {320.0f, 110.0f}}), "0", 80,
-                 WHITE, engine::TextAnchor::MiddleLeft);
-    menu.continueButton = &AddButton(scene, "ContinueButton", panel,
-                                     {{0.5f, 0.0f}, {0.0f, 60.0f}, {440.0f, 140.0f}}, "Continue")
+        &AddText(Element(scene, "Value", reward, {{0.5f, 0.0f}, {0.0f, GRID}, {620.0f, 150.0f}}), "0", 120,
+                 REWARD_COLOR);
+    menu.continueButton = &AddButton(scene, "ContinueButton", canvas,
+                                     {{0.5f, 0.5f}, {0.0f, -420.0f}, {520.0f, 160.0f}}, "Continue", 64)
                                .button;
+
+    // The balance the coins fly to, where the menus show it.
+    engine::RectTransform& balance =
+        Element(scene, "Balance", canvas, {{0.0f, 1.0f}, {40.0f, -60.0f}, {380.0f, 96.0f}});
+    AddImage(balance, "white", SHADE);
+    menu.coinsTo = &Element(scene, "CoinIcon", balance, {{0.0f, 0.5f}, {8.0f, 0.0f}, {80.0f, 80.0f}});
+    AddImage(*menu.coinsTo, "coin");
+    menu.balanceText = &AddText(Element(scene, "Value", balance, {{0.0f, 0.5f}, {104.0f, 0.0f}, {260.0f, 90.0f}}),
+                                "0", 60, WHITE, engine::TextAnchor::MiddleLeft);
+    menu.resources = ctx.g.resources;
+    // The coins in flight, over everything; a point in the corner, away from the rest.
+    menu.flyingCoinsParent = &Element(scene, "FlyingCoins", canvas, {{0.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
     canvas.Object().SetActive(false);
     return menu;
 }
@@ -244,24 +317,31 @@ void BuildBattle(GameSceneContext& ctx) {
     engine::RectTransform& pausePanel = FullScreen(scene, "PauseMenu", battleCanvas);
     AddImage(pausePanel, "white", SHADE);
     // The buttons sit on a panel of their own, as in the end menu, not straight on the game.
+    // Top to bottom on the grid: the title, then the buttons with equal gaps between them.
+    constexpr float PAUSE_TITLE_HEIGHT = 120.0f;
+    constexpr float PAUSE_BUTTON_HEIGHT = 140.0f;
+    const auto pauseRow = [&](int row) {
+        return -(MARGIN + PAUSE_TITLE_HEIGHT + GAP + static_cast<float>(row) * (PAUSE_BUTTON_HEIGHT + GAP));
+    };
+    const float pauseHeight = -pauseRow(2) + PAUSE_BUTTON_HEIGHT + MARGIN;
     engine::RectTransform& pauseBox =
-        Element(scene, "PausePanel", pausePanel, {{0.5f, 0.5f}, {0.0f, -20.0f}, {720.0f, 820.0f}});
+        Element(scene, "PausePanel", pausePanel, {{0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, pauseHeight}});
     AddImage(pauseBox, "panel").SetType(engine::ImageType::Sliced);
-    AddText(Element(scene, "Title", pauseBox, {{0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 120.0f}}), "Paused",
-            80);
-    pause.continueBtn = &AddButton(scene, "ContinueButton", pauseBox,
-                                   {{0.5f, 0.5f}, {0.0f, 40.0f}, {480.0f, 140.0f}}, "Continue")
-                             .button;
-    pause.exitBtn =
-        &AddButton(scene, "ExitButton", pauseBox, {{0.5f, 0.5f}, {0.0f, -160.0f}, {480.0f, 140.0f}}, "Exit")
-             .button;
+    AddText(Element(scene, "Title", pauseBox, {{0.5f, 1.0f}, {0.0f, -MARGIN}, {600.0f, PAUSE_TITLE_HEIGHT}}),
+            "Paused", 80);
+    const auto pauseButton = [&](const char* name, int row, const char* label) {
+        return &AddButton(scene, name, pauseBox, {{0.5f, 1.0f}, {0.0f, pauseRow(row)}, {480.0f, PAUSE_BUTTON_HEIGHT}},
+                          label)
+                    .button;
+    };
+    pause.continueBtn = pauseButton("ContinueButton", 0, "Continue");
     // Opens the settings screen, which the main menu's builder makes and wires to it.
-    AddButton(scene, "PauseSettingsButton", pauseBox, {{0.5f, 0.5f}, {0.0f, -320.0f}, {480.0f, 140.0f}},
-              "Settings");
+    pauseButton("PauseSettingsButton", 1, "Settings");
+    pause.exitBtn = pauseButton("ExitButton", 2, "Exit");
     pause.menu = &pausePanel.Object();
     pausePanel.Object().SetActive(false);
 
-    EndMenu& endMenu = BuildEndMenu(scene);
+    EndMenu& endMenu = BuildEndMenu(scene, ctx);
 
     auto& levelManager = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
     levelManager.chunkGenerator = ctx.chunkGenerator;
@@ -294,18 +374,23 @@ void BuildBattle(GameSceneContext& ctx) {
     // The battle camera rides behind and above the train; the menu camera looks at it from
     // the front while the menus are open.
     engine::Transform& train = playerWagons->GetTransform();
-    engine::GameObject& battleCamera = MakeCamera(
-        scene, "BattleCamera", &train, glm::vec3(0.0f, 13.0f, -13.5f), glm::vec3(0.0f, 0.0f, -2.5f));
+    engine::GameObject& battleCamera = MakeCamera(scene, "BattleCamera", &train, BATTLE_CAMERA_POSITION,
+                                                  BATTLE_CAMERA_LOOK_AT, BATTLE_FIELD_OF_VIEW);
+    battleCamera.AddComponent<CameraShake>();
     ctx.battleCanvas = &battleCanvas;
     ctx.battleCamera = &battleCamera.GetTransform();
-    engine::GameObject& menuCamera =
-        MakeCamera(scene, "MenuCamera", nullptr, glm::vec3(4.5f, 3.0f, -3.5f), glm::vec3(0.0f, 0.5f, 1.5f));
+    // The gems fly to a point fixed above and behind the train, not to the camera: how far
+    // they travel, and so when their experience arrives, stays the same whatever the framing.
+    engine::GameObject& gemFrame = scene.CreateObject("GemCollectorFrame", &train);
+    PlaceLookingAt(gemFrame.GetTransform(), GEM_FRAME_POSITION, GEM_FRAME_LOOK_AT);
+    ctx.gemCollectorFrame = &gemFrame.GetTransform();
+    engine::GameObject& menuCamera = MakeCamera(scene, "MenuCamera", nullptr, glm::vec3(4.5f, 3.0f, -3.5f),
+                                                glm::vec3(0.0f, 0.5f, 1.5f), MENU_FIELD_OF_VIEW);
 
     // The menu screen. The battle menu comes last: its first start may begin the run at once,
     // and everything it starts must be in place by then.
     engine::RectTransform& metaCanvas = ScreenCanvas(scene, "MetaCanvas", MENU_SORT_ORDER);
-    AddText(Element(scene, "Title", metaCanvas, {{0.5f, 1.0f}, {0.0f, -300.0f}, {900.0f, 160.0f}}),
-            "IRONBORE", 120);
+    BuildLogo(scene, metaCanvas);
     // The balance: its manager restores it when G restores the save, after this build.
     if (GameResourcesManager* resources = ctx.g.resources)
         resources->coinsCountText = &CoinCounter(scene, metaCanvas);

@@ -31,6 +31,8 @@ struct GameSceneContext {
     // The battle screen and the camera that rides with the train (BuildBattle).
     engine::RectTransform* battleCanvas = nullptr;
     engine::Transform* battleCamera = nullptr;
+    /// Rides with the train where the battle camera once was; the gems fly to a point in its frame.
+    engine::Transform* gemCollectorFrame = nullptr;
 };
 
 } // namespace game

@@ -37,15 +37,15 @@ const glm::vec4 TRACK_COLOR(0.15f, 0.15f, 0.18f, 0.85f);
 const glm::vec4 EXP_COLOR(0.3f, 0.75f, 1.0f, 1.0f);
 const glm::vec4 GEM_COLOR(0.25f, 1.0f, 0.45f, 1.0f);
 const glm::vec4 CARD_TEXT(0.1f, 0.1f, 0.12f, 1.0f);
-const glm::vec3 COLLECTOR_IN_CAMERA(0.0f, 1.39f, 4.0f); // under the bar, in the camera's frame
-constexpr float CARD_SPACING = 352.0f;
+const glm::vec3 COLLECTOR_IN_FRAME(0.0f, 1.39f, 4.0f); // above and behind the train, out of the view's top
+constexpr float CARD_SPACING = 360.0f; // a card and a grid step between two cards
 
 engine::Prefab<CollectableItem> GemTemplate() {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "ExpGem";
     engine::MeshPart body;
     body.shape = engine::PrimitiveShape::Sphere;
-    body.scale = glm::vec3(0.28f, 0.4f, 0.28f);
+    body.scale = glm::vec3(0.17f, 0.25f, 0.17f); // a pickup: smaller than a zombie's head
     body.color = GEM_COLOR;
     body.textured = false;
     mesh->parts.push_back(body);
@@ -154,6 +154,7 @@ UpgradesWindow& BuildWindow(engine::Scene& scene) {
         .SetBold(true);
     for (int slot = 0; slot < LevelUpgradeManager::OFFER_SIZE; ++slot)
         window.upgradeButtons.push_back(&BuildCard(scene, canvasRect, slot));
+    window.cardSpacing = CARD_SPACING;
     canvasRect.Object().SetActive(false);
     return window;
 }
@@ -180,9 +181,9 @@ void BuildLevelUp(GameSceneContext& ctx) {
     experience.expItemPrefab = GemTemplate();
     experience.levelProgressBar = &BuildExpBar(scene, *ctx.battleCanvas);
     experience.boostDrillButton = playerWagons->boostButton;
-    if (ctx.battleCamera) {
-        engine::GameObject& collector = scene.CreateObject("ExpCollector", ctx.battleCamera);
-        collector.GetTransform().SetLocalPosition(COLLECTOR_IN_CAMERA);
+    if (ctx.gemCollectorFrame) {
+        engine::GameObject& collector = scene.CreateObject("ExpCollector", ctx.gemCollectorFrame);
+        collector.GetTransform().SetLocalPosition(COLLECTOR_IN_FRAME);
         experience.characterTransform = &collector.GetTransform();
     }
 }

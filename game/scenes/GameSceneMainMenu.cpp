@@ -8,6 +8,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PagedScrollView.h"
+#include "engine/ui/RawImage.h"
+#include <fmt/format.h>
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -16,6 +18,7 @@
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/hud/CheckpointUI.h"
+#include "game/hud/RawImageMover.h"
 #include "game/menu/BottomPanel.h"
 #include "game/menu/MainMenu.h"
 #include "game/meta/UpgradeManager.h"
@@ -47,6 +50,15 @@ const glm::vec4 LOCKED_SHADE(0.0f, 0.0f, 0.0f, 0.5f);
 constexpr int SETTINGS_SORT_ORDER = 15; // over the menus and the battle screen, under the end menu
 constexpr float MAP_PAGE_STEP = 900.0f; // the next world's page peeks in at the edge
 const glm::vec2 MAP_PAGE_SIZE(800.0f, 520.0f);
+constexpr int MAP_BLOCKS = 7;                 // blocks in a world's picture
+constexpr float MAP_GROUND_REPEATS = 6.0f;    // the ground texture across a picture
+const glm::vec4 MAP_GROUND_SHADE(0.6f, 0.6f, 0.62f, 1.0f);
+const glm::vec2 CLOUD_DRIFT(0.03f, 0.0f); // texture widths per second
+// The sky of each world's picture, in world order (cycling for later worlds).
+// TODO: read each world's own colour once worlds.json carries one.
+const std::vector<glm::vec4> MAP_SKIES = {{0.55f, 0.75f, 1.0f, 1.0f}, {0.42f, 0.36f, 0.62f, 1.0f},
+                                          {0.42f, 0.2f, 0.42f, 1.0f},  {0.85f, 0.45f, 0.28f, 1.0f},
+                                          {0.45f, 0.8f, 0.85f, 1.0f}};
 
 /// The panel of that name under the menus' canvas, or an empty hidden one in its place.
 engine::GameObject& ScreenPanel(engine::Scene& scene, const char* name, engine::RectTransform& metaCanvas) {
@@ -66,6 +78,34 @@ engine::Prefab<MapPreview> MapPageTemplate() {
                 engine::RectTransform& picture = Element(
                     scene, "Picture", rect, {{0.5f, 0.5f}, {0.0f, 0.0f}, MAP_PAGE_SIZE - glm::vec2(32.0f)});
                 preview.previewImage = &AddImage(picture, "white");
+                // The world's own picture over it: sky, ground and a row of its blocks.
+                const glm::vec2 inner = MAP_PAGE_SIZE - glm::vec2(32.0f);
+                preview.skyImage = &AddImage(FullScreen(scene, "Sky", picture), "map_sky", WHITE, false);
+                // Clouds drift across every world's sky.
+                engine::RectTransform& clouds = Element(scene, "Clouds", picture,
+                                                        {{0.5f, 1.0f}, {0.0f, -20.0f}, {inner.x - 40.0f, inner.y * 0.3f}});
+                auto& cloudsImage = clouds.Object().AddComponent<engine::RawImage>();
+                cloudsImage.SetTexture("clouds");
+                cloudsImage.SetUvRect({0.0f, 0.0f, 3.0f, 1.0f});
+                cloudsImage.SetRaycastTarget(false);
+                auto& drift = clouds.Object().AddComponent<RawImageMover>();
+                drift.rawImage = &cloudsImage;
+                drift.moveSpeed = CLOUD_DRIFT;
+                engine::RectTransform& ground = Element(scene, "Ground", picture,
+                                                        {{0.5f, 0.0f}, {0.0f, 0.0f}, {inner.x, inner.y * 0.36f}});
+                auto& groundImage = ground.Object().AddComponent<engine::RawImage>();
+                groundImage.SetUvRect({0.0f, 0.0f, MAP_GROUND_REPEATS, MAP_GROUND_REPEATS * 0.36f * inner.y / inner.x});
+                groundImage.SetRaycastTarget(false);
+                groundImage.SetColor(MAP_GROUND_SHADE); // darker than the blocks standing on it
+                preview.groundImage = &groundImage;
+                const float block = inner.x / static_cast<float>(MAP_BLOCKS + 1);
+                for (int i = 0; i < MAP_BLOCKS; ++i) {
+                    const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(MAP_BLOCKS - 1)) * block;
+                    preview.blockImages.push_back(&AddImage(
+                        Element(scene, fmt::format("Block{}", i), picture,
+                                {{0.5f, 0.0f}, {x, inner.y * 0.36f - block * 0.5f}, {block - 6.0f, block - 6.0f}}),
+                        "missing", WHITE, false));
+                }
                 engine::RectTransform& lock = FullScreen(scene, "Lock", rect);
                 AddImage(lock, "white", LOCKED_SHADE).SetRaycastTarget(false);
                 AddImage(Element(scene, "Icon", lock, {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f}}), "lock")
@@ -89,6 +129,7 @@ MapSelectorUI& BuildMap(engine::Scene& scene, engine::RectTransform& screen) {
     auto& map = view.Object().AddComponent<MapSelectorUI>();
     map.mapsContainer = &pages;
     map.mapPreviewPrefab = MapPageTemplate();
+    map.skyColors = MAP_SKIES;
     map.scrollSnap = &pager;
     return map;
 }

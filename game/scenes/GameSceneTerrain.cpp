@@ -7,6 +7,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "game/battle/WorldManager.h"
 #include "game/core/G.h"
+#include "game/hud/RotationObject.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
 #include "game/scenes/GameServices.h"
@@ -24,14 +25,19 @@ constexpr const char* BLOCK_TAG = "Block"; // enemies test it when they bump int
 constexpr float GROUND_LENGTH = 2000.0f;   // longer than any level, world units
 constexpr float GROUND_THICKNESS = 0.1f;
 constexpr const char* START_LINE_TEXTURE = "start_line";
+constexpr float CHEST_TURN_SPEED = 90.0f; // degrees per second
 
 engine::Prefab<engine::ParticleEmitter> BurstTemplate(const content::TerrainConfig& terrain) {
     return {terrain.destroyParticles, [](engine::GameObject& root) -> engine::ParticleEmitter& {
                 auto& burst = root.AddComponent<engine::ParticleEmitter>();
-                burst.count = 16;
-                burst.speed = 3.0f;
-                burst.lifetime = 0.6f;
-                burst.color = glm::vec4(0.55f, 0.5f, 0.45f, 1.0f);
+                // Chunks big and many enough to read as a block breaking at the phone's scale.
+                burst.count = 26;
+                burst.speed = 3.6f;
+                burst.lifetime = 0.75f;
+                burst.size = 0.34f;
+                burst.endSize = 0.12f;
+                burst.gravity = 1.4f;
+                burst.color = glm::vec4(0.78f, 0.72f, 0.64f, 1.0f);
                 burst.endColor = glm::vec4(0.4f, 0.35f, 0.3f, 0.0f);
                 burst.stopAction = engine::ParticleStopAction::Destroy;
                 return burst;
@@ -69,6 +75,8 @@ engine::Prefab<engine::Transform> ChestTemplate() {
                 body.GetTransform().SetLocalPosition(glm::vec3(0.0f, 0.3f, 0.0f));
                 body.GetTransform().SetLocalScale(glm::vec3(0.6f));
                 body.AddComponent<engine::MeshRenderer>(engine::PrimitiveShape::Cube, material);
+                // The prize turns on the spot; only its picture turns, not the trigger.
+                body.AddComponent<RotationObject>().rotationSpeed = CHEST_TURN_SPEED;
                 // The battle's builder adds the Chest with the rewards of content.
                 return root.GetTransform();
             }};

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battle/LevelCheckpoint.h"
 #include "game/core/G.h"
+#include "game/hud/CameraShake.h"
 #include "game/hud/ProgressBar.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContext.h"
@@ -157,6 +158,11 @@ engine::Prefab<Wagon> WagonTemplate(const content::TrainConfig& train, float tra
             wagon.explosionEffect = explosion;
             wagon.blockRenderer = &body;
             wagon.healthBar = &BuildHealthBar(root, glm::vec3(0.0f, 0.95f, 0.0f));
+            // A hit jolts the view; a refill (a new run, a repair) does not.
+            wagon.onHpChanged.AddListener([&root, last = -1.0f](float hp, float) mutable {
+                if (last >= 0.0f && hp < last) CameraShake::ShakeMainCamera(root.GetEngine(), CameraShake::WAGON_HIT);
+                last = hp;
+            });
             return wagon;
         }};
 }

@@ -43,6 +43,7 @@ engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int 
     label.SetFontSize(size);
     label.SetColor(color);
     label.SetAlignment(alignment);
+    label.SetBold(size >= DISPLAY_FONT_SIZE);
     label.SetRaycastTarget(false);
     return label;
 }

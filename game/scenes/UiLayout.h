@@ -34,6 +34,13 @@ engine::RectTransform& Element(engine::Scene& scene, const std::string& name, en
 engine::RectTransform& FullScreen(engine::Scene& scene, const std::string& name,
                                   engine::RectTransform& parent);
 
+/// The spacing grid of every screen, in canvas units: gaps and margins are multiples of it.
+constexpr float GRID = 20.0f;
+constexpr float GAP = 2.0f * GRID;    ///< between the rows of a panel
+constexpr float MARGIN = 3.0f * GRID; ///< from a panel's edge to what it holds
+/// Labels this large and larger (headings, buttons, counters) take the bold display face.
+constexpr int DISPLAY_FONT_SIZE = 56;
+
 /// The screens' shared colours: plain white, and the dark label on a green button.
 inline const glm::vec4 WHITE(1.0f);
 inline const glm::vec4 BUTTON_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
@@ -43,7 +50,7 @@ inline const glm::vec4 BUTTON_LABEL_COLOR(0.16f, 0.16f, 0.2f, 1.0f);
 engine::Image& AddImage(engine::RectTransform& rect, const std::string& sprite,
                         glm::vec4 color = glm::vec4(1.0f), bool raycast = true);
 /// A label on the element; labels never catch the pointer, so a press reaches the button
-/// or cell beneath.
+/// or cell beneath. From DISPLAY_FONT_SIZE up it is bold.
 engine::Text& AddText(engine::RectTransform& rect, const std::string& text, int size,
                       glm::vec4 color = glm::vec4(1.0f),
                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);

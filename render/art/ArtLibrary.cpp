@@ -32,6 +32,7 @@ ArtLibrary ArtLibrary::Generate() {
                          TerrainArt::CreatureSkin(static_cast<int>(k), static_cast<int>(v))});
     t.push_back({"chest", TerrainArt::Chest()});
     t.push_back({"start_line", TerrainArt::StartLine()});
+    t.push_back({"clouds", IconArt::Clouds()});
     t.push_back({"white", Image(TerrainArt::TEXELS, TerrainArt::TEXELS, Opaque(255, 255, 255))});
     t.push_back({"missing", TerrainArt::Missing()});
 
@@ -54,11 +55,14 @@ ArtLibrary ArtLibrary::Generate() {
         a.Add(fmt::format("block_{}", kind), TerrainArt::Block(kind).ScaledNearest(BLOCK_ICON_SCALE));
     for (size_t i = 0; i < IconArt::MAPS.size(); ++i)
         a.Add(fmt::format("map_{}", IconArt::MAPS[i]), IconArt::MapPreview(static_cast<int>(i)));
+    a.Add("map_sky", IconArt::MapSky());
     a.Add("missing", TerrainArt::Missing().ScaledNearest(BLOCK_ICON_SCALE));
-    a.Add("button", IconArt::Button(), IconArt::SLICE_BORDER);
-    a.Add("panel", IconArt::Panel(), IconArt::SLICE_BORDER);
+    a.Add("button", IconArt::Button(), IconArt::BUTTON_SLICE);
+    a.Add("panel", IconArt::Panel(), IconArt::PANEL_SLICE);
+    a.Add("banner", IconArt::Banner(), IconArt::PANEL_SLICE);
     a.Add("circle", IconArt::Circle());
     a.Add("hole", IconArt::Hole());
+    a.Add("rays", IconArt::Rays());
     a.Add("pointer", IconArt::Pointer().ScaledNearest(ICON_SCALE));
     a.Add("check", IconArt::Check());
     a.Add("gear", IconArt::Gear());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 namespace render {
 
@@ -245,22 +246,81 @@ Image IconArt::StarLook(int look) {
 }
 
 Image IconArt::Button() {
-    // A green game button with a darker lip and a light top edge: white labels read on it,
-    // and an image colour still tints it (multiplied).
-    Image img(64, 64);
+    // A green game button: a soft shadow under a dark outline, a darker lip below the face,
+    // the face lighter in its upper half and a thin shine along its top. Dark labels read on
+    // it, and an image colour still tints it (multiplied).
+    constexpr int S = 96;
+    constexpr float R = 26.0f;
+    Image img(S, S);
     Painter p(img, true);
-    p.RoundedRect(0, 2, 64, 62, SLICE_BORDER - 2, Opaque(30, 110, 44));
-    p.RoundedRect(0, 0, 64, 58, SLICE_BORDER - 2, Opaque(64, 178, 80));
-    p.RoundedRect(3, 2, 58, 26, SLICE_BORDER - 5, Opaque(92, 204, 106));
+    p.RoundedRect(2, 8, S - 4, S - 8, R, Rgba{0, 0, 0, 70});           // shadow
+    p.RoundedRect(0, 0, S, S - 4, R, Opaque(22, 74, 34));             // outline
+    p.RoundedRect(3, 3, S - 6, S - 10, R - 3, Opaque(38, 128, 54));   // lip
+    p.RoundedRect(3, 3, S - 6, S - 18, R - 3, Opaque(70, 184, 86));   // face
+    p.RoundedRect(6, 5, S - 12, (S - 18) / 2, R - 6, Opaque(96, 206, 110)); // upper half
+    p.RoundedRect(16, 7, S - 32, 4, 2, Rgba{255, 255, 255, 120});      // shine
     return img;
 }
 
 Image IconArt::Panel() {
-    // A dark slate panel with a lighter rim, for white text.
-    Image img(64, 64);
+    // A dark slate panel for white text: a soft drop shadow, a near-black border, a light
+    // bevel along the top and left and a darker one along the bottom, round a flat face.
+    constexpr int S = 96;
+    constexpr float R = 24.0f;
+    Image img(S, S);
     Painter p(img, true);
-    p.RoundedRect(0, 0, 64, 64, SLICE_BORDER - 2, Opaque(120, 132, 160));
-    p.RoundedRect(3, 3, 58, 58, SLICE_BORDER - 5, Opaque(40, 46, 62));
+    p.RoundedRect(2, 10, S - 4, S - 10, R, Rgba{0, 0, 0, 60}); // shadow, two soft layers
+    p.RoundedRect(1, 7, S - 2, S - 8, R, Rgba{0, 0, 0, 70});
+    p.RoundedRect(0, 0, S, S - 6, R, Opaque(14, 16, 24));                 // border
+    p.RoundedRect(4, 4, S - 8, S - 14, R - 4, Opaque(118, 134, 172));     // light bevel
+    p.RoundedRect(6, 8, S - 10, S - 18, R - 5, Opaque(22, 25, 36));       // dark bevel
+    p.RoundedRect(7, 7, S - 14, S - 20, R - 6, Opaque(40, 46, 64));       // face
+    return img;
+}
+
+Image IconArt::Banner() {
+    // The title's plate: riveted dark iron with a rust-orange rim, on a drop shadow.
+    constexpr int S = 96;
+    constexpr float R = 18.0f;
+    Image img(S, S);
+    Painter p(img, true);
+    p.RoundedRect(2, 10, S - 4, S - 10, R, Rgba{0, 0, 0, 80});
+    p.RoundedRect(0, 0, S, S - 6, R, Opaque(24, 14, 8));
+    p.RoundedRect(4, 4, S - 8, S - 14, R - 4, Opaque(214, 120, 40));
+    p.RoundedRect(7, 9, S - 14, S - 20, R - 6, Opaque(120, 58, 22));
+    p.RoundedRect(9, 9, S - 18, S - 22, R - 7, Opaque(48, 44, 54));
+    for (glm::vec2 c : {glm::vec2(18, 18), glm::vec2(S - 18, 18), glm::vec2(18, S - 26), glm::vec2(S - 18, S - 26)}) {
+        p.Disc(c + glm::vec2(0, 1), 4.5f, Opaque(20, 18, 24));
+        p.Disc(c, 4, Opaque(170, 170, 180));
+        p.Disc(c - glm::vec2(1, 1), 1.5f, Opaque(235, 235, 240));
+    }
+    return img;
+}
+
+Image IconArt::Rays() {
+    // Twelve white wedges from the centre, fading out towards the rim, over a soft glow:
+    // tinted by the image's colour, they turn behind a reward.
+    constexpr int S = 256;
+    constexpr int WEDGES = 12;
+    constexpr float HALF_WIDTH = 0.13f; // radians either side of a wedge's middle
+    const glm::vec2 centre(S * 0.5f);
+    Image img(S, S);
+    Painter p(img, true);
+    for (int i = 0; i < WEDGES; ++i) {
+        const float a = static_cast<float>(i) * 6.2831853f / WEDGES;
+        const auto at = [&](float angle) { return centre + 200.0f * glm::vec2(std::cos(angle), std::sin(angle)); };
+        p.Polygon({centre, at(a - HALF_WIDTH), at(a + HALF_WIDTH)}, Opaque(255, 255, 255));
+    }
+    p.Disc(centre, 40, Opaque(255, 255, 255));
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) {
+            const float d = glm::length(glm::vec2(x + 0.5f, y + 0.5f) - centre) / (S * 0.5f);
+            Rgba c = img.At(x, y);
+            const float glow = std::clamp(0.45f - 0.45f * d, 0.0f, 1.0f);
+            const float fade = std::clamp(1.0f - d, 0.0f, 1.0f);
+            const float alpha = std::max(static_cast<float>(c.a) / 255.0f * fade, glow);
+            img.Set(x, y, Rgba{255, 255, 255, static_cast<uint8_t>(std::lround(alpha * 255.0f))});
+        }
     return img;
 }
 
@@ -336,6 +396,44 @@ Image IconArt::WheelPointer() {
 } // namespace render
 
 namespace render {
+
+Image IconArt::MapSky() {
+    // Light at the top, a soft band of far hills low down; grey, so an image colour gives each
+    // world its own sky. Rounded like the map's pages.
+    Image img(192, 120);
+    Painter p(img, true);
+    for (int y = 0; y < img.Height(); ++y)
+        p.Rect(0, static_cast<float>(y), 192, 1,
+               Mix(Opaque(255, 255, 255), Opaque(170, 170, 175), static_cast<float>(y) / 120.0f));
+    p.Disc({150, 30}, 12, Opaque(255, 255, 240));
+    std::vector<glm::vec2> hills{{0, 120}, {0, 74}};
+    for (int x = 0; x <= 192; x += 8)
+        hills.push_back({static_cast<float>(x),
+                         70.0f + 7.0f * std::sin(static_cast<float>(x) * 0.06f) + 4.0f * std::sin(static_cast<float>(x) * 0.17f)});
+    hills.push_back({192, 120});
+    p.Polygon(hills, Opaque(120, 120, 130));
+    Image rounded(192, 120);
+    Painter(rounded, true).RoundedRect(0, 0, 192, 120, 14, Opaque(255, 255, 255));
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            Rgba c = img.At(x, y);
+            c.a = rounded.At(x, y).a;
+            img.Set(x, y, c);
+        }
+    return img;
+}
+
+Image IconArt::Clouds() {
+    // Blocky clouds on clear, a 16-texel tile like the world's textures, repeating across.
+    constexpr Rgba CLOUD{255, 255, 255, 210};
+    Image img(16, 16);
+    Painter p(img, false);
+    p.Rect(1, 5, 6, 2, CLOUD);
+    p.Rect(0, 7, 9, 2, CLOUD);
+    p.Rect(10, 3, 4, 2, CLOUD);
+    p.Rect(9, 5, 7, 2, CLOUD);
+    return img;
+}
 
 Image IconArt::MapPreview(int world) {
     struct Look {

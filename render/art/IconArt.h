@@ -37,13 +37,18 @@ class IconArt {
     /// Card frame of a rarity: a rounded card with a coloured border and a lighter face.
     static Image RarityFrame(int rarity);
     static Image StarLook(int look);
-    /// A green rounded button with a darker lower lip; sliced by its corner radius.
+    /// A green rounded button with an outline, a darker lower lip and a drop shadow; sliced by
+    /// BUTTON_SLICE.
     static Image Button();
-    /// A dark rounded panel with a lighter rim; sliced by its corner radius.
+    /// A dark rounded panel with a border, a bevel and a drop shadow; sliced by PANEL_SLICE.
     static Image Panel();
+    /// The title's riveted iron plate with a rust rim; sliced by PANEL_SLICE.
+    static Image Banner();
     static Image Circle();
     /// The inverse of Circle: opaque round a clear disc (the corners of a round hole).
     static Image Hole();
+    /// White rays from the centre fading to the rim, for behind a reward.
+    static Image Rays();
     /// A gloved hand pointing up, its fingertip near the upper left corner.
     static Image Pointer();
     /// A green tick in a white ring: the mark of a world passed.
@@ -54,10 +59,16 @@ class IconArt {
     static Image WheelPointer();
     /// Worlds with a preview picture on the map: map_<name>.
     static constexpr std::array<std::string_view, 3> MAPS = {"quarry", "deep_mines", "diamond_core"};
+    /// A grey sky over far hills with rounded corners, tinted per world under its ground and blocks.
+    static Image MapSky();
+    /// Blocky clouds on clear, a 16-texel tile that repeats across, to drift over a world's sky.
+    static Image Clouds();
     /// A small landscape of the world: sky, ground and a row of its blocks (clamped index).
     static Image MapPreview(int world);
-    /// The corner size, in pixels, that stays unstretched when a button or panel is sliced.
-    static constexpr int SLICE_BORDER = 14;
+    /// The corner size, in pixels, that stays unstretched when a button or a panel is
+    /// sliced: the corners carry their bevel and shadow.
+    static constexpr int BUTTON_SLICE = 30;
+    static constexpr int PANEL_SLICE = 32;
 };
 
 } // namespace render

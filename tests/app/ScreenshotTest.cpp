@@ -151,7 +151,9 @@ TEST_F(ScreenshotRun, LaterStartsOpenTheMainMenuWithItsTitle) {
     std::string error;
     const render::Image img = render::PngFile::Read(png, error);
     ASSERT_EQ(error, "");
-    EXPECT_GT(Count(img, {0.2f, 0.11f, 0.8f, 0.2f}, TextWhite), 400) << "no title text";
+    // The name in gold on the title's plate.
+    const auto logoGold = [](render::Rgba p) { return p.r > 200 && p.g > 150 && p.g < 230 && p.b < 110; };
+    EXPECT_GT(Count(img, {0.2f, 0.11f, 0.8f, 0.2f}, logoGold), 400) << "no title text";
 }
 
 TEST_F(ScreenshotRun, ShowOpensAHiddenScreenOfTheMenus) {

@@ -31,9 +31,8 @@ std::string SelfPath() {
 }
 
 // Job "demo <png> <width> <height> <text 0|1> [battle|cards]": renders a synthetic scene for a
-// few frames and writes the picture and "<png>.txt" with the last frame's draw calls. Also the
-// way the pictures in docs/ are made, e.g.
-//   IRONBORE_RENDER_CHILD='demo docs/battle.png 270 480 1 battle' ASAN_OPTIONS=detect_leaks=0
+// few frames and writes the picture and "<png>.txt" with the last frame's draw calls, e.g.
+//   IRONBORE_RENDER_CHILD='demo /tmp/synthetic.png 270 480 1 battle' ASAN_OPTIONS=detect_leaks=0
 //   SDL_VIDEODRIVER=offscreen build/dev/ironbore_tests   (one command line)
 int DemoJob(std::istringstream& args) {
     std::string png;

@@ -85,6 +85,21 @@ TEST(UiSystem, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     EXPECT_EQ(log, (Log{"inner"}));
 }
 
+TEST(UiSystem, AHeldButtonIsThePressedObjectUntilReleased) {
+    Engine engine;
+    Log log;
+    RectTransform& canvas = MakeCanvas(engine);
+    Button& button = MakeButton(engine, canvas, "button", {0, 0}, {200, 200}, log);
+    EXPECT_EQ(engine.Ui().PressedObject(), nullptr);
+    engine.GetInput().PressPointer(At(0, 0));
+    engine.Frame(uitest::FRAME);
+    EXPECT_EQ(engine.Ui().PressedObject(), &button.Object()) << "drawn pressed while held";
+    engine.GetInput().ReleasePointer(At(0, 0));
+    engine.Frame(uitest::FRAME);
+    EXPECT_EQ(engine.Ui().PressedObject(), nullptr);
+    EXPECT_EQ(log, (Log{"button"}));
+}
+
 class GroupBlocking : public ::testing::TestWithParam<bool> {};
 
 TEST_P(GroupBlocking, PointerStopsAtAGroupThatBlocksAndPassesOneThatDoesNot) {

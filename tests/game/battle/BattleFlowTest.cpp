@@ -361,3 +361,34 @@ TEST_F(BattleFlowTest, EachSceneLoadCheckpointsTheStoreAndEachRunsEndBacksItUp) 
     game.Frame();
     EXPECT_EQ(durable.checkpoints, 2);
 }
+
+TEST_F(BattleFlowTest, TheEndScreenNamesTheLevelAndItsCoinsLandOnTheBalanceCountingUp) {
+    StartInTheMenus();
+    G::I->resources->SetCoins(BigValue(100));
+    game.engine.GetScene().FindObjectOfType<BattleMenu>()->startButton->Click();
+    Battle().AddCoins(BigValue(40), glm::vec3(0.0f));
+    Battle().Win();
+    Seconds(1.3f);
+    ASSERT_TRUE(EndShown());
+    EXPECT_EQ(End().levelNameText->GetText(), "1. Quarry  \u2022  Level 1/5"); // the level played, not the next
+    EXPECT_TRUE(End().winEffect->ActiveSelf());
+    EXPECT_EQ(End().balanceText->GetText(), "100"); // before the first coin lands
+    std::vector<std::string> shown{End().balanceText->GetText()};
+    for (int i = 0; i < static_cast<int>(3.0f / GameFixture::STEP); ++i) { // three seconds over the frozen run
+        game.Frame();
+        if (shown.back() != End().balanceText->GetText()) shown.push_back(End().balanceText->GetText());
+    }
+    EXPECT_EQ(shown.size(), 1u + EndMenu::MAX_FLYING_COINS) << "one step per coin that lands";
+    EXPECT_EQ(shown.back(), "140");
+    EXPECT_EQ(game.engine.GetScene().Find("FlyingCoin"), nullptr) << "every coin is gone once landed";
+}
+
+TEST(EndMenuCoins, TheBalanceCountsUpInWholeCoinsAndEndsOnTheNewBalance) {
+    EXPECT_EQ(EndMenu::FlyingCoins(BigValue(0)), 0);
+    EXPECT_EQ(EndMenu::FlyingCoins(BigValue(3)), 3);
+    EXPECT_EQ(EndMenu::FlyingCoins(BigValue(1e30)), EndMenu::MAX_FLYING_COINS);
+    EXPECT_EQ(EndMenu::BalanceShown(BigValue(10), BigValue(5), 0, 2), BigValue(10));
+    EXPECT_EQ(EndMenu::BalanceShown(BigValue(10), BigValue(5), 1, 2), BigValue(12));
+    EXPECT_EQ(EndMenu::BalanceShown(BigValue(10), BigValue(5), 2, 2), BigValue(15));
+    EXPECT_EQ(EndMenu::BalanceShown(BigValue(10), BigValue(1e30), 8, 8), BigValue(10) + BigValue(1e30));
+}

@@ -160,6 +160,37 @@ TEST_P(GameSceneLayout, TheCardWindowAndItsCardsFit) {
     ExpectTidy("Card1");
 }
 
+TEST_P(GameSceneLayout, OneTwoOrThreeCardsStandInARowCentredOnTheScreen) {
+    for (int i = 0; i < 200 && !game.engine.GetScene().FindObjectOfType<UpgradesWindow>(); ++i)
+        game.Frame();
+    auto* window = game.engine.GetScene().FindObjectOfType<UpgradesWindow>();
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::shared_ptr<Upgrade>> offered = window->Cards();
+    ASSERT_FALSE(offered.empty());
+    const float middle = GetParam().size.x * 0.5f;
+    for (size_t count = 1; count <= 3; ++count) {
+        SCOPED_TRACE(count);
+        std::vector<std::shared_ptr<Upgrade>> cards;
+        for (size_t i = 0; i < count; ++i)
+            cards.push_back(offered[i % offered.size()]);
+        window->Setup(cards, [](const std::shared_ptr<Upgrade>&) {});
+        for (int i = 0; i < 120; ++i) // the cards grow in
+            game.Frame();
+        std::vector<Box> boxes;
+        for (size_t i = 0; i < 3; ++i) {
+            const Box box = Bounds(game.engine.GetScene().Find("Card" + std::to_string(i))->GetTransform());
+            EXPECT_EQ(box.Empty(), i >= count) << "Card" << i;
+            if (!box.Empty()) boxes.push_back(box);
+        }
+        ASSERT_EQ(boxes.size(), count);
+        EXPECT_NEAR((boxes.front().min.x + boxes.back().max.x) * 0.5f, middle, 1.0f) << "the row is off centre";
+        for (size_t i = 1; i < boxes.size(); ++i) {
+            EXPECT_NEAR(boxes[i].min.x - boxes[i - 1].max.x, boxes[1].min.x - boxes[0].max.x, 0.5f);
+            EXPECT_GT(boxes[i].min.x, boxes[i - 1].max.x) << "cards " << i - 1 << " and " << i << " touch";
+        }
+    }
+}
+
 TEST_P(GameSceneLayout, TheTutorialsSkipControlFitsBesideTheBattleScreen) {
     G::I->tutorialManager->StartTutorial(TutorialStage::DrillBoost);
     game.Frame();
