@@ -20,7 +20,19 @@
 //                             callbacks, against moving the flat arrays and testing every pair
 //
 // Target: the world step at least 10x the brute force at 10,000 bodies.
+//
+// The same against stronger baselines (bench/UniformGrid.h), each finding the same pairs
+// (counts checked equal every iteration):
+//   BM_BroadphasePairPassVsGrid/N    against a dense uniform grid of cells one diameter wide
+//                                    rebuilt by counting sort every step, 14 cells per cell
+//   BM_BroadphasePairPassVsSweep/N   against sort and sweep along x (insertion sort from the
+//                                    last step's order)
+//   BM_BroadphaseWorldStepVsGrid/N   the whole world step against moving the flat arrays and
+//                                    the counting-sort grid's pair pass; our pairs counted by
+//                                    the contact callbacks
+// Targets: at least 1.5x the counting-sort grid at every size, world step and pair pass.
 #include "bench/SideBySide.h"
+#include "bench/UniformGrid.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -249,59 +261,83 @@ static void BM_BroadphaseQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_BroadphaseQuery)->Arg(1000)->Arg(10000)->Arg(50000);
 
+namespace {
+
+// Our side of the pair pass: every sphere moved, the grid kept up to date, the pairs found
+// with the same exact test as the baselines'.
+class OurPairPass {
+  public:
+    explicit OurPairPass(Crowd& crowd)
+        : _c(crowd), _grid(engine::PhysicsWorld::DEFAULT_CELL_SIZE), _cells(crowd.n) {
+        for (size_t k = 0; k < _c.n; ++k) {
+            glm::vec3 min, max;
+            BoxOf(k, min, max);
+            _cells[k] = _grid.RangeOf(min, max);
+            _grid.Insert(static_cast<uint32_t>(k), _cells[k], min, max, 1u);
+        }
+        pairs.reserve(_c.n * 4);
+    }
+    void Run() {
+        _c.Move();
+        for (size_t k = 0; k < _c.n; ++k) {
+            glm::vec3 min, max;
+            BoxOf(k, min, max);
+            const engine::SpatialHash::CellRange range = _grid.RangeOf(min, max);
+            const auto item = static_cast<uint32_t>(k);
+            if (range == _cells[k]) {
+                _grid.Update(item, range, min, max, 1u);
+            } else {
+                _grid.Remove(item, _cells[k]);
+                _grid.Insert(item, range, min, max, 1u);
+                _cells[k] = range;
+            }
+        }
+        pairs.clear();
+        _grid.ForEachPair(1u, [&](uint32_t a, uint32_t b) {
+            const float dx = _c.x[b] - _c.x[a], dy = _c.y[b] - _c.y[a], dz = _c.z[b] - _c.z[a];
+            const float reach = _c.r[a] + _c.r[b] + SKIN;
+            if (dx * dx + dy * dy + dz * dz <= reach * reach) pairs.emplace_back(a, b);
+        });
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+
+  private:
+    // The grid holds each sphere's box grown by the skin, as the world's does.
+    void BoxOf(size_t k, glm::vec3& min, glm::vec3& max) const {
+        const glm::vec3 reach(_c.r[k] + SKIN);
+        min = _c.At(k) - reach;
+        max = _c.At(k) + reach;
+    }
+    Crowd& _c;
+    engine::SpatialHash _grid;
+    std::vector<engine::SpatialHash::CellRange> _cells;
+};
+
+bench::FlatItems FlatOf(const Crowd& c) {
+    return bench::FlatItems{c.x.data(), c.y.data(), c.z.data(), c.r.data(), nullptr, c.n};
+}
+
+// The spheres' grid: cells one diameter and the skin wide.
+constexpr float GRID_CELL = 2.0f * RADIUS + SKIN;
+
+} // namespace
+
 static void BM_BroadphasePairPass(benchmark::State& state) {
     const auto n = static_cast<size_t>(state.range(0));
     Crowd ours(n, 2), base(n, 2);
-    engine::SpatialHash grid(engine::PhysicsWorld::DEFAULT_CELL_SIZE);
-    std::vector<engine::SpatialHash::CellRange> cells(n);
-    // The grid holds each sphere's box grown by the skin, as the world's does.
-    auto boxOf = [&](size_t k, glm::vec3& min, glm::vec3& max) {
-        const glm::vec3 reach(ours.r[k] + SKIN);
-        min = ours.At(k) - reach;
-        max = ours.At(k) + reach;
-    };
-    for (size_t k = 0; k < n; ++k) {
-        glm::vec3 min, max;
-        boxOf(k, min, max);
-        cells[k] = grid.RangeOf(min, max);
-        grid.Insert(static_cast<uint32_t>(k), cells[k], min, max, 1u);
-    }
-    std::vector<std::pair<uint32_t, uint32_t>> oursPairs, basePairs;
-    oursPairs.reserve(n * 4);
+    OurPairPass pass(ours);
+    std::vector<std::pair<uint32_t, uint32_t>> basePairs;
     basePairs.reserve(n * 4);
     bench::SideBySide sides;
     for (auto _ : state) {
-        sides.Run(
-            [&] {
-                ours.Move();
-                for (size_t k = 0; k < n; ++k) {
-                    glm::vec3 min, max;
-                    boxOf(k, min, max);
-                    const engine::SpatialHash::CellRange range = grid.RangeOf(min, max);
-                    const auto item = static_cast<uint32_t>(k);
-                    if (range == cells[k]) {
-                        grid.Update(item, range, min, max, 1u);
-                    } else {
-                        grid.Remove(item, cells[k]);
-                        grid.Insert(item, range, min, max, 1u);
-                        cells[k] = range;
-                    }
-                }
-                oursPairs.clear();
-                grid.ForEachPair(1u, [&](uint32_t a, uint32_t b) {
-                    const float dx = ours.x[b] - ours.x[a], dy = ours.y[b] - ours.y[a],
-                                dz = ours.z[b] - ours.z[a];
-                    const float reach = ours.r[a] + ours.r[b] + SKIN;
-                    if (dx * dx + dy * dy + dz * dz <= reach * reach) oursPairs.emplace_back(a, b);
-                });
-                benchmark::DoNotOptimize(oursPairs.data());
-            },
-            [&] {
-                base.Move();
-                BrutePairs(base, basePairs);
-                benchmark::DoNotOptimize(basePairs.data());
-            });
-        if (oursPairs.size() != basePairs.size()) {
+        sides.Run([&] { pass.Run(); },
+                  [&] {
+                      base.Move();
+                      BrutePairs(base, basePairs);
+                      benchmark::DoNotOptimize(basePairs.data());
+                  });
+        if (pass.pairs.size() != basePairs.size()) {
             state.SkipWithError("the two sides found different pairs");
             return;
         }
@@ -311,6 +347,59 @@ static void BM_BroadphasePairPass(benchmark::State& state) {
     Label(state);
 }
 BENCHMARK(BM_BroadphasePairPass)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+static void BM_BroadphasePairPassVsGrid(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    Crowd ours(n, 2), base(n, 2);
+    OurPairPass pass(ours);
+    bench::UniformGrid grid;
+    std::vector<std::pair<uint32_t, uint32_t>> basePairs;
+    basePairs.reserve(n * 4);
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        sides.Run([&] { pass.Run(); },
+                  [&] {
+                      base.Move();
+                      grid.Build(FlatOf(base), GRID_CELL);
+                      grid.Pairs(SKIN, basePairs);
+                      benchmark::DoNotOptimize(basePairs.data());
+                  });
+        if (pass.pairs.size() != basePairs.size()) {
+            state.SkipWithError("the two sides found different pairs");
+            return;
+        }
+    }
+    sides.Report(state, 1.0);
+    state.counters["pairs"] = static_cast<double>(basePairs.size());
+    state.SetLabel("base: uniform grid rebuilt by counting sort");
+}
+BENCHMARK(BM_BroadphasePairPassVsGrid)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+static void BM_BroadphasePairPassVsSweep(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    Crowd ours(n, 2), base(n, 2);
+    OurPairPass pass(ours);
+    bench::SortAndSweep sweep;
+    std::vector<std::pair<uint32_t, uint32_t>> basePairs;
+    basePairs.reserve(n * 4);
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        sides.Run([&] { pass.Run(); },
+                  [&] {
+                      base.Move();
+                      sweep.Pairs(FlatOf(base), SKIN, basePairs);
+                      benchmark::DoNotOptimize(basePairs.data());
+                  });
+        if (pass.pairs.size() != basePairs.size()) {
+            state.SkipWithError("the two sides found different pairs");
+            return;
+        }
+    }
+    sides.Report(state, 1.0);
+    state.counters["pairs"] = static_cast<double>(basePairs.size());
+    state.SetLabel("base: sort and sweep along x");
+}
+BENCHMARK(BM_BroadphasePairPassVsSweep)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 static void BM_BroadphaseWorldStep(benchmark::State& state) {
     const auto n = static_cast<size_t>(state.range(0));
@@ -342,3 +431,56 @@ static void BM_BroadphaseWorldStep(benchmark::State& state) {
     Label(state);
 }
 BENCHMARK(BM_BroadphaseWorldStep)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+namespace {
+// Counts the contacts its sphere reports (each touching pair reports on both spheres).
+class ContactCount : public engine::Component {
+  public:
+    explicit ContactCount(size_t& count) : _count(count) {}
+    void OnContactStay(engine::Collider&) override { ++_count; }
+
+  private:
+    size_t& _count;
+};
+} // namespace
+
+static void BM_BroadphaseWorldStepVsGrid(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    Crowd ours(n, 3), base(n, 3);
+    World world(ours, true);
+    size_t contacts = 0;
+    for (engine::Transform* t : world.transforms)
+        t->Object().AddComponent<ContactCount>(contacts);
+    engine::PhysicsWorld& physics = world.engine.Physics();
+    physics.Step(engine::Time::FIXED_DELTA); // the first step registers everything
+    physics.DispatchCallbacks();
+    bench::UniformGrid grid;
+    std::vector<std::pair<uint32_t, uint32_t>> basePairs;
+    basePairs.reserve(n * 4);
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        sides.Run(
+            [&] {
+                ours.Move();
+                for (size_t k = 0; k < n; ++k)
+                    world.transforms[k]->SetPosition(ours.At(k));
+                contacts = 0;
+                physics.Step(engine::Time::FIXED_DELTA);
+                physics.DispatchCallbacks();
+            },
+            [&] {
+                base.Move();
+                grid.Build(FlatOf(base), GRID_CELL);
+                grid.Pairs(SKIN, basePairs);
+                benchmark::DoNotOptimize(basePairs.data());
+            });
+        if (contacts != 2 * basePairs.size()) {
+            state.SkipWithError("the two sides found different pairs");
+            return;
+        }
+    }
+    sides.Report(state, 1.0);
+    state.counters["pairs"] = static_cast<double>(basePairs.size());
+    state.SetLabel("base: flat arrays moved, uniform grid rebuilt by counting sort");
+}
+BENCHMARK(BM_BroadphaseWorldStepVsGrid)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

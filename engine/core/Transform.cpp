@@ -11,22 +11,21 @@ namespace engine {
 
 namespace {
 uint64_t g_stampCounter = 1; // only ever compared for change, never for order between engines
-uint64_t g_watchedStamp = 1; // the stamp of the last change of a watched transform
 } // namespace
 
 uint64_t Transform::LatestChangeStamp() {
     return g_stampCounter;
 }
 
-uint64_t Transform::LatestWatchedChangeStamp() {
-    return g_watchedStamp;
-}
-
 void Transform::MarkDirty() {
+    _changeStamp = ++g_stampCounter;
+    if (_watcher) _watcher->TransformMoved(_watchToken);
+    // A transform waiting to be worked out again has its whole subtree waiting too (working
+    // one out works out its ancestors first, never its children), and every watcher below
+    // was told when it began to wait: nothing below needs the walk again.
+    if (_dirty) return;
     _dirty = true;
     _inverseDirty = true;
-    _changeStamp = ++g_stampCounter;
-    if (_watchers > 0) g_watchedStamp = _changeStamp;
     for (Transform* child : _children)
         child->MarkDirty();
 }
@@ -37,6 +36,12 @@ void Transform::SetLocalPosition(glm::vec3 p) {
 }
 
 void Transform::SetLocalRotation(glm::quat q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat q) {
+    _localPosition = p;
     _localRotation = glm::normalize(q);
     MarkDirty();
 }
@@ -121,6 +126,14 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(glm::quat q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
+    if (!_parent) {
+        SetLocalPositionAndRotation(p, q);
+        return;
+    }
+    SetLocalPositionAndRotation(_parent->InverseTransformPoint(p), glm::inverse(_parent->Rotation()) * q);
 }
 
 glm::vec3 Transform::EulerAngles() const {
