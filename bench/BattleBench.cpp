@@ -170,6 +170,18 @@ class HeavyBattle {
     int _projectileCount = 0;
 };
 
+} // namespace
+
+namespace bench {
+// The timed frame alone, under a name of its own: an instruction count can collect just it
+// (valgrind --tool=callgrind --toggle-collect='bench::TimedBattleFrame*').
+__attribute__((noinline)) void TimedBattleFrame(HeavyBattle& battle) {
+    battle.Frame();
+}
+} // namespace bench
+
+namespace {
+
 /// Bytes the heap holds now (what malloc handed out and has not had back).
 double HeapInUse() {
     const struct mallinfo2 m = mallinfo2();
@@ -185,7 +197,7 @@ void BM_BattleFrame(benchmark::State& state) {
     const double heapBattle = HeapInUse() - heapBefore;
     const int64_t spawnedBefore = battle.spawned, firedBefore = battle.fired;
     for (auto _ : state) {
-        battle.Frame();
+        bench::TimedBattleFrame(battle);
         state.PauseTiming();
         battle.TopUp();
         state.ResumeTiming();
@@ -212,5 +224,7 @@ BENCHMARK(BM_BattleFrame)
     ->Arg(8000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+// A fixed number of frames, for instruction counts: the same frame under callgrind.
+BENCHMARK(BM_BattleFrame)->Name("BM_BattleFrameCounted")->Arg(1000)->Arg(8000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

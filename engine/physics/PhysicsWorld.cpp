@@ -161,6 +161,7 @@ void PhysicsWorld::Register(Collider& collider) {
         _proxies.emplace_back();
         _ids.emplace_back();
         _rayMarks.push_back(0u);
+        _queued.push_back(0u);
     }
     Proxy& p = _proxies[slot];
     p = Proxy{};
@@ -271,9 +272,8 @@ void PhysicsWorld::TransformMoved(uint32_t firstSlot) {
 }
 
 void PhysicsWorld::Queue(uint32_t slot) {
-    Proxy& p = _proxies[slot];
-    if (p.queued) return;
-    p.queued = true;
+    if (_queued[slot]) return;
+    _queued[slot] = 1;
     _moved.push_back(slot);
 }
 
@@ -281,15 +281,31 @@ void PhysicsWorld::SyncAll() {
     if (_moved.empty()) return;
     // In slot order, as a walk over every proxy would meet them: the grid's cells list their
     // entries in the order they came, and that order must not depend on the order of moves.
-    std::sort(_moved.begin(), _moved.end());
-    for (uint32_t slot : _moved)
-        if (_proxies[slot].queued && _proxies[slot].order) SyncProxy(slot);
+    // When much moved, a pass over the flags is cheaper than sorting the list.
+    if (_moved.size() * 16 >= _proxies.size()) {
+        for (uint32_t slot = 0; slot < _queued.size(); ++slot)
+            if (_queued[slot]) {
+                if (_proxies[slot].order)
+                    SyncProxy(slot);
+                else
+                    _queued[slot] = 0;
+            }
+    } else {
+        std::sort(_moved.begin(), _moved.end());
+        for (uint32_t slot : _moved)
+            if (_queued[slot]) {
+                if (_proxies[slot].order)
+                    SyncProxy(slot);
+                else
+                    _queued[slot] = 0;
+            }
+    }
     _moved.clear();
 }
 
 void PhysicsWorld::SyncProxy(uint32_t slot) {
     Proxy& p = _proxies[slot];
-    p.queued = false;
+    _queued[slot] = 0;
     // Read through the matrix: it works out this pose and its ancestors', so that their next
     // change walks down to this transform (and tells the world) again.
     p.transform->LocalToWorld();

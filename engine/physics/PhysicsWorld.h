@@ -113,7 +113,6 @@ class PhysicsWorld : private TransformWatcher {
         bool resolveBody = true; // a body above it came or went
         bool inGrid = false;
         bool oversize = false; // too big for the grid: tested by every query
-        bool queued = false;   // listed in _moved: to be synced before the next query or step
     };
     static constexpr uint32_t NO_SLOT = ~0u;
     // What a query needs of a collider it found, kept apart and small; parallel to _proxies.
@@ -203,6 +202,7 @@ class PhysicsWorld : private TransformWatcher {
     // The slots that changed since the last sync, as they changed (a slot may come more than
     // once; its queued flag says whether it still waits): a sync costs what moved, not what exists.
     std::vector<uint32_t> _moved;
+    std::vector<uint8_t> _queued; // per slot: listed in _moved and still to be synced
 
     // Scratch of the step, kept to reuse their memory.
     std::vector<uint32_t> _gathered;
