@@ -20,12 +20,15 @@ uint64_t Transform::LatestChangeStamp() {
 void Transform::MarkDirty() {
     _changeStamp = ++g_stampCounter;
     if (_watcher) _watcher->TransformMoved(_watchToken);
-    // A transform waiting to be worked out again has its whole subtree waiting too (working
-    // one out works out its ancestors first, never its children), and every watcher below
-    // was told when it began to wait: nothing below needs the walk again.
-    if (_dirty) return;
+    // A transform whose every cached value waits to be worked out again has its whole
+    // subtree waiting too (working one out works out its ancestors first, never its
+    // children), and every watcher below was told when it began to wait: nothing below
+    // needs the walk again.
+    if (_dirty && _rotationDirty && _scaleDirty) return;
     _dirty = true;
     _inverseDirty = true;
+    _rotationDirty = true;
+    _scaleDirty = true;
     for (Transform* child : _children)
         child->MarkDirty();
 }
@@ -120,8 +123,15 @@ void Transform::SetPosition(glm::vec3 p) {
 }
 
 glm::quat Transform::Rotation() const {
-    if (!_parent) return _localRotation;
-    return glm::normalize(_parent->Rotation() * _localRotation);
+    if (!_parent) {
+        _rotationDirty = false; // read: the next change must walk down to the children again
+        return _localRotation;
+    }
+    if (_rotationDirty) {
+        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+        _rotationDirty = false;
+    }
+    return _worldRotation;
 }
 
 void Transform::SetRotation(glm::quat q) {
@@ -144,7 +154,11 @@ void Transform::SetEulerAngles(glm::vec3 degrees) {
 }
 
 glm::vec3 Transform::LossyScale() const {
-    if (!_parent) return _localScale;
+    if (!_parent) {
+        _scaleDirty = false; // read: the next change must walk down to the children again
+        return _localScale;
+    }
+    if (!_scaleDirty) return _lossyScale;
     // How long each of this object's axes is in the world; a parent's stretch lands on
     // whichever of them this rotation turns towards it. The signs are the scales' own.
     const glm::mat4& m = LocalToWorld();
@@ -152,6 +166,8 @@ glm::vec3 Transform::LossyScale() const {
     glm::vec3 s(0.0f);
     for (int i = 0; i < 3; ++i)
         s[i] = signs[i] < 0.0f ? -glm::length(glm::vec3(m[i])) : glm::length(glm::vec3(m[i]));
+    _lossyScale = s;
+    _scaleDirty = false;
     return s;
 }
 

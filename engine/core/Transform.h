@@ -123,8 +123,14 @@ class Transform {
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f}; // the inverse, kept because children placed in world space need it
+    // The world rotation and scale as last worked out (for a transform with a parent):
+    // each has its flag, set with _dirty, and like the matrix worked out ancestors first.
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _lossyScale{1.0f};
     mutable bool _dirty = true;
     mutable bool _inverseDirty = true;
+    mutable bool _rotationDirty = true;
+    mutable bool _scaleDirty = true;
     uint64_t _changeStamp = 1;
     mutable TransformWatcher* _watcher = nullptr;
     mutable uint32_t _watchToken = 0;
