@@ -33,9 +33,20 @@ void Transform::MarkDirty() {
         child->MarkDirty();
 }
 
+void Transform::MarkMoved() {
+    _changeStamp = ++g_stampCounter;
+    if (_watcher) _watcher->TransformMoved(_watchToken);
+    // As MarkDirty, for the matrices alone.
+    if (_dirty) return;
+    _dirty = true;
+    _inverseDirty = true;
+    for (Transform* child : _children)
+        child->MarkMoved();
+}
+
 void Transform::SetLocalPosition(glm::vec3 p) {
     _localPosition = p;
-    MarkDirty();
+    MarkMoved();
 }
 
 void Transform::SetLocalRotation(glm::quat q) {

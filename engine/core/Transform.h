@@ -113,6 +113,9 @@ class Transform {
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    /// The same for a change of the local position alone: the world rotations and scales of
+    /// this subtree stay as they were (a move turns and stretches nothing), only the matrices go.
+    void MarkMoved();
     void DetachFromParent();
 
     GameObject& _owner;
