@@ -30,6 +30,13 @@
 //   BM_BroadphaseWorldStepVsGrid/N   the whole world step against moving the flat arrays and
 //                                    the counting-sort grid's pair pass; our pairs counted by
 //                                    the contact callbacks
+//   BM_BroadphaseWorldStepVsLibraryBroadphase/N   against the physics library's dynamic-tree
+//                                    broadphase (btDbvtBroadphase): the bodies' transforms
+//                                    set, their boxes refreshed, the overlapping pairs found
+//                                    and given the same exact test
+//   BM_BroadphaseWorldStepVsLibraryCollision/N    against the library's whole collision pass
+//                                    (performDiscreteCollisionDetection: broadphase and
+//                                    contact manifolds), its contacts within the skin counted
 // Targets: at least 1.5x the counting-sort grid at every size, world step and pair pass.
 #include "bench/SideBySide.h"
 #include "bench/UniformGrid.h"
@@ -43,6 +50,12 @@
 
 #include <benchmark/benchmark.h>
 #include <immintrin.h>
+#include <memory>
+#include <string>
+
+#ifdef IRONBORE_HAVE_BULLET
+#include <btBulletCollisionCommon.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -484,3 +497,154 @@ static void BM_BroadphaseWorldStepVsGrid(benchmark::State& state) {
     state.SetLabel("base: flat arrays moved, uniform grid rebuilt by counting sort");
 }
 BENCHMARK(BM_BroadphaseWorldStepVsGrid)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+#ifdef IRONBORE_HAVE_BULLET
+namespace {
+
+// The crowd in the library's collision world, one object per sphere.
+struct LibraryCrowd {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    // Grown by the skin: the library makes contact points only for spheres that touch, so
+    // that its pairs hold every pair within the skin, which the exact test then picks out.
+    btSphereShape sphere{RADIUS + SKIN};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    const Crowd& crowd;
+
+    explicit LibraryCrowd(const Crowd& c) : crowd(c) {
+        // Each placed before it is added, so that the tree and the pair cache start as the
+        // crowd stands (not with every sphere at the origin, every pair overlapping).
+        for (size_t k = 0; k < c.n; ++k) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&sphere);
+            o->setUserIndex(static_cast<int>(k));
+            btTransform t;
+            t.setIdentity();
+            t.setOrigin(btVector3(c.x[k], c.y[k], c.z[k]));
+            o->setWorldTransform(t);
+            world.addCollisionObject(o.get());
+            objects.push_back(std::move(o));
+        }
+        world.updateAabbs();
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        broadphase.optimize();
+    }
+    ~LibraryCrowd() {
+        for (auto& o : objects)
+            world.removeCollisionObject(o.get());
+    }
+    void Place() {
+        for (size_t k = 0; k < crowd.n; ++k) {
+            btTransform t;
+            t.setIdentity();
+            t.setOrigin(btVector3(crowd.x[k], crowd.y[k], crowd.z[k]));
+            objects[k]->setWorldTransform(t);
+        }
+    }
+    /// Transforms set, boxes refreshed, the broadphase's pairs given the exact test.
+    size_t BroadphasePairs() {
+        Place();
+        world.updateAabbs();
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+        const int count = cache->getNumOverlappingPairs();
+        btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+        size_t touching = 0;
+        for (int i = 0; i < count; ++i) {
+            const auto a = static_cast<size_t>(
+                static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserIndex());
+            const auto b = static_cast<size_t>(
+                static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserIndex());
+            touching += Touch(a, b) ? 1u : 0u;
+        }
+        return touching;
+    }
+    /// The whole collision pass; the pairs it made contact points for, given the same exact
+    /// test (its own contact distance rounds differently at the edge of the skin).
+    size_t CollisionPairs() {
+        Place();
+        world.performDiscreteCollisionDetection();
+        size_t touching = 0;
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            touching += Touch(static_cast<size_t>(m->getBody0()->getUserIndex()),
+                              static_cast<size_t>(m->getBody1()->getUserIndex()))
+                            ? 1u
+                            : 0u;
+        }
+        return touching;
+    }
+    bool Touch(size_t a, size_t b) const {
+        const float dx = crowd.x[b] - crowd.x[a], dy = crowd.y[b] - crowd.y[a], dz = crowd.z[b] - crowd.z[a];
+        const float reach = crowd.r[a] + crowd.r[b] + SKIN;
+        return dx * dx + dy * dy + dz * dz <= reach * reach;
+    }
+};
+
+// Our world step as BM_BroadphaseWorldStepVsGrid times it, with its pairs counted.
+struct OurWorldStep {
+    Crowd& crowd;
+    World world;
+    size_t contacts = 0;
+    explicit OurWorldStep(Crowd& c) : crowd(c), world(c, true) {
+        for (engine::Transform* t : world.transforms)
+            t->Object().AddComponent<ContactCount>(contacts);
+        world.engine.Physics().Step(engine::Time::FIXED_DELTA);
+        world.engine.Physics().DispatchCallbacks();
+    }
+    void Run() {
+        crowd.Move();
+        for (size_t k = 0; k < crowd.n; ++k)
+            world.transforms[k]->SetPosition(crowd.At(k));
+        contacts = 0;
+        world.engine.Physics().Step(engine::Time::FIXED_DELTA);
+        world.engine.Physics().DispatchCallbacks();
+    }
+    size_t Pairs() const { return contacts / 2; }
+};
+
+template <class Base> void WorldStepVsLibrary(benchmark::State& state, Base base, const char* label) {
+    const auto n = static_cast<size_t>(state.range(0));
+    Crowd ours(n, 3), theirs(n, 3);
+    OurWorldStep step(ours);
+    LibraryCrowd library(theirs);
+    size_t basePairs = 0;
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        sides.Run([&] { step.Run(); },
+                  [&] {
+                      theirs.Move();
+                      basePairs = base(library);
+                  });
+        if (step.Pairs() != basePairs) {
+            const std::string error = "the two sides found different pairs: " + std::to_string(step.Pairs()) +
+                                      " and " + std::to_string(basePairs);
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    sides.Report(state, 1.0);
+    state.counters["pairs"] = static_cast<double>(basePairs);
+    state.SetLabel(label);
+}
+
+} // namespace
+
+static void BM_BroadphaseWorldStepVsLibraryBroadphase(benchmark::State& state) {
+    WorldStepVsLibrary(
+        state, [](LibraryCrowd& l) { return l.BroadphasePairs(); },
+        "base: btDbvtBroadphase pairs + exact test");
+}
+BENCHMARK(BM_BroadphaseWorldStepVsLibraryBroadphase)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+static void BM_BroadphaseWorldStepVsLibraryCollision(benchmark::State& state) {
+    WorldStepVsLibrary(
+        state, [](LibraryCrowd& l) { return l.CollisionPairs(); },
+        "base: btCollisionWorld::performDiscreteCollisionDetection");
+}
+BENCHMARK(BM_BroadphaseWorldStepVsLibraryCollision)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+#endif
