@@ -103,7 +103,7 @@ TEST(Transform, CachedWorldPosesFollowEveryChangeOfAnAncestor) {
         {"both at once", [&](Transform& r, Transform&) { r.SetPositionAndRotation({1, 2, 3}, quarter); r.SetLocalScale({1, 3, 1}); }},
     };
     for (const Case& c : cases) {
-        for (int readFirst = 0; readFirst < 2; ++readFirst) {
+        for (int readFirst = 0; readFirst < 3; ++readFirst) {
             Engine engine;
             Scene& scene = engine.GetScene();
             Transform& root = scene.CreateObject("root").GetTransform();
@@ -112,10 +112,12 @@ TEST(Transform, CachedWorldPosesFollowEveryChangeOfAnAncestor) {
             mid.SetLocalPosition({0, 0, 1});
             leaf.SetLocalPosition({1, 0, 0});
             leaf.SetLocalScale({1, 1, 2});
-            if (readFirst) { // caches filled, in no particular order
+            if (readFirst == 1) { // caches filled, in no particular order
                 (void)leaf.LossyScale();
                 (void)leaf.Rotation();
                 (void)mid.Position();
+            } else if (readFirst == 2) { // the rotations alone: no matrix worked out
+                (void)leaf.Rotation();
             }
             c.change(root, mid);
             // What the locals say, worked out from scratch.
