@@ -225,6 +225,6 @@ BENCHMARK(BM_BattleFrame)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 // A fixed number of frames, for instruction counts: the same frame under callgrind.
-BENCHMARK(BM_BattleFrame)->Name("BM_BattleFrameCounted")->Arg(1000)->Arg(8000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)->Name("BM_BattleFrameCounted")->Arg(250)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
