@@ -141,6 +141,11 @@ class SpatialHash {
         std::vector<uint32_t> manyMarked;
         for (const Slot& s : _slots) {
             if (s.count < 2) continue;
+            // A cell of unmarked entries only (static blocks) has no pair to report: found out
+            // with reads alone, before anything is gathered.
+            bool anyMarked = false;
+            ForEachInSlot(s, [&](const Entry& e) { anyMarked = anyMarked || (e.tag & tagMask); });
+            if (!anyMarked) continue;
             const glm::ivec3 cell = Decode(s.key);
             const Entry** entries = local;
             uint32_t* marked = localMarked; // the entries carrying a bit of tagMask
