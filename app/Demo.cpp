@@ -244,6 +244,8 @@ int PlayRun(GameSession& session, const HeadlessOptions& options, std::ostream& 
     engine::Engine& engine = session.GetEngine();
     const double start = engine.GetTime().TimeSinceStartPrecise();
     int64_t reported = 0;
+    // The card window lives as long as its scene: found once, not searched for every frame.
+    engine::WeakRef<game::UpgradesWindow> window;
     for (int64_t frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
         session.Frame(options.step);
         if (bot && !restoredShown) {
@@ -254,10 +256,10 @@ int PlayRun(GameSession& session, const HeadlessOptions& options, std::ostream& 
         }
         const bool wasStarted = player.RunStarted();
         // The card window and the end menu sit above the tutorial's dim: they come first.
-        auto* cards = engine.GetScene().FindObjectOfType<game::UpgradesWindow>();
+        if (!window) window = engine.GetScene().FindObjectOfType<game::UpgradesWindow>(true);
+        const game::UpgradesWindow* cards = window.Get();
         const game::G* g = game::G::I;
-        const bool above =
-            (cards && cards->IsShown()) || (g && g->battleManager && g->battleManager->HasEnded());
+        const bool above = (cards && cards->Object().ActiveInHierarchy() && cards->IsShown()) || (g && g->battleManager && g->battleManager->HasEnded());
         bool playing = true;
         if (!above && ShownStep()) {
             if (!tutorial.AfterFrame()) {

@@ -257,7 +257,7 @@ int MetaBot::Spin() {
         drawn >= 0 && drawn < static_cast<int>(prizes.size()) ? prizes[static_cast<size_t>(drawn)] : nullptr;
     // Until the next deal, with the copies on their cards and the level-up window clicked away.
     const auto inFlight = [this] {
-        return !_engine.GetScene().FindObjectsOfType<game::PrizeCardCollectableItem>().empty();
+        return _engine.GetScene().FindObjectOfType<game::PrizeCardCollectableItem>() != nullptr;
     };
     for (float waited = 0.0f; waited < SPIN_WAIT_SECONDS; waited += _step) {
         if (menu->IsLevelUpWindowShown()) menu->HideLevelUpWindow();

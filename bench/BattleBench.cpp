@@ -14,6 +14,7 @@
 // their number), as a longer wave does, so the series shows how the frame grows with the
 // number of things in it.
 //   build/release/bench/ironbore_bench --benchmark_filter=Battle
+// bench/battle-vs OLD_BENCH NEW_BENCH times two builds of this bench turn about on one core.
 #include "content/GameContent.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -42,6 +43,7 @@
 #include "bench/BenchGame.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <stdexcept>
 #include <vector>
@@ -168,12 +170,34 @@ class HeavyBattle {
     int _projectileCount = 0;
 };
 
+} // namespace
+
+namespace bench {
+// The timed frame alone, under a name of its own: an instruction count can collect just it
+// (valgrind --tool=callgrind --toggle-collect='bench::TimedBattleFrame*').
+__attribute__((noinline)) void TimedBattleFrame(HeavyBattle& battle) {
+    battle.Frame();
+}
+} // namespace bench
+
+namespace {
+
+/// Bytes the heap holds now (what malloc handed out and has not had back).
+double HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
 void BM_BattleFrame(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
+    const double heapBefore = HeapInUse();
     HeavyBattle battle(enemies, enemies);
+    // The whole battle's memory, engine and scene included: its growth from one N to the
+    // next, over the enemies and shots added, is the memory of one enemy with one shot.
+    const double heapBattle = HeapInUse() - heapBefore;
     const int64_t spawnedBefore = battle.spawned, firedBefore = battle.fired;
     for (auto _ : state) {
-        battle.Frame();
+        bench::TimedBattleFrame(battle);
         state.PauseTiming();
         battle.TopUp();
         state.ResumeTiming();
@@ -188,6 +212,7 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["turrets"] = battle.Turrets();
     state.counters["drones"] = battle.Drones();
     state.counters["saws"] = battle.Saws();
+    state.counters["heap_bytes"] = heapBattle;
     state.SetComplexityN(enemies);
 }
 BENCHMARK(BM_BattleFrame)
@@ -195,7 +220,11 @@ BENCHMARK(BM_BattleFrame)
     ->Arg(500)
     ->Arg(1000)
     ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+// A fixed number of frames, for instruction counts: the same frame under callgrind.
+BENCHMARK(BM_BattleFrame)->Name("BM_BattleFrameCounted")->Arg(250)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,7 +20,26 @@
 //                             callbacks, against moving the flat arrays and testing every pair
 //
 // Target: the world step at least 10x the brute force at 10,000 bodies.
+//
+// The same against stronger baselines (bench/UniformGrid.h), each finding the same pairs
+// (counts checked equal every iteration):
+//   BM_BroadphasePairPassVsGrid/N    against a dense uniform grid of cells one diameter wide
+//                                    rebuilt by counting sort every step, 14 cells per cell
+//   BM_BroadphasePairPassVsSweep/N   against sort and sweep along x (insertion sort from the
+//                                    last step's order)
+//   BM_BroadphaseWorldStepVsGrid/N   the whole world step against moving the flat arrays and
+//                                    the counting-sort grid's pair pass; our pairs counted by
+//                                    the contact callbacks
+//   BM_BroadphaseWorldStepVsLibraryBroadphase/N   against the physics library's dynamic-tree
+//                                    broadphase (btDbvtBroadphase): the bodies' transforms
+//                                    set, their boxes refreshed, the overlapping pairs found
+//                                    and given the same exact test
+//   BM_BroadphaseWorldStepVsLibraryCollision/N    against the library's whole collision pass
+//                                    (performDiscreteCollisionDetection: broadphase and
+//                                    contact manifolds), its contacts within the skin counted
+// Targets: at least 1.5x the counting-sort grid at every size, world step and pair pass.
 #include "bench/SideBySide.h"
+#include "bench/UniformGrid.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -31,6 +50,12 @@
 
 #include <benchmark/benchmark.h>
 #include <immintrin.h>
+#include <memory>
+#include <string>
+
+#ifdef IRONBORE_HAVE_BULLET
+#include <btBulletCollisionCommon.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -249,59 +274,83 @@ static void BM_BroadphaseQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_BroadphaseQuery)->Arg(1000)->Arg(10000)->Arg(50000);
 
+namespace {
+
+// Our side of the pair pass: every sphere moved, the grid kept up to date, the pairs found
+// with the same exact test as the baselines'.
+class OurPairPass {
+  public:
+    explicit OurPairPass(Crowd& crowd)
+        : _c(crowd), _grid(engine::PhysicsWorld::DEFAULT_CELL_SIZE), _cells(crowd.n) {
+        for (size_t k = 0; k < _c.n; ++k) {
+            glm::vec3 min, max;
+            BoxOf(k, min, max);
+            _cells[k] = _grid.RangeOf(min, max);
+            _grid.Insert(static_cast<uint32_t>(k), _cells[k], min, max, 1u);
+        }
+        pairs.reserve(_c.n * 4);
+    }
+    void Run() {
+        _c.Move();
+        for (size_t k = 0; k < _c.n; ++k) {
+            glm::vec3 min, max;
+            BoxOf(k, min, max);
+            const engine::SpatialHash::CellRange range = _grid.RangeOf(min, max);
+            const auto item = static_cast<uint32_t>(k);
+            if (range == _cells[k]) {
+                _grid.Update(item, range, min, max, 1u);
+            } else {
+                _grid.Remove(item, _cells[k]);
+                _grid.Insert(item, range, min, max, 1u);
+                _cells[k] = range;
+            }
+        }
+        pairs.clear();
+        _grid.ForEachPair(1u, [&](uint32_t a, uint32_t b) {
+            const float dx = _c.x[b] - _c.x[a], dy = _c.y[b] - _c.y[a], dz = _c.z[b] - _c.z[a];
+            const float reach = _c.r[a] + _c.r[b] + SKIN;
+            if (dx * dx + dy * dy + dz * dz <= reach * reach) pairs.emplace_back(a, b);
+        });
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+
+  private:
+    // The grid holds each sphere's box grown by the skin, as the world's does.
+    void BoxOf(size_t k, glm::vec3& min, glm::vec3& max) const {
+        const glm::vec3 reach(_c.r[k] + SKIN);
+        min = _c.At(k) - reach;
+        max = _c.At(k) + reach;
+    }
+    Crowd& _c;
+    engine::SpatialHash _grid;
+    std::vector<engine::SpatialHash::CellRange> _cells;
+};
+
+bench::FlatItems FlatOf(const Crowd& c) {
+    return bench::FlatItems{c.x.data(), c.y.data(), c.z.data(), c.r.data(), nullptr, c.n};
+}
+
+// The spheres' grid: cells one diameter and the skin wide.
+constexpr float GRID_CELL = 2.0f * RADIUS + SKIN;
+
+} // namespace
+
 static void BM_BroadphasePairPass(benchmark::State& state) {
     const auto n = static_cast<size_t>(state.range(0));
     Crowd ours(n, 2), base(n, 2);
-    engine::SpatialHash grid(engine::PhysicsWorld::DEFAULT_CELL_SIZE);
-    std::vector<engine::SpatialHash::CellRange> cells(n);
-    // The grid holds each sphere's box grown by the skin, as the world's does.
-    auto boxOf = [&](size_t k, glm::vec3& min, glm::vec3& max) {
-        const glm::vec3 reach(ours.r[k] + SKIN);
-        min = ours.At(k) - reach;
-        max = ours.At(k) + reach;
-    };
-    for (size_t k = 0; k < n; ++k) {
-        glm::vec3 min, max;
-        boxOf(k, min, max);
-        cells[k] = grid.RangeOf(min, max);
-        grid.Insert(static_cast<uint32_t>(k), cells[k], min, max, 1u);
-    }
-    std::vector<std::pair<uint32_t, uint32_t>> oursPairs, basePairs;
-    oursPairs.reserve(n * 4);
+    OurPairPass pass(ours);
+    std::vector<std::pair<uint32_t, uint32_t>> basePairs;
     basePairs.reserve(n * 4);
     bench::SideBySide sides;
     for (auto _ : state) {
-        sides.Run(
-            [&] {
-                ours.Move();
-                for (size_t k = 0; k < n; ++k) {
-                    glm::vec3 min, max;
-                    boxOf(k, min, max);
-                    const engine::SpatialHash::CellRange range = grid.RangeOf(min, max);
-                    const auto item = static_cast<uint32_t>(k);
-                    if (range == cells[k]) {
-                        grid.Update(item, range, min, max, 1u);
-                    } else {
-                        grid.Remove(item, cells[k]);
-                        grid.Insert(item, range, min, max, 1u);
-                        cells[k] = range;
-                    }
-                }
-                oursPairs.clear();
-                grid.ForEachPair(1u, [&](uint32_t a, uint32_t b) {
-                    const float dx = ours.x[b] - ours.x[a], dy = ours.y[b] - ours.y[a],
-                                dz = ours.z[b] - ours.z[a];
-                    const float reach = ours.r[a] + ours.r[b] + SKIN;
-                    if (dx * dx + dy * dy + dz * dz <= reach * reach) oursPairs.emplace_back(a, b);
-                });
-                benchmark::DoNotOptimize(oursPairs.data());
-            },
-            [&] {
-                base.Move();
-                BrutePairs(base, basePairs);
-                benchmark::DoNotOptimize(basePairs.data());
-            });
-        if (oursPairs.size() != basePairs.size()) {
+        sides.Run([&] { pass.Run(); },
+                  [&] {
+                      base.Move();
+                      BrutePairs(base, basePairs);
+                      benchmark::DoNotOptimize(basePairs.data());
+                  });
+        if (pass.pairs.size() != basePairs.size()) {
             state.SkipWithError("the two sides found different pairs");
             return;
         }
@@ -311,6 +360,59 @@ static void BM_BroadphasePairPass(benchmark::State& state) {
     Label(state);
 }
 BENCHMARK(BM_BroadphasePairPass)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+static void BM_BroadphasePairPassVsGrid(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    Crowd ours(n, 2), base(n, 2);
+    OurPairPass pass(ours);
+    bench::UniformGrid grid;
+    std::vector<std::pair<uint32_t, uint32_t>> basePairs;
+    basePairs.reserve(n * 4);
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        sides.Run([&] { pass.Run(); },
+                  [&] {
+                      base.Move();
+                      grid.Build(FlatOf(base), GRID_CELL);
+                      grid.Pairs(SKIN, basePairs);
+                      benchmark::DoNotOptimize(basePairs.data());
+                  });
+        if (pass.pairs.size() != basePairs.size()) {
+            state.SkipWithError("the two sides found different pairs");
+            return;
+        }
+    }
+    sides.Report(state, 1.0);
+    state.counters["pairs"] = static_cast<double>(basePairs.size());
+    state.SetLabel("base: uniform grid rebuilt by counting sort");
+}
+BENCHMARK(BM_BroadphasePairPassVsGrid)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+static void BM_BroadphasePairPassVsSweep(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    Crowd ours(n, 2), base(n, 2);
+    OurPairPass pass(ours);
+    bench::SortAndSweep sweep;
+    std::vector<std::pair<uint32_t, uint32_t>> basePairs;
+    basePairs.reserve(n * 4);
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        sides.Run([&] { pass.Run(); },
+                  [&] {
+                      base.Move();
+                      sweep.Pairs(FlatOf(base), SKIN, basePairs);
+                      benchmark::DoNotOptimize(basePairs.data());
+                  });
+        if (pass.pairs.size() != basePairs.size()) {
+            state.SkipWithError("the two sides found different pairs");
+            return;
+        }
+    }
+    sides.Report(state, 1.0);
+    state.counters["pairs"] = static_cast<double>(basePairs.size());
+    state.SetLabel("base: sort and sweep along x");
+}
+BENCHMARK(BM_BroadphasePairPassVsSweep)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 static void BM_BroadphaseWorldStep(benchmark::State& state) {
     const auto n = static_cast<size_t>(state.range(0));
@@ -342,3 +444,207 @@ static void BM_BroadphaseWorldStep(benchmark::State& state) {
     Label(state);
 }
 BENCHMARK(BM_BroadphaseWorldStep)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+namespace {
+// Counts the contacts its sphere reports (each touching pair reports on both spheres).
+class ContactCount : public engine::Component {
+  public:
+    explicit ContactCount(size_t& count) : _count(count) {}
+    void OnContactStay(engine::Collider&) override { ++_count; }
+
+  private:
+    size_t& _count;
+};
+} // namespace
+
+static void BM_BroadphaseWorldStepVsGrid(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    Crowd ours(n, 3), base(n, 3);
+    World world(ours, true);
+    size_t contacts = 0;
+    for (engine::Transform* t : world.transforms)
+        t->Object().AddComponent<ContactCount>(contacts);
+    engine::PhysicsWorld& physics = world.engine.Physics();
+    physics.Step(engine::Time::FIXED_DELTA); // the first step registers everything
+    physics.DispatchCallbacks();
+    bench::UniformGrid grid;
+    std::vector<std::pair<uint32_t, uint32_t>> basePairs;
+    basePairs.reserve(n * 4);
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        sides.Run(
+            [&] {
+                ours.Move();
+                for (size_t k = 0; k < n; ++k)
+                    world.transforms[k]->SetPosition(ours.At(k));
+                contacts = 0;
+                physics.Step(engine::Time::FIXED_DELTA);
+                physics.DispatchCallbacks();
+            },
+            [&] {
+                base.Move();
+                grid.Build(FlatOf(base), GRID_CELL);
+                grid.Pairs(SKIN, basePairs);
+                benchmark::DoNotOptimize(basePairs.data());
+            });
+        if (contacts != 2 * basePairs.size()) {
+            state.SkipWithError("the two sides found different pairs");
+            return;
+        }
+    }
+    sides.Report(state, 1.0);
+    state.counters["pairs"] = static_cast<double>(basePairs.size());
+    state.SetLabel("base: flat arrays moved, uniform grid rebuilt by counting sort");
+}
+BENCHMARK(BM_BroadphaseWorldStepVsGrid)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+#ifdef IRONBORE_HAVE_BULLET
+namespace {
+
+// The crowd in the library's collision world, one object per sphere.
+struct LibraryCrowd {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    // Grown by the skin: the library makes contact points only for spheres that touch, so
+    // that its pairs hold every pair within the skin, which the exact test then picks out.
+    btSphereShape sphere{RADIUS + SKIN};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    const Crowd& crowd;
+
+    explicit LibraryCrowd(const Crowd& c) : crowd(c) {
+        // Each placed before it is added, so that the tree and the pair cache start as the
+        // crowd stands (not with every sphere at the origin, every pair overlapping).
+        for (size_t k = 0; k < c.n; ++k) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&sphere);
+            o->setUserIndex(static_cast<int>(k));
+            btTransform t;
+            t.setIdentity();
+            t.setOrigin(btVector3(c.x[k], c.y[k], c.z[k]));
+            o->setWorldTransform(t);
+            world.addCollisionObject(o.get());
+            objects.push_back(std::move(o));
+        }
+        world.updateAabbs();
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        broadphase.optimize();
+    }
+    ~LibraryCrowd() {
+        for (auto& o : objects)
+            world.removeCollisionObject(o.get());
+    }
+    void Place() {
+        for (size_t k = 0; k < crowd.n; ++k) {
+            btTransform t;
+            t.setIdentity();
+            t.setOrigin(btVector3(crowd.x[k], crowd.y[k], crowd.z[k]));
+            objects[k]->setWorldTransform(t);
+        }
+    }
+    /// Transforms set, boxes refreshed, the broadphase's pairs given the exact test.
+    size_t BroadphasePairs() {
+        Place();
+        world.updateAabbs();
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+        const int count = cache->getNumOverlappingPairs();
+        btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+        size_t touching = 0;
+        for (int i = 0; i < count; ++i) {
+            const auto a = static_cast<size_t>(
+                static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserIndex());
+            const auto b = static_cast<size_t>(
+                static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserIndex());
+            touching += Touch(a, b) ? 1u : 0u;
+        }
+        return touching;
+    }
+    /// The whole collision pass; the pairs it made contact points for, given the same exact
+    /// test (its own contact distance rounds differently at the edge of the skin).
+    size_t CollisionPairs() {
+        Place();
+        world.performDiscreteCollisionDetection();
+        size_t touching = 0;
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            touching += Touch(static_cast<size_t>(m->getBody0()->getUserIndex()),
+                              static_cast<size_t>(m->getBody1()->getUserIndex()))
+                            ? 1u
+                            : 0u;
+        }
+        return touching;
+    }
+    bool Touch(size_t a, size_t b) const {
+        const float dx = crowd.x[b] - crowd.x[a], dy = crowd.y[b] - crowd.y[a], dz = crowd.z[b] - crowd.z[a];
+        const float reach = crowd.r[a] + crowd.r[b] + SKIN;
+        return dx * dx + dy * dy + dz * dz <= reach * reach;
+    }
+};
+
+// Our world step as BM_BroadphaseWorldStepVsGrid times it, with its pairs counted.
+struct OurWorldStep {
+    Crowd& crowd;
+    World world;
+    size_t contacts = 0;
+    explicit OurWorldStep(Crowd& c) : crowd(c), world(c, true) {
+        for (engine::Transform* t : world.transforms)
+            t->Object().AddComponent<ContactCount>(contacts);
+        world.engine.Physics().Step(engine::Time::FIXED_DELTA);
+        world.engine.Physics().DispatchCallbacks();
+    }
+    void Run() {
+        crowd.Move();
+        for (size_t k = 0; k < crowd.n; ++k)
+            world.transforms[k]->SetPosition(crowd.At(k));
+        contacts = 0;
+        world.engine.Physics().Step(engine::Time::FIXED_DELTA);
+        world.engine.Physics().DispatchCallbacks();
+    }
+    size_t Pairs() const { return contacts / 2; }
+};
+
+template <class Base> void WorldStepVsLibrary(benchmark::State& state, Base base, const char* label) {
+    const auto n = static_cast<size_t>(state.range(0));
+    Crowd ours(n, 3), theirs(n, 3);
+    OurWorldStep step(ours);
+    LibraryCrowd library(theirs);
+    size_t basePairs = 0;
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        sides.Run([&] { step.Run(); },
+                  [&] {
+                      theirs.Move();
+                      basePairs = base(library);
+                  });
+        if (step.Pairs() != basePairs) {
+            const std::string error = "the two sides found different pairs: " + std::to_string(step.Pairs()) +
+                                      " and " + std::to_string(basePairs);
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    sides.Report(state, 1.0);
+    state.counters["pairs"] = static_cast<double>(basePairs);
+    state.SetLabel(label);
+}
+
+} // namespace
+
+static void BM_BroadphaseWorldStepVsLibraryBroadphase(benchmark::State& state) {
+    WorldStepVsLibrary(
+        state, [](LibraryCrowd& l) { return l.BroadphasePairs(); },
+        "base: btDbvtBroadphase pairs + exact test");
+}
+BENCHMARK(BM_BroadphaseWorldStepVsLibraryBroadphase)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+static void BM_BroadphaseWorldStepVsLibraryCollision(benchmark::State& state) {
+    WorldStepVsLibrary(
+        state, [](LibraryCrowd& l) { return l.CollisionPairs(); },
+        "base: btCollisionWorld::performDiscreteCollisionDetection");
+}
+BENCHMARK(BM_BroadphaseWorldStepVsLibraryCollision)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+#endif

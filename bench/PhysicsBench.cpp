@@ -9,9 +9,14 @@
 //     the comparison that holds against the best the library can do.
 // The broadphase against testing everything is in BroadphaseBench.cpp.
 //
-// Targets: overlap at least 2x the library's broadphase with the same exact test (x), rays
-// at least level with the library.
+// BM_PhysicsOverlapSphereVsStaticGrid times ours against a static uniform grid of 2 m cells
+// holding the same scene as flat arrays (each item in the cell of its centre, built once by
+// counting sort), with the same exact test and the hit counts of every query checked equal.
+//
+// Targets: overlap at least 2x the library's broadphase with the same exact test (x), and
+// at least 1.5x the static grid; rays at least level with the library.
 #include "bench/SideBySide.h"
+#include "bench/UniformGrid.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -297,6 +302,66 @@ static void BM_PhysicsOverlapSphereVsLibraryBroadphase(benchmark::State& state) 
 }
 BENCHMARK(BM_PhysicsOverlapSphereVsLibraryBroadphase)->Arg(1)->Arg(3)->Arg(10);
 #endif
+
+static void BM_PhysicsOverlapSphereVsStaticGrid(benchmark::State& state) {
+    const Placement& p = BattleField();
+    OurScene ours(p);
+    std::vector<float> x, y, z, r;
+    std::vector<uint8_t> box;
+    for (glm::vec3 b : p.blocks) {
+        x.push_back(b.x);
+        y.push_back(b.y);
+        z.push_back(b.z);
+        r.push_back(0.5f);
+        box.push_back(1);
+    }
+    for (glm::vec3 e : p.enemies) {
+        x.push_back(e.x);
+        y.push_back(e.y);
+        z.push_back(e.z);
+        r.push_back(ENEMY_RADIUS);
+        box.push_back(0);
+    }
+    bench::UniformGrid grid;
+    grid.Build(bench::FlatItems{x.data(), y.data(), z.data(), r.data(), box.data(), x.size()}, 2.0f);
+    const float radius = static_cast<float>(state.range(0));
+    constexpr int BATCH = 256;
+    std::vector<engine::Collider*> found;
+    std::vector<uint32_t> gridFound(x.size());
+    std::vector<size_t> oursCount(BATCH), gridCount(BATCH);
+    ours.World().OverlapSphere(p.points[0], radius, found); // catches up with the scene once
+    bench::SideBySide sides;
+    size_t next = 0, total = 0;
+    for (auto _ : state) {
+        const size_t first = next;
+        sides.Run(
+            [&] {
+                for (int q = 0; q < BATCH; ++q) {
+                    const glm::vec3 c = p.points[(first + static_cast<size_t>(q)) % QUERY_COUNT];
+                    oursCount[static_cast<size_t>(q)] = ours.World().OverlapSphere(c, radius, found);
+                    benchmark::DoNotOptimize(found.data());
+                }
+            },
+            [&] {
+                for (int q = 0; q < BATCH; ++q) {
+                    const glm::vec3 c = p.points[(first + static_cast<size_t>(q)) % QUERY_COUNT];
+                    gridCount[static_cast<size_t>(q)] = grid.Query(c.x, c.y, c.z, radius, gridFound.data());
+                    benchmark::DoNotOptimize(gridFound.data());
+                }
+            });
+        if (oursCount != gridCount) {
+            state.SkipWithError("the static grid and ours found different hits");
+            return;
+        }
+        for (size_t c : oursCount)
+            total += c;
+        next = (next + BATCH) % QUERY_COUNT;
+    }
+    sides.Report(state, BATCH);
+    state.counters["hits"] = static_cast<double>(total) / static_cast<double>(state.iterations() * BATCH);
+    state.SetLabel("base: static uniform grid of 2 m cells + exact test");
+}
+BENCHMARK(BM_PhysicsOverlapSphereVsStaticGrid)->Arg(1)->Arg(3)->Arg(10);
 
 // ---- a whole step of a busy battle ------------------------------------------------------
 

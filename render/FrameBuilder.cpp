@@ -102,10 +102,25 @@ void FrameBuilder::Build(engine::Engine& engine, glm::vec2 screen, RenderList& o
     AddGuiLabels(engine, screen, out);
 }
 
+void FrameBuilder::RefreshDrawables(engine::Engine& engine) {
+    const engine::Scene& scene = engine.GetScene();
+    if (_drawablesOf == &engine && _drawablesVersion == scene.ComponentsVersion()) return;
+    _renderers.clear();
+    for (const engine::MeshRenderer* r : scene.FindObjectsOfType<engine::MeshRenderer>(true))
+        _renderers.push_back(r);
+    _emitters.clear();
+    for (const engine::ParticleEmitter* e : scene.FindObjectsOfType<engine::ParticleEmitter>(true))
+        _emitters.push_back(e);
+    _drawablesOf = &engine;
+    _drawablesVersion = scene.ComponentsVersion();
+}
+
 void FrameBuilder::AddMeshes(engine::Engine& engine, RenderList& out) {
     const engine::Camera* camera = engine::Camera::Main(engine);
     const engine::AssetRegistry& assets = engine.Assets();
-    for (const engine::MeshRenderer* r : engine.GetScene().FindObjectsOfType<engine::MeshRenderer>()) {
+    RefreshDrawables(engine);
+    for (const engine::MeshRenderer* r : _renderers) {
+        if (!r->Object().ActiveInHierarchy()) continue;
         if (!r->IsVisible() || !camera->Sees(r->Object())) continue;
         std::string_view baseName = r->EffectiveTexture(BASE_TEXTURE);
         if (baseName.empty()) baseName = r->EffectiveMainTexture();
@@ -145,8 +160,9 @@ void FrameBuilder::AddMeshes(engine::Engine& engine, RenderList& out) {
 }
 
 void FrameBuilder::AddParticles(engine::Engine& engine, RenderList& out) {
-    for (const engine::ParticleEmitter* e : engine.GetScene().FindObjectsOfType<engine::ParticleEmitter>()) {
-        if (!e->IsAlive()) continue;
+    RefreshDrawables(engine);
+    for (const engine::ParticleEmitter* e : _emitters) {
+        if (!e->Object().ActiveInHierarchy() || !e->IsAlive()) continue;
         for (const engine::Particle& p : e->Particles())
             out.particles.push_back({p.position, p.size, p.color, e->additive});
     }

@@ -20,6 +20,8 @@ namespace engine {
 class AssetRegistry;
 class Engine;
 class GameObject;
+class MeshRenderer;
+class ParticleEmitter;
 } // namespace engine
 
 namespace render {
@@ -56,6 +58,13 @@ class FrameBuilder {
     int _whiteLayer = 0;
     int _missingSprite = -1;
     std::vector<engine::UiDrawItem> _items; // reused each frame
+    // The scene's mesh renderers and particle emitters, active or not, in creation order:
+    // found again only when the scene's components changed, not searched for every frame.
+    void RefreshDrawables(engine::Engine& engine);
+    std::vector<const engine::MeshRenderer*> _renderers;
+    std::vector<const engine::ParticleEmitter*> _emitters;
+    const engine::Engine* _drawablesOf = nullptr;
+    uint64_t _drawablesVersion = 0;
 
     // Each text's layout as last drawn, with everything it was made from: a text whose string,
     // style and place did not change since the last frame is not laid out again. Entries of

@@ -5,11 +5,23 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const {
-    return _object->GetTransform();
-}
-Engine& Component::GetEngine() const {
-    return _object->GetEngine();
+void TypeAnswers::Insert(const std::type_info& type, bool isA) {
+    if ((_used + 1) * 2 > _table.size()) { // at most half full: probes stay short
+        std::vector<Entry> old;
+        old.swap(_table);
+        const size_t size = old.empty() ? 64 : old.size() * 2;
+        _table.assign(size, Entry{});
+        _shift = 64 - __builtin_ctzll(size);
+        _used = 0;
+        for (const Entry& e : old)
+            if (e.type) Insert(*e.type, e.isA);
+    }
+    const size_t mask = _table.size() - 1;
+    size_t i = Home(type);
+    while (_table[i].type)
+        i = (i + 1) & mask;
+    _table[i] = Entry{&type, isA};
+    ++_used;
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 namespace engine {
 
@@ -33,8 +34,10 @@ class Component {
     Component& operator=(const Component&) = delete;
 
     GameObject& Object() const { return *_object; }
-    Transform& GetTransform() const;
-    Engine& GetEngine() const;
+    // Kept beside the object pointer: the two are asked for on every update of almost every
+    // component, and reading them through the object would cost a load more each time.
+    Transform& GetTransform() const { return *_transform; }
+    Engine& GetEngine() const { return *_engine; }
 
     /// A disabled component gets no updates; its routines keep running.
     bool Enabled() const { return _enabled; }
@@ -73,6 +76,8 @@ class Component {
     friend class Scene;
 
     GameObject* _object = nullptr;
+    Transform* _transform = nullptr;
+    Engine* _engine = nullptr;
     size_t _sceneIndex = 0;    // position in the scene's component list
     uint8_t _hooks = HOOK_ALL; // which per-frame hooks its class overrides (see ComponentHooks)
     bool _enabled = true;
@@ -83,20 +88,47 @@ class Component {
     bool _destroyed = false;
 };
 
+/// Answers "is a component of this dynamic type a T?" for one T, one answer per type seen:
+/// an open-addressing table that grows and never forgets, so that a scene of many types never
+/// falls back to the class-hierarchy walk that a table of fixed size would on every collision.
+class TypeAnswers {
+  public:
+    template <class Ask> bool Get(const std::type_info& type, Ask&& ask) {
+        if (!_table.empty()) {
+            const size_t mask = _table.size() - 1;
+            for (size_t i = Home(type);; i = (i + 1) & mask) {
+                const Entry& e = _table[i];
+                if (e.type == &type) return e.isA;
+                if (!e.type) break;
+            }
+        }
+        const bool isA = ask();
+        Insert(type, isA);
+        return isA;
+    }
+
+  private:
+    struct Entry {
+        const std::type_info* type = nullptr;
+        bool isA = false;
+    };
+    size_t Home(const std::type_info& type) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> _shift);
+    }
+    void Insert(const std::type_info& type, bool isA);
+
+    std::vector<Entry> _table;
+    size_t _used = 0;
+    int _shift = 64;
+};
+
 /// Whether the component is a T (what dynamic_cast<T*> would say), remembered per dynamic
 /// type: a dynamic_cast walks the class hierarchy, with a string compare per step, on every
 /// call, while the answer only ever depends on the component's type. Lookups by type
 /// (GetComponent, FindObjectsOfType) ask this first and cast only the components that are.
 template <class T> bool IsA(const Component& component) {
-    struct Remembered {
-        const std::type_info* type = nullptr;
-        bool isA = false;
-    };
-    static thread_local Remembered remembered[64]; // one per type, where two share a place the later stays
-    const std::type_info& type = typeid(component);
-    Remembered& r = remembered[(reinterpret_cast<uintptr_t>(&type) >> 4) % 64];
-    if (r.type != &type) r = Remembered{&type, dynamic_cast<const T*>(&component) != nullptr};
-    return r.isA;
+    static thread_local TypeAnswers answers;
+    return answers.Get(typeid(component), [&] { return dynamic_cast<const T*>(&component) != nullptr; });
 }
 
 } // namespace engine

@@ -90,6 +90,8 @@ void GameObject::Deactivate() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
+    c._transform = &_transform;
+    c._engine = &_engine;
     _components.push_back(std::move(component));
     Scene& scene = _engine.GetScene();
     scene.Register(c);

@@ -59,6 +59,7 @@ void Scene::FinishBuild() {
 }
 
 void Scene::Register(Component& component) {
+    ++_componentsVersion;
     component._sceneIndex = _components.size();
     _components.push_back(&component);
     for (ComponentHooks hook : {HOOK_PHYSICS_STEP, HOOK_UPDATE, HOOK_LATE_UPDATE, HOOK_GUI})
@@ -116,6 +117,7 @@ void Scene::DestroyNow(GameObject& object) {
         }
         if (c._created) c.OnDestroy();
         c._destroyed = true;
+        ++_componentsVersion;
     }
     // The hooks may have started routines on the dying components or given the object new
     // children; neither may outlive it.

@@ -44,8 +44,7 @@ class Scene {
                    glm::quat rotation = glm::quat(1, 0, 0, 0), Transform* parent = nullptr) {
         BuildScope scope(*this);
         GameObject& root = CreateObject(prefab.name, parent);
-        root.GetTransform().SetPosition(position);
-        root.GetTransform().SetRotation(rotation);
+        root.GetTransform().SetPositionAndRotation(position, rotation);
         return prefab.build(root);
     }
     template <class T> T& Instantiate(const Prefab<T>& prefab, Transform* parent) {
@@ -84,6 +83,9 @@ class Scene {
                 out.push_back(dynamic_cast<T*>(c));
         return out;
     }
+    /// Changes whenever a component joins the scene or is destroyed: a list of components
+    /// found by type (active or not) stays right while it stays the same.
+    uint64_t ComponentsVersion() const { return _componentsVersion; }
     /// Finds a live object by name (active or not).
     GameObject* Find(std::string_view name) const;
     size_t ObjectCount() const;
@@ -160,6 +162,7 @@ class Scene {
     std::string _activeName;
     std::string _pendingLoad;
     uint64_t _lastId = 0;
+    uint64_t _componentsVersion = 0;
     int _buildDepth = 0;
     int _iterating = 0;
     bool _needsCompact = false;

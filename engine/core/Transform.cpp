@@ -11,32 +11,51 @@ namespace engine {
 
 namespace {
 uint64_t g_stampCounter = 1; // only ever compared for change, never for order between engines
-uint64_t g_watchedStamp = 1; // the stamp of the last change of a watched transform
 } // namespace
 
 uint64_t Transform::LatestChangeStamp() {
     return g_stampCounter;
 }
 
-uint64_t Transform::LatestWatchedChangeStamp() {
-    return g_watchedStamp;
-}
-
 void Transform::MarkDirty() {
+    _changeStamp = ++g_stampCounter;
+    if (_watcher) _watcher->TransformMoved(_watchToken);
+    // A transform whose every cached value waits to be worked out again has its whole
+    // subtree waiting too (working one out works out its ancestors first, never its
+    // children), and every watcher below was told when it began to wait: nothing below
+    // needs the walk again.
+    if (_dirty && _rotationDirty && _scaleDirty) return;
     _dirty = true;
     _inverseDirty = true;
-    _changeStamp = ++g_stampCounter;
-    if (_watchers > 0) g_watchedStamp = _changeStamp;
+    _rotationDirty = true;
+    _scaleDirty = true;
     for (Transform* child : _children)
         child->MarkDirty();
 }
 
+void Transform::MarkMoved() {
+    _changeStamp = ++g_stampCounter;
+    if (_watcher) _watcher->TransformMoved(_watchToken);
+    // As MarkDirty, for the matrices alone.
+    if (_dirty) return;
+    _dirty = true;
+    _inverseDirty = true;
+    for (Transform* child : _children)
+        child->MarkMoved();
+}
+
 void Transform::SetLocalPosition(glm::vec3 p) {
     _localPosition = p;
-    MarkDirty();
+    MarkMoved();
 }
 
 void Transform::SetLocalRotation(glm::quat q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat q) {
+    _localPosition = p;
     _localRotation = glm::normalize(q);
     MarkDirty();
 }
@@ -115,12 +134,27 @@ void Transform::SetPosition(glm::vec3 p) {
 }
 
 glm::quat Transform::Rotation() const {
-    if (!_parent) return _localRotation;
-    return glm::normalize(_parent->Rotation() * _localRotation);
+    if (!_parent) {
+        _rotationDirty = false; // read: the next change must walk down to the children again
+        return _localRotation;
+    }
+    if (_rotationDirty) {
+        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+        _rotationDirty = false;
+    }
+    return _worldRotation;
 }
 
 void Transform::SetRotation(glm::quat q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
+    if (!_parent) {
+        SetLocalPositionAndRotation(p, q);
+        return;
+    }
+    SetLocalPositionAndRotation(_parent->InverseTransformPoint(p), glm::inverse(_parent->Rotation()) * q);
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -131,7 +165,11 @@ void Transform::SetEulerAngles(glm::vec3 degrees) {
 }
 
 glm::vec3 Transform::LossyScale() const {
-    if (!_parent) return _localScale;
+    if (!_parent) {
+        _scaleDirty = false; // read: the next change must walk down to the children again
+        return _localScale;
+    }
+    if (!_scaleDirty) return _lossyScale;
     // How long each of this object's axes is in the world; a parent's stretch lands on
     // whichever of them this rotation turns towards it. The signs are the scales' own.
     const glm::mat4& m = LocalToWorld();
@@ -139,6 +177,8 @@ glm::vec3 Transform::LossyScale() const {
     glm::vec3 s(0.0f);
     for (int i = 0; i < 3; ++i)
         s[i] = signs[i] < 0.0f ? -glm::length(glm::vec3(m[i])) : glm::length(glm::vec3(m[i]));
+    _lossyScale = s;
+    _scaleDirty = false;
     return s;
 }
 

@@ -12,6 +12,17 @@ namespace engine {
 
 class GameObject;
 
+/// Told whenever a watched transform's world pose may have changed (see Transform::Watch):
+/// the physics world keeps its colliders' shapes so, instead of checking every one of them.
+class TransformWatcher {
+  public:
+    /// `token` is the one the watcher gave to Transform::Watch.
+    virtual void TransformMoved(uint32_t token) = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform {
   public:
     explicit Transform(GameObject& owner) : _owner(owner) {}
@@ -24,6 +35,8 @@ class Transform {
     void SetLocalPosition(glm::vec3 p);
     glm::quat LocalRotation() const { return _localRotation; }
     void SetLocalRotation(glm::quat q);
+    /// Both at once: the same pose as the two sets one after the other, for one change.
+    void SetLocalPositionAndRotation(glm::vec3 p, glm::quat q);
     glm::vec3 LocalScale() const { return _localScale; }
     void SetLocalScale(glm::vec3 s);
     glm::vec3 LocalEulerAngles() const; ///< degrees
@@ -33,6 +46,8 @@ class Transform {
     void SetPosition(glm::vec3 p);
     glm::quat Rotation() const;
     void SetRotation(glm::quat q);
+    /// Both at once: the same pose as SetPosition then SetRotation, for one change.
+    void SetPositionAndRotation(glm::vec3 p, glm::quat q);
     glm::vec3 EulerAngles() const; ///< degrees
     void SetEulerAngles(glm::vec3 degrees);
     /// World scale along this object's own axes (how long each is in the world), ignoring shear.
@@ -70,20 +85,22 @@ class Transform {
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
-    /// Increases whenever this transform's world pose may have changed.
+    /// Increases whenever this transform is set, or a change of an ancestor reaches it (a
+    /// subtree whose poses wait to be worked out again already is not walked again).
     uint64_t ChangeStamp() const { return _changeStamp; }
     /// The newest stamp handed out to any transform; while it stays the same, no transform
     /// anywhere has changed (lets caches skip a scan of everything they track).
     static uint64_t LatestChangeStamp();
-    /// The same among watched transforms only: while it stays the same, no watched transform
-    /// has changed, however much else moved (the physics world watches its colliders', so
-    /// that a query after a frame of moving particles and UI does not scan every collider).
-    static uint64_t LatestWatchedChangeStamp();
-    /// Counts one more (or one less) watcher of this transform's pose.
-    void Watch() const { ++_watchers; }
-    void Unwatch() const {
-        if (_watchers > 0) --_watchers;
+    /// One watcher (or none) hears of every change of this transform's world pose, its own
+    /// or an ancestor's, with the token it gave. A watcher that reads the pose it was told of
+    /// must read it through LocalToWorld (a subtree is told of a change only once until its
+    /// poses were worked out again).
+    void Watch(TransformWatcher* watcher, uint32_t token) const {
+        _watcher = watcher;
+        _watchToken = token;
     }
+    TransformWatcher* Watcher() const { return _watcher; }
+    uint32_t WatchToken() const { return _watchToken; }
 
     // Math helpers on rotations.
     static glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
@@ -96,6 +113,9 @@ class Transform {
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    /// The same for a change of the local position alone: the world rotations and scales of
+    /// this subtree stay as they were (a move turns and stretches nothing), only the matrices go.
+    void MarkMoved();
     void DetachFromParent();
 
     GameObject& _owner;
@@ -106,10 +126,17 @@ class Transform {
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f}; // the inverse, kept because children placed in world space need it
+    // The world rotation and scale as last worked out (for a transform with a parent):
+    // each has its flag, set with _dirty, and like the matrix worked out ancestors first.
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _lossyScale{1.0f};
     mutable bool _dirty = true;
     mutable bool _inverseDirty = true;
+    mutable bool _rotationDirty = true;
+    mutable bool _scaleDirty = true;
     uint64_t _changeStamp = 1;
-    mutable uint32_t _watchers = 0;
+    mutable TransformWatcher* _watcher = nullptr;
+    mutable uint32_t _watchToken = 0;
 };
 
 } // namespace engine

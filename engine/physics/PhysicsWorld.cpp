@@ -1,8 +1,8 @@
 // The world keeps one proxy per registered collider: its shape in world space, its cells in
-// the broadphase grid and its body. Proxies are refreshed lazily: a query or a step first
-// compares each proxy's transform stamp with the transform's current one (skipped entirely
-// while no transform anywhere has changed), and re-inserts only those that moved into other
-// cells.
+// the broadphase grid and its body. Proxies are refreshed lazily: the world watches every
+// collider's transform, which tells it of each change as it happens; a query or a step
+// first syncs the proxies so listed, in slot order, and re-inserts only those that moved
+// into other cells.
 //
 // Trigger pairs are kept from one step to the next, keyed by the registration numbers of
 // both colliders; a pair that is new this step raises OnTriggerEnter. A collider gets a new
@@ -117,6 +117,7 @@ PhysicsWorld::~PhysicsWorld() {
     // The scene goes first, so normally nothing is left; never leave a dangling back-pointer.
     for (Proxy& p : _proxies)
         if (p.order && p.collider) {
+            if (p.transform->Watcher() == this) p.transform->Watch(nullptr, 0);
             p.collider->_world = nullptr;
             p.collider->_proxy = -1;
         }
@@ -160,13 +161,16 @@ void PhysicsWorld::Register(Collider& collider) {
         _proxies.emplace_back();
         _ids.emplace_back();
         _rayMarks.push_back(0u);
+        _queued.push_back(0u);
     }
     Proxy& p = _proxies[slot];
     p = Proxy{};
     _bodySlotsStale = true;
     p.collider = &collider;
     p.transform = &collider.GetTransform();
-    p.transform->Watch();
+    // Colliders on one transform form a list through their slots, headed by the transform.
+    p.nextSame = p.transform->Watcher() == this ? p.transform->WatchToken() : NO_SLOT;
+    p.transform->Watch(this, slot);
     p.order = ++_lastOrder;
     _ids[slot] = Found{p.order, &collider};
     collider._world = this;
@@ -179,7 +183,15 @@ void PhysicsWorld::Unregister(Collider& collider) {
     const auto slot = static_cast<uint32_t>(collider._proxy);
     Proxy& p = _proxies[slot];
     RemoveFromBroadphase(p, slot);
-    p.transform->Unwatch();
+    if (p.transform->WatchToken() == slot) {
+        p.transform->Watch(p.nextSame == NO_SLOT ? nullptr : this, p.nextSame == NO_SLOT ? 0 : p.nextSame);
+    } else {
+        for (uint32_t s = p.transform->WatchToken(); s != NO_SLOT; s = _proxies[s].nextSame)
+            if (_proxies[s].nextSame == slot) {
+                _proxies[s].nextSame = p.nextSame;
+                break;
+            }
+    }
     p = Proxy{};
     _bodySlotsStale = true;
     _ids[slot] = Found{};
@@ -191,7 +203,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
 void PhysicsWorld::MarkChanged(Collider& collider) {
     if (collider._proxy < 0) return;
     _proxies[static_cast<size_t>(collider._proxy)].dirty = true;
-    _changed = true;
+    Queue(static_cast<uint32_t>(collider._proxy));
 }
 
 void PhysicsWorld::AddBody(RigidBody& body) {
@@ -217,7 +229,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
         if (p.order && p.body == &body) {
             p.body = nullptr;
             p.resolveBody = true;
-            _changed = true;
+            Queue(slot);
         }
     }
     body._proxies.clear();
@@ -239,7 +251,7 @@ void PhysicsWorld::MarkSubtreeForBodyLookup(GameObject& root) {
     for (const auto& c : root.Components())
         if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->_world == this) {
             _proxies[static_cast<size_t>(collider->_proxy)].resolveBody = true;
-            _changed = true;
+            Queue(static_cast<uint32_t>(collider->_proxy));
         }
     for (Transform* child : root.GetTransform().Children())
         MarkSubtreeForBodyLookup(child->Object());
@@ -254,37 +266,63 @@ RigidBody* PhysicsWorld::ResolveBody(const Collider& collider) const {
 
 // ---- keeping proxies up to date ---------------------------------------------------------
 
+void PhysicsWorld::TransformMoved(uint32_t firstSlot) {
+    for (uint32_t slot = firstSlot; slot != NO_SLOT; slot = _proxies[slot].nextSame)
+        Queue(slot);
+}
+
+void PhysicsWorld::Queue(uint32_t slot) {
+    if (_queued[slot]) return;
+    _queued[slot] = 1;
+    _moved.push_back(slot);
+}
+
 void PhysicsWorld::SyncAll() {
-    const uint64_t latest = Transform::LatestWatchedChangeStamp();
-    if (latest == _syncedStamp && !_changed) return;
-    for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
-        const Proxy& p = _proxies[slot];
-        if (p.order && (p.dirty || p.resolveBody || p.stamp != p.transform->ChangeStamp())) SyncProxy(slot);
+    if (_moved.empty()) return;
+    // In slot order, as a walk over every proxy would meet them: the grid's cells list their
+    // entries in the order they came, and that order must not depend on the order of moves.
+    // When much moved, a pass over the flags is cheaper than sorting the list.
+    if (_moved.size() * 16 >= _proxies.size()) {
+        for (uint32_t slot = 0; slot < _queued.size(); ++slot)
+            if (_queued[slot]) {
+                if (_proxies[slot].order)
+                    SyncProxy(slot);
+                else
+                    _queued[slot] = 0;
+            }
+    } else {
+        std::sort(_moved.begin(), _moved.end());
+        for (uint32_t slot : _moved)
+            if (_queued[slot]) {
+                if (_proxies[slot].order)
+                    SyncProxy(slot);
+                else
+                    _queued[slot] = 0;
+            }
     }
-    _syncedStamp = latest;
-    _changed = false;
+    _moved.clear();
 }
 
 void PhysicsWorld::SyncProxy(uint32_t slot) {
     Proxy& p = _proxies[slot];
-    const uint64_t stamp = p.transform->ChangeStamp();
-    if (p.stamp != stamp || p.resolveBody) {
-        // A move may also be a change of parent: look the body up again only then.
-        const uint64_t lineage = LineageOf(p.transform);
-        if (p.resolveBody || lineage != p.lineage) {
-            p.body = ResolveBody(*p.collider);
-            _bodySlotsStale = true;
-            if (p.body &&
-                std::find(p.body->_proxies.begin(), p.body->_proxies.end(), slot) == p.body->_proxies.end())
-                p.body->_proxies.push_back(slot);
-            p.lineage = lineage;
-            p.resolveBody = false;
-        }
+    _queued[slot] = 0;
+    // Read through the matrix: it works out this pose and its ancestors', so that their next
+    // change walks down to this transform (and tells the world) again.
+    p.transform->LocalToWorld();
+    // A move may also be a change of parent: look the body up again only then.
+    const uint64_t lineage = LineageOf(p.transform);
+    if (p.resolveBody || lineage != p.lineage) {
+        p.body = ResolveBody(*p.collider);
+        _bodySlotsStale = true;
+        if (p.body &&
+            std::find(p.body->_proxies.begin(), p.body->_proxies.end(), slot) == p.body->_proxies.end())
+            p.body->_proxies.push_back(slot);
+        p.lineage = lineage;
+        p.resolveBody = false;
     }
     p.shape = p.collider->ComputeWorldShape();
     p.trigger = p.collider->IsTrigger();
     p.layer = static_cast<uint8_t>(p.collider->Object().Layer());
-    p.stamp = stamp;
     p.dirty = false;
     Place(slot);
 }

@@ -13,6 +13,7 @@
 // OnContactStay on every step. No game code runs inside Step: the callbacks are queued
 // and run by DispatchCallbacks, which checks before every call that both colliders are
 // still registered and that neither object is about to be destroyed.
+#include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/SpatialHash.h"
 #include "engine/physics/WorldShape.h"
@@ -40,7 +41,7 @@ struct RaycastHit {
     float distance = 0.0f;  ///< metres from the ray's origin
 };
 
-class PhysicsWorld {
+class PhysicsWorld : private TransformWatcher {
   public:
     /// Edge of a broadphase cell, metres: about the size of a typical query.
     static constexpr float DEFAULT_CELL_SIZE = 4.0f;
@@ -103,8 +104,8 @@ class PhysicsWorld {
         const Transform* transform = nullptr;
         RigidBody* body = nullptr;
         uint64_t order = 0;   // registration number, never reused; 0 marks a free slot
-        uint64_t stamp = 0;   // transform stamp the shape was computed at
         uint64_t lineage = 0; // hash of the ancestor chain the body was looked up in
+        uint32_t nextSame = NO_SLOT; // the next slot whose collider sits on the same transform
         bool trigger = false;
         uint8_t layer = 0;       // the object's layer when last synced (a change of layer marks it)
         uint8_t gridLayer = 0;   // the layer whose grid holds it (while inGrid)
@@ -113,6 +114,7 @@ class PhysicsWorld {
         bool inGrid = false;
         bool oversize = false; // too big for the grid: tested by every query
     };
+    static constexpr uint32_t NO_SLOT = ~0u;
     // What a query needs of a collider it found, kept apart and small; parallel to _proxies.
     struct Found {
         uint64_t order = 0;
@@ -139,6 +141,9 @@ class PhysicsWorld {
     void RemoveBody(RigidBody& body);
     void MarkSubtreeForBodyLookup(GameObject& root);
 
+    /// A watched transform changed: every collider on it waits for a sync.
+    void TransformMoved(uint32_t firstSlot) override;
+    void Queue(uint32_t slot);
     void SyncAll();
     void SyncProxy(uint32_t slot);
     void Place(uint32_t slot);
@@ -194,8 +199,10 @@ class PhysicsWorld {
     void CloseBodyHoles();
     uint64_t _lastOrder = 0;
     bool _bodySlotsStale = true; // a collider came, went or changed its body since the last step
-    uint64_t _syncedStamp = 0;   // Transform::LatestWatchedChangeStamp() at the last full sync
-    bool _changed = true;        // something other than a transform changed since then
+    // The slots that changed since the last sync, as they changed (a slot may come more than
+    // once; its queued flag says whether it still waits): a sync costs what moved, not what exists.
+    std::vector<uint32_t> _moved;
+    std::vector<uint8_t> _queued; // per slot: listed in _moved and still to be synced
 
     // Scratch of the step, kept to reuse their memory.
     std::vector<uint32_t> _gathered;

@@ -26,6 +26,17 @@ SpatialHash::Entry* SpatialHash::FindEntry(Slot& s, uint32_t item) {
     return nullptr;
 }
 
+SpatialHash::Entry* SpatialHash::EntryOf(Slot& s, uint32_t item, uint32_t tag) {
+    if (tag & SMALL) {
+        const size_t at = size_t{item} * 8 + CornerOf(tag);
+        if (at < _placeOf.size() && _placeOf[at] < s.count) {
+            Entry& e = At(s, _placeOf[at]);
+            if (e.item == item) return &e;
+        }
+    }
+    return FindEntry(s, item);
+}
+
 void SpatialHash::Add(const Entry& entry, glm::ivec3 cell) {
     const uint64_t key = Key(cell);
     const size_t mask = _keys.size() - 1;
@@ -53,6 +64,7 @@ void SpatialHash::Add(const Entry& entry, glm::ivec3 cell) {
         }
     }
     Slot& s = _slots[_slotOf[i]];
+    Remember(entry, s.count);
     if (s.count < INLINE_ITEMS) {
         s.entries[s.count] = entry;
     } else {
@@ -71,15 +83,19 @@ void SpatialHash::Add(const Entry& entry, glm::ivec3 cell) {
     if (_slots.size() * 2 > _keys.size()) Grow();
 }
 
-void SpatialHash::Erase(uint32_t item, glm::ivec3 cell) {
+void SpatialHash::Erase(uint32_t item, glm::ivec3 cell, uint32_t tag) {
     const int64_t found = FindSlot(Key(cell));
-    Entry* entry = found >= 0 ? FindEntry(_slots[static_cast<size_t>(found)], item) : nullptr;
+    Entry* entry = found >= 0 ? EntryOf(_slots[static_cast<size_t>(found)], item, tag) : nullptr;
     if (!entry) {
         assert(false && "item was not in this cell");
         return;
     }
     Slot& s = _slots[static_cast<size_t>(found)];
     // Fill the item's place with the cell's last entry.
+    const uint32_t position = static_cast<uint32_t>(
+        entry >= s.entries && entry < s.entries + INLINE_ITEMS
+            ? entry - s.entries
+            : INLINE_ITEMS + static_cast<uint32_t>(entry - _spills[s.spill].data()));
     if (s.count > INLINE_ITEMS) {
         *entry = _spills[s.spill].back();
         _spills[s.spill].pop_back();
@@ -87,6 +103,7 @@ void SpatialHash::Erase(uint32_t item, glm::ivec3 cell) {
         *entry = s.entries[s.count - 1];
         s.entries[s.count - 1] = Vacant();
     }
+    if (position + 1 < s.count) Remember(*entry, position); // the last entry moved into the hole
     --s.count;
     if (s.spill != NO_SPILL && s.count <= INLINE_ITEMS) {
         _spills[s.spill].clear();
@@ -153,26 +170,29 @@ void SpatialHash::EraseSlot(uint32_t slot) {
 
 void SpatialHash::Insert(uint32_t item, const CellRange& range, glm::vec3 min, glm::vec3 max, uint32_t tag) {
     Entry entry{item, tag & OWNER_TAG_BITS, min, max};
+    const uint32_t own = (tag & OWNER_TAG_BITS) | SmallBit(range);
     for (int x = range.lo.x; x <= range.hi.x; ++x)
         for (int y = range.lo.y; y <= range.hi.y; ++y)
             for (int z = range.lo.z; z <= range.hi.z; ++z) {
-                entry.tag = (tag & OWNER_TAG_BITS) | LaterBits(range, {x, y, z});
+                entry.tag = own | LaterBits(range, {x, y, z});
                 Add(entry, {x, y, z});
             }
 }
 
 void SpatialHash::Update(uint32_t item, const CellRange& range, glm::vec3 min, glm::vec3 max, uint32_t tag) {
     // The item's cells are occupied (by it), so the dense index, when current, has them.
+    const uint32_t own = (tag & OWNER_TAG_BITS) | SmallBit(range);
     for (int x = range.lo.x; x <= range.hi.x; ++x)
         for (int y = range.lo.y; y <= range.hi.y; ++y)
             for (int z = range.lo.z; z <= range.hi.z; ++z) {
+                const uint32_t cellTag = own | LaterBits(range, {x, y, z});
                 const int64_t found = LookUp({x, y, z});
-                Entry* entry = found >= 0 ? FindEntry(_slots[static_cast<size_t>(found)], item) : nullptr;
+                Entry* entry = found >= 0 ? EntryOf(_slots[static_cast<size_t>(found)], item, cellTag) : nullptr;
                 assert(entry && "item was not in this cell");
                 if (!entry) continue;
                 entry->min = min;
                 entry->max = max;
-                entry->tag = (tag & OWNER_TAG_BITS) | LaterBits(range, {x, y, z});
+                entry->tag = cellTag;
             }
 }
 
@@ -180,7 +200,7 @@ void SpatialHash::Remove(uint32_t item, const CellRange& range) {
     for (int x = range.lo.x; x <= range.hi.x; ++x)
         for (int y = range.lo.y; y <= range.hi.y; ++y)
             for (int z = range.lo.z; z <= range.hi.z; ++z)
-                Erase(item, {x, y, z});
+                Erase(item, {x, y, z}, SmallBit(range) | LaterBits(range, {x, y, z}));
 }
 
 const SpatialHash::CellRange& SpatialHash::OccupiedRange() const {

@@ -5,6 +5,7 @@
 // touching anything else. The table maps a cell to its slot in a packed array of occupied
 // cells, where the first few entries live inline, so a lookup usually costs the key's cache
 // line and the slot's. Items are moved incrementally by the owner.
+#include <algorithm>
 #include <cstdint>
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
@@ -37,7 +38,11 @@ class SpatialHash {
         glm::vec3 max{0.0f};
     };
     /// The tag bits left to the owner; the grid keeps the others for itself.
-    static constexpr uint32_t OWNER_TAG_BITS = (1u << 28) - 1;
+    static constexpr uint32_t OWNER_TAG_BITS = (1u << 27) - 1;
+    /// Set in an entry's tag when the item's range is at most two cells along each axis: the
+    /// LATER bits then name which of its cells this is, and the grid remembers where in each
+    /// of them its entry sits.
+    static constexpr uint32_t SMALL = 1u << 27;
     /// Set in the tag of an unused entry of a cell's slot.
     static constexpr uint32_t VACANT = 1u << 28;
     /// Set in an entry's tag when the cell is not the item's first along x, y or z: a walk
@@ -136,6 +141,11 @@ class SpatialHash {
         std::vector<uint32_t> manyMarked;
         for (const Slot& s : _slots) {
             if (s.count < 2) continue;
+            // A cell of unmarked entries only (static blocks) has no pair to report: found out
+            // with reads alone, before anything is gathered.
+            bool anyMarked = false;
+            ForEachInSlot(s, [&](const Entry& e) { anyMarked = anyMarked || (e.tag & tagMask); });
+            if (!anyMarked) continue;
             const glm::ivec3 cell = Decode(s.key);
             const Entry** entries = local;
             uint32_t* marked = localMarked; // the entries carrying a bit of tagMask
@@ -246,6 +256,27 @@ class SpatialHash {
                 f(e);
     }
     Entry* FindEntry(Slot& s, uint32_t item);
+    /// The item's entry in the cell: straight from its remembered place when the item is
+    /// small (most are), else by a walk over the cell's entries. `tag` is what the grid wrote
+    /// (or would write) in the item's entry of this cell.
+    Entry* EntryOf(Slot& s, uint32_t item, uint32_t tag);
+    Entry& At(Slot& s, uint32_t position) {
+        return position < INLINE_ITEMS ? s.entries[position] : _spills[s.spill][position - INLINE_ITEMS];
+    }
+    /// Which of a small item's (up to eight) cells an entry's tag names.
+    static uint32_t CornerOf(uint32_t tag) {
+        return ((tag & LATER_X) ? 4u : 0u) | ((tag & LATER_Y) ? 2u : 0u) | ((tag & LATER_Z) ? 1u : 0u);
+    }
+    void Remember(const Entry& e, uint32_t position) {
+        if (!(e.tag & SMALL)) return;
+        const size_t at = size_t{e.item} * 8 + CornerOf(e.tag);
+        if (at >= _placeOf.size()) _placeOf.resize(std::max<size_t>(at + 8, 2 * _placeOf.size()), 0u);
+        _placeOf[at] = position;
+    }
+    static uint32_t SmallBit(const CellRange& range) {
+        const glm::ivec3 d = range.hi - range.lo;
+        return (d.x <= 1 && d.y <= 1 && d.z <= 1) ? SMALL : 0u;
+    }
 
     static constexpr int COORD_BITS = 21;
     static constexpr int COORD_LIMIT = 1 << (COORD_BITS - 1); // cells from -2^20 to 2^20 - 1
@@ -280,7 +311,7 @@ class SpatialHash {
     /// enough for one.
     void RefreshIndex() const;
     void Add(const Entry& entry, glm::ivec3 cell);
-    void Erase(uint32_t item, glm::ivec3 cell);
+    void Erase(uint32_t item, glm::ivec3 cell, uint32_t tag);
     void EraseSlot(uint32_t slot);
     size_t TablePosition(uint64_t key) const;
     void Grow();
@@ -311,6 +342,9 @@ class SpatialHash {
     int _shift;
     std::vector<std::vector<Entry>> _spills;
     std::vector<uint32_t> _freeSpills;
+    // Per small item, eight places: where its entry sits among the entries of each of its
+    // cells, kept as entries come, go and fill the places of others.
+    std::vector<uint32_t> _placeOf;
     // A dense index from cell to slot over a block holding every occupied cell, so that
     // queries find cells without hashing. Kept up to date as cells come and go inside its
     // block; a cell outside it invalidates it, and the next query builds it again (unless

@@ -41,16 +41,25 @@ void Animator::SetEventHandler(std::string function, Handler handler) {
     _handlers[std::move(function)] = std::move(handler);
 }
 
+bool* Animator::FindBool(std::string_view name) const {
+    // Code asks for the same one or two names every frame: the last one found is tried first.
+    if (_lastBool && _lastBool->first == name) return &_lastBool->second;
+    auto it = _bools.find(name);
+    if (it == _bools.end()) return nullptr;
+    _lastBool = &*it;
+    return &it->second;
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
-    if (auto it = _bools.find(name); it != _bools.end())
-        it->second = value;
+    if (bool* b = FindBool(name))
+        *b = value;
     else
         _bools.emplace(std::string(name), value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    auto it = _bools.find(name);
-    return it != _bools.end() && it->second;
+    const bool* b = FindBool(name);
+    return b && *b;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {

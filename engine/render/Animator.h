@@ -92,7 +92,9 @@ class Animator : public Component {
     std::map<std::string, AnimationClip, std::less<>> _clips;
     std::map<std::string, std::string, std::less<>> _triggerClips;
     std::map<std::string, Handler, std::less<>> _handlers;
-    std::map<std::string, bool, std::less<>> _bools;
+    bool* FindBool(std::string_view name) const;
+    mutable std::map<std::string, bool, std::less<>> _bools;
+    mutable std::pair<const std::string, bool>* _lastBool = nullptr; // map nodes never move
     std::map<std::string, float, std::less<>> _floats;
     std::vector<std::string> _triggers; // set, in the order they were set
     std::unordered_set<std::string> _unhandledReported;

@@ -84,11 +84,19 @@ void Enemy::Move(DamageableObject* target) {
         const float distance = glm::length(offset);
         direction = distance <= MIN_DIRECTION ? glm::vec3(0.0f) : offset / distance;
     }
-    transform.SetPosition(transform.Position() + direction * speed * GetEngine().GetTime().DeltaTime());
-    if (direction != glm::vec3(0.0f)) {
-        transform.SetRotation(engine::Transform::LookRotation(direction, UP));
-        if (_animator) _animator->SetBool(RUNNING, true);
+    const glm::vec3 position = transform.Position() + direction * speed * GetEngine().GetTime().DeltaTime();
+    if (direction == glm::vec3(0.0f)) {
+        transform.SetPosition(position);
+        return;
     }
+    if (direction == _lookDirection && transform.Rotation() == _look) {
+        transform.SetPosition(position);
+    } else {
+        transform.SetPositionAndRotation(position, engine::Transform::LookRotation(direction, UP));
+        _lookDirection = direction;
+        _look = transform.Rotation();
+    }
+    if (_animator) _animator->SetBool(RUNNING, true);
 }
 
 void Enemy::PerformAttack() {

@@ -104,6 +104,10 @@ class Enemy : public DamageableObject {
     bool _canAttack = false;
     float _startScale = 1.0f;
     std::vector<engine::Collider*> _found; // the target search's results, kept to reuse its memory
+    // The last direction it turned to and the rotation that gave: while it walks on the same
+    // way (and nothing else turned it), the rotation is not worked out again.
+    glm::vec3 _lookDirection{0.0f};
+    glm::quat _look{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace game

@@ -20,12 +20,18 @@ void EnemyWalkCycle::OnStart() {
     _lastPosition = GetTransform().Position();
 }
 
-void EnemyWalkCycle::Turn(engine::Transform* limb, float degrees) {
+void EnemyWalkCycle::Turn(engine::Transform* limb, glm::quat pose) {
     if (!limb) return;
-    // A limb swings about its own x only; a pose that stays is left unmarked.
-    const glm::quat pose = glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f));
+    // A pose that stays is left unmarked.
     if (limb->LocalRotation() != pose) limb->SetLocalRotation(pose);
 }
+
+namespace {
+// The turn about x by the angle whose half has this sine and cosine, as angleAxis gives it.
+glm::quat AboutX(float sine, float cosine) {
+    return glm::quat(cosine, glm::vec3(1.0f, 0.0f, 0.0f) * sine);
+}
+} // namespace
 
 void EnemyWalkCycle::OnUpdate() {
     const float dt = GetEngine().GetTime().DeltaTime();
@@ -44,10 +50,15 @@ void EnemyWalkCycle::OnUpdate() {
     const bool attacking = animator && animator->IsInState(Enemy::ATTACK);
     if (attacking)
         _armAngle = -std::cos(animator->NormalizedTime() * std::numbers::pi_v<float>) * lungeDegrees;
-    Turn(leftLeg, _legAngle);
-    Turn(rightLeg, -_legAngle);
-    Turn(leftArm, _armAngle);
-    Turn(rightArm, attacking ? _armAngle : -_armAngle);
+    // A limb swings about its own x only; each angle's sine and cosine serve both its sides
+    // (the turn by minus the angle has the opposite sine and the same cosine).
+    const float legHalf = glm::radians(_legAngle) * 0.5f, armHalf = glm::radians(_armAngle) * 0.5f;
+    const float legSine = std::sin(legHalf), legCosine = std::cos(legHalf);
+    const float armSine = std::sin(armHalf), armCosine = std::cos(armHalf);
+    Turn(leftLeg, AboutX(legSine, legCosine));
+    Turn(rightLeg, AboutX(-legSine, legCosine));
+    Turn(leftArm, AboutX(armSine, armCosine));
+    Turn(rightArm, AboutX(attacking ? armSine : -armSine, armCosine));
 
     if (model) {
         const float scale = GetTransform().LossyScale().y;

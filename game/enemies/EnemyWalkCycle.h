@@ -6,6 +6,7 @@
 // height.
 #include "engine/core/Component.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -40,7 +41,7 @@ class EnemyWalkCycle : public engine::Component {
     void OnUpdate() override;
 
   private:
-    static void Turn(engine::Transform* limb, float degrees);
+    static void Turn(engine::Transform* limb, glm::quat pose);
 
     glm::vec3 _lastPosition{0.0f};
     float _phase = 0.0f; // radians into the walk cycle

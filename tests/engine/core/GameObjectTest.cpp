@@ -182,3 +182,25 @@ TEST(GameObjectLookup, FindsComponentsByTheirTypeOrAnyBaseWhateverWasAskedBefore
         EXPECT_EQ(engine.GetScene().FindObjectOfType<Labelled>(), &label);
     }
 }
+
+namespace {
+template <int I> struct Kind : Shape {};
+template <int... I> void AddKinds(Scene& scene, std::integer_sequence<int, I...>) {
+    (scene.CreateObject("kind" + std::to_string(I)).AddComponent<Kind<I>>(), ...);
+}
+} // namespace
+
+// More component types than any fixed table of answers would hold: every type asked about
+// keeps its own answer while the table grows.
+TEST(GameObjectLookup, ManyTypesKeepTheirAnswers) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    AddKinds(scene, std::make_integer_sequence<int, 150>{});
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(scene.FindObjectsOfType<Shape>().size(), 150u);
+        EXPECT_EQ(scene.FindObjectsOfType<Round>().size(), 0u);
+        ASSERT_EQ(scene.FindObjectsOfType<Kind<37>>().size(), 1u);
+        EXPECT_EQ(scene.FindObjectOfType<Kind<37>>()->Object().Name(), "kind37");
+        EXPECT_EQ(scene.FindObjectOfType<Kind<149>>()->Object().Name(), "kind149");
+    }
+}

@@ -2,8 +2,11 @@
 #include "tests/CaseName.h"
 
 #include <cmath>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -82,3 +85,55 @@ INSTANTIATE_TEST_SUITE_P(
         ScaledParentCase{"StretchedQuarterTurnedChild", {2, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 90}},
         ScaledParentCase{"StretchedTurnedScaledChild", {1, 3, 0.5f}, {0, 45, 0}, {2, 1, 1}, {90, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// World poses are cached and a subtree already waiting to be worked out again is not walked
+// again: whatever order of changes and reads, a grandchild's world pose must be what its
+// chain of locals says. Each case changes the root (or the middle) twice between reads.
+TEST(Transform, CachedWorldPosesFollowEveryChangeOfAnAncestor) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& root, Transform& mid)> change;
+    };
+    const glm::quat quarter = Transform::Euler({0, 90, 0});
+    const std::vector<Case> cases = {
+        {"move twice", [](Transform& r, Transform&) { r.SetPosition({1, 0, 0}); r.SetPosition({2, 3, 4}); }},
+        {"turn twice", [&](Transform& r, Transform&) { r.SetRotation(quarter); r.SetRotation(quarter * quarter); }},
+        {"scale then move", [](Transform& r, Transform&) { r.SetLocalScale({2, 1, 1}); r.SetPosition({0, 5, 0}); }},
+        {"move then turn the middle", [&](Transform& r, Transform& m) { r.SetPosition({7, 0, 0}); m.SetLocalRotation(quarter); }},
+        {"both at once", [&](Transform& r, Transform&) { r.SetPositionAndRotation({1, 2, 3}, quarter); r.SetLocalScale({1, 3, 1}); }},
+    };
+    for (const Case& c : cases) {
+        for (int readFirst = 0; readFirst < 3; ++readFirst) {
+            Engine engine;
+            Scene& scene = engine.GetScene();
+            Transform& root = scene.CreateObject("root").GetTransform();
+            Transform& mid = scene.CreateObject("mid", &root).GetTransform();
+            Transform& leaf = scene.CreateObject("leaf", &mid).GetTransform();
+            mid.SetLocalPosition({0, 0, 1});
+            leaf.SetLocalPosition({1, 0, 0});
+            leaf.SetLocalScale({1, 1, 2});
+            if (readFirst == 1) { // caches filled, in no particular order
+                (void)leaf.LossyScale();
+                (void)leaf.Rotation();
+                (void)mid.Position();
+            } else if (readFirst == 2) { // the rotations alone: no matrix worked out
+                (void)leaf.Rotation();
+            }
+            c.change(root, mid);
+            // What the locals say, worked out from scratch.
+            const glm::mat4 expected = root.LocalToWorld() * glm::translate(glm::mat4(1.0f), mid.LocalPosition()) *
+                                       glm::mat4_cast(mid.LocalRotation()) *
+                                       glm::translate(glm::mat4(1.0f), leaf.LocalPosition()) *
+                                       glm::mat4_cast(leaf.LocalRotation()) *
+                                       glm::scale(glm::mat4(1.0f), leaf.LocalScale());
+            const glm::vec3 p = leaf.Position();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(p[i], expected[3][i], 1e-4f) << c.name << " " << readFirst;
+            const glm::quat wanted = glm::normalize(root.Rotation() * mid.LocalRotation() * leaf.LocalRotation());
+            EXPECT_LT(Transform::Angle(leaf.Rotation(), wanted), 0.01f) << c.name << " " << readFirst;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(leaf.LossyScale()[i], glm::length(glm::vec3(expected[i])), 1e-4f)
+                    << c.name << " " << readFirst;
+        }
+    }
+}

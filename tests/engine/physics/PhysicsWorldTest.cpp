@@ -740,3 +740,28 @@ TEST_F(PhysicsTest, QueriesSeeAMovedColliderWhateverMovedAfterIt) {
     EXPECT_EQ(Names(World().OverlapSphere({0, 0, 40}, 0.1f)), std::vector<std::string>{"carried"});
     EXPECT_TRUE(World().Raycast({20, 0, -5}, {0, 0, 1}, 10.0f).has_value());
 }
+
+// The world hears of moves as they happen; a subtree moved again before anything read it
+// is told only once. Queries must still find every collider where it stands now.
+TEST_F(PhysicsTest, QueriesFollowCollidersMovedThroughTheirAncestorsAgainAndAgain) {
+    GameObject& root = Make("root", {0, 0, 0});
+    GameObject& mid = Make("mid", {0, 0, 0}, &root.GetTransform());
+    GameObject& ball = Make("ball", {0, 0, 0}, &mid.GetTransform());
+    ball.AddComponent<SphereCollider>(0.5f);
+    // Two colliders on one transform: the one left must keep following it.
+    GameObject& pair = Make("pair", {0, 0, 0}, &root.GetTransform());
+    pair.AddComponent<SphereCollider>(0.5f);
+    auto& second = pair.AddComponent<BoxCollider>(glm::vec3(1.0f));
+    EXPECT_EQ(Names(World().OverlapSphere({0, 0, 0}, 0.1f)), (std::vector<std::string>{"ball", "pair", "pair"}));
+    second.SetEnabled(false);
+    for (int k = 1; k <= 3; ++k) {
+        const float x = 10.0f * static_cast<float>(k);
+        root.GetTransform().SetPosition({x - 5.0f, 0, 0}); // twice, nothing read in between
+        root.GetTransform().SetPosition({x, 0, 0});
+        mid.GetTransform().SetLocalPosition({0, 0, 0}); // a change below one already waiting
+        EXPECT_EQ(Names(World().OverlapSphere({x, 0, 0}, 0.1f)), (std::vector<std::string>{"ball", "pair"})) << k;
+        EXPECT_TRUE(World().OverlapSphere({x - 5.0f, 0, 0}, 0.1f).empty()) << k;
+    }
+    mid.GetTransform().SetLocalPosition({0, 4, 0});
+    EXPECT_EQ(Names(World().OverlapSphere({30, 4, 0}, 0.1f)), (std::vector<std::string>{"ball"}));
+}
