@@ -51,8 +51,8 @@ void G::LoadSave() {
     if (!saveSystem) return;
     // What start-up stores (the records with their repairs) goes to the store in one commit.
     engine::PrefsBatch batch(GetEngine().Prefs());
-    saveSystem->LoadPlayerDataFromPrefs();
-    saveSystem->RepairRanges(SaveLimitsOfTheScene());
+    saveSystem->LoadPlayerDataFromPrefs(SaveLimitsOfTheScene());
+    saveSystem->RepairShopCounts();
     saveSystem->LoadTutorialFromPrefs();
     saveSystem->LoadSettingsFromPrefs(); // the settings screen applies them when it is created
 

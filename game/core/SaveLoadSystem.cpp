@@ -143,7 +143,7 @@ StoredText TextOf(const engine::PrefsValue& value) {
 constexpr const char* NUMBER_NOT_RECORD = "it holds a number instead of a record text";
 } // namespace
 
-void SaveLoadSystem::LoadPlayerDataFromPrefs() {
+void SaveLoadSystem::LoadPlayerDataFromPrefs(const SaveLimits& limits) {
     playerData = PlayerData();
     _loadedPlayerText.clear();
     const auto stored = Prefs().Get(PLAYER_DATA_KEY);
@@ -161,6 +161,8 @@ void SaveLoadSystem::LoadPlayerDataFromPrefs() {
         if (restored.record) {
             UseBackup(PLAYER_DATA_KEY, value.text, read.error);
             playerData = std::move(*restored.record);
+            FitRanges(playerData, limits, restored.repairs);
+            KeepRepairedText(PLAYER_DATA_KEY, *backupText, restored.repairs);
             for (const auto& [name, kept] : backup->entries)
                 if (name.starts_with("level_upgrade_") && std::holds_alternative<int>(kept))
                     Prefs().SetInt(name, std::get<int>(kept));
@@ -170,6 +172,7 @@ void SaveLoadSystem::LoadPlayerDataFromPrefs() {
         return;
     }
     playerData = std::move(*read.record);
+    FitRanges(playerData, limits, read.repairs);
     // Start-up stores the record right after (with the coin balance), repaired.
     if (!read.repairs.empty()) KeepRepairedText(PLAYER_DATA_KEY, value.text, read.repairs);
 }
@@ -236,9 +239,7 @@ void AtMost(int& value, int top, const char* name, std::vector<std::string>& rep
 
 } // namespace
 
-void SaveLoadSystem::RepairRanges(const SaveLimits& limits) {
-    PlayerData& d = playerData;
-    std::vector<std::string> repairs;
+void SaveLoadSystem::FitRanges(PlayerData& d, const SaveLimits& limits, std::vector<std::string>& repairs) {
     if (limits.maxWagons > 0 && d.wagons.size() > static_cast<size_t>(limits.maxWagons)) {
         repairs.push_back(fmt::format("member \"wagons\" holds {} wagons, a train has at most {}; the rest are "
                                       "left out",
@@ -281,8 +282,10 @@ void SaveLoadSystem::RepairRanges(const SaveLimits& limits) {
         }
         d.weaponsData = std::move(kept);
     }
-    KeepRepairedText(PLAYER_DATA_KEY, _loadedPlayerText, repairs);
+}
 
+void SaveLoadSystem::RepairShopCounts() {
+    const PlayerData& d = playerData;
     // The shop's counts price the next purchase; they follow the record, which holds what
     // was bought. The drill count has no member to follow and only needs to be a count.
     std::vector<std::string> counts;

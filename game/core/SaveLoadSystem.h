@@ -80,20 +80,23 @@ class SaveLoadSystem : public engine::Component {
     /// Shown while a write waits for its retry, hidden otherwise; set by the scene, may be absent.
     engine::Text* saveStatusText = nullptr;
 
-    /// Reads "player_data", or starts a fresh record when the key is absent or unreadable.
-    void LoadPlayerDataFromPrefs();
+    /// Reads "player_data", or starts a fresh record when the key is absent or unreadable (or
+    /// takes the backup's record when that reads). Every member is brought into what the
+    /// limits allow: out-of-range members take the nearest allowed value or are left out, all
+    /// of a record's repairs in one warning, and the original text is kept aside. Stores
+    /// nothing of the record itself (start-up stores it right after).
+    void LoadPlayerDataFromPrefs(const SaveLimits& limits = {});
     /// The player record's text as LoadPlayerDataFromPrefs found it ("" when absent): what a
     /// later check of a member keeps aside, after start-up has stored the record again.
     const std::string& LoadedPlayerText() const { return _loadedPlayerText; }
     /// Reads "tutorial_data" (an absent key reads as ""), or starts a fresh record.
     void LoadTutorialFromPrefs();
-    /// Brings every member of the loaded player record into what the content allows and the
-    /// shop's purchase counts into agreement with the record (a wagon bought is a wagon in
-    /// the train, a tier bought is the train's tier): out-of-range members take the nearest
-    /// allowed value or are left out, in one warning, and the original text is kept aside.
-    /// Stores nothing of the record itself (start-up stores it right after); stores the
-    /// repaired counts.
-    void RepairRanges(const SaveLimits& limits);
+    /// Brings the shop's purchase counts into agreement with the loaded record (a wagon bought
+    /// is a wagon in the train, a tier bought is the train's tier; a count is a whole number of
+    /// 0 or more) and stores the repaired ones, in one warning.
+    void RepairShopCounts();
+    /// Fits a record's members into the limits, one repair each.
+    static void FitRanges(PlayerData& data, const SaveLimits& limits, std::vector<std::string>& repairs);
 
     /// Stores the player record (indented JSON).
     void WriteInPrefs();
