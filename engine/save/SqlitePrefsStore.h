@@ -47,7 +47,8 @@ class SqlitePrefsStore final : public PrefsStore {
 
     const std::string& FilePath() const { return _filePath; }
 
-    /// Each set is committed before it returns; a failed write throws PrefsStoreError.
+    /// Each set is committed (one transaction, the generation raised) before it returns; a
+    /// failed write throws PrefsStoreError and keeps nothing of it.
     void SetString(const std::string& key, const std::string& value) override;
     void SetInt(const std::string& key, int value) override;
     void SetFloat(const std::string& key, float value) override;
