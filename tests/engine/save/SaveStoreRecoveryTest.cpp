@@ -307,3 +307,45 @@ TEST(SaveStoreBackup, CarriesTheGenerationOfTheStore) {
     EXPECT_EQ(store.ReadBackup()->generation, 2);
     EXPECT_EQ(store.ReadBackup()->entries, store.All());
 }
+
+namespace {
+struct UnreadableRowCase {
+    const char* name;
+    const char* insert; // the row another tool wrote
+    const char* key;
+    const char* keptText;
+};
+class UnreadableRow : public ::testing::TestWithParam<UnreadableRowCase> {};
+} // namespace
+
+// A value that is not of its row's kind never reads as a 0 the game would take for a setting
+// (a NULL volume would mute the game): it reads as absent, so the game's default applies, and
+// its text is kept aside.
+TEST_P(UnreadableRow, ReadsAsAbsentAndIsKeptAside) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    { SqlitePrefsStore(file).SetString("player_data", "{}"); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, GetParam().insert, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    OpenedSaveStore opened = OpenSaveStore(file);
+    EXPECT_FALSE(opened.store->HasKey(GetParam().key));
+    EXPECT_EQ(opened.store->GetFloat(GetParam().key, 1.0f), 1.0f);
+    ASSERT_EQ(opened.keptAside.size(), 1u);
+    EXPECT_EQ(opened.store->GetString(std::string(GetParam().key) + ".unknown"), GetParam().keptText);
+    EXPECT_EQ(opened.store->GetString("player_data"), "{}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UnreadableRow,
+    ::testing::Values(
+        UnreadableRowCase{"NullVolume", "INSERT INTO prefs VALUES ('Music', 2, NULL)", "Music", ""},
+        UnreadableRowCase{"CountBeyondAFloat", "INSERT INTO prefs VALUES ('level_upgrade_1', 2, 1e308)",
+                          "level_upgrade_1", "1.0e+308"},
+        UnreadableRowCase{"TextInAnIntRow", "INSERT INTO prefs VALUES ('level_upgrade_0', 1, 'three')",
+                          "level_upgrade_0", "three"},
+        UnreadableRowCase{"IntBeyondAnInt", "INSERT INTO prefs VALUES ('level_upgrade_2', 1, 5000000000)",
+                          "level_upgrade_2", "5000000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
