@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::string_view HEADER = "ironbore-prefs 1";
 constexpr std::string_view END = "end ";
+// The second line: the commits made on the record so far (a record without it is of 0).
+constexpr std::string_view GENERATION = "generation ";
 
 std::string Escape(std::string_view text) {
     std::string out;
@@ -158,7 +160,7 @@ StoragePrefsStore::StoragePrefsStore(StorageArea& area, std::string recordName)
     const std::optional<std::string> text = _area.Read(_name);
     if (!text) return;
     std::string error;
-    auto entries = Decode(*text, error);
+    auto entries = Decode(*text, error, &_generation);
     if (!entries)
         throw engine::PrefsStoreDamagedError(
             fmt::format("the save record \"{}\" cannot be read: {}", _name, error));
@@ -177,35 +179,70 @@ std::vector<std::pair<std::string, engine::PrefsValue>> StoragePrefsStore::All()
 
 void StoragePrefsStore::DeleteKey(const std::string& key) {
     if (!_values.contains(key)) return;
-    auto next = _values;
-    next.erase(key);
-    Store(std::move(next));
+    Commit({{key, std::nullopt}}, engine::Durability::Plain);
 }
 
 void StoragePrefsStore::Put(const std::vector<std::pair<std::string, engine::PrefsValue>>& entries) {
-    auto next = _values;
+    std::vector<engine::PrefsChange> changes;
+    changes.reserve(entries.size());
     for (const auto& [key, value] : entries)
-        next[key] = value;
-    Store(std::move(next));
+        changes.emplace_back(key, value);
+    Commit(changes, engine::Durability::Plain);
 }
 
-void StoragePrefsStore::Store(std::map<std::string, engine::PrefsValue> next) {
+void StoragePrefsStore::Commit(const std::vector<engine::PrefsChange>& changes, engine::Durability) {
+    // The storage area keeps an item once its write returns: every commit is durable.
+    auto next = _values;
+    for (const auto& [key, value] : changes) {
+        if (value)
+            next[key] = *value;
+        else
+            next.erase(key);
+    }
     std::string error;
-    if (!_area.Write(_name, Encode(next), error))
+    if (!_area.Write(_name, Encode(next, _generation + 1), error))
         throw engine::PrefsStoreError(fmt::format("cannot write the save record \"{}\": {}", _name, error));
     _values = std::move(next);
+    ++_generation;
+}
+
+std::optional<engine::PrefsStore::BackupContent> StoragePrefsStore::ReadBackup() const {
+    const std::optional<std::string> text = _area.Read(_name + BACKUP_SUFFIX);
+    if (!text) return std::nullopt;
+    std::string error;
+    BackupContent content;
+    auto entries = Decode(*text, error, &content.generation);
+    if (!entries) return std::nullopt;
+    content.entries.assign(entries->begin(), entries->end());
+    return content;
 }
 
 bool StoragePrefsStore::Backup(std::string& error) {
     error.clear();
-    if (_area.Write(_name + BACKUP_SUFFIX, Encode(_values), error)) return true;
-    error = fmt::format("cannot write the backup \"{}{}\": {}", _name, BACKUP_SUFFIX, error);
+    const std::string backupName = _name + BACKUP_SUFFIX;
+    // Never replace a newer or fuller backup with this record: it is the better state.
+    if (const std::optional<BackupContent> held = ReadBackup()) {
+        if (held->generation > _generation) {
+            error = fmt::format("the backup \"{}\" is newer (generation {}, the record {}); it is left as it is",
+                                backupName, held->generation, _generation);
+            return false;
+        }
+        if (!held->entries.empty() && _values.empty()) {
+            error = fmt::format("the record is empty and the backup \"{}\" holds {} records; it is left as it is",
+                                backupName, held->entries.size());
+            return false;
+        }
+    }
+    if (_area.Write(backupName, Encode(_values, _generation), error)) return true;
+    error = fmt::format("cannot write the backup \"{}\": {}", backupName, error);
     return false;
 }
 
-std::string StoragePrefsStore::Encode(const std::map<std::string, engine::PrefsValue>& entries) {
+std::string StoragePrefsStore::Encode(const std::map<std::string, engine::PrefsValue>& entries,
+                                      int64_t generation) {
     std::string text(HEADER);
     text += '\n';
+    text += fmt::format("{}{}\n", GENERATION, generation);
     for (const auto& [key, value] : entries) {
         char kind = 's';
         const std::string encoded = EncodeValue(value, kind);
@@ -220,23 +257,35 @@ std::string StoragePrefsStore::Encode(const std::map<std::string, engine::PrefsV
     return text;
 }
 
-std::optional<std::map<std::string, engine::PrefsValue>> StoragePrefsStore::Decode(const std::string& text,
-                                                                                   std::string& error) {
+std::optional<std::map<std::string, engine::PrefsValue>>
+StoragePrefsStore::Decode(const std::string& text, std::string& error, int64_t* generation) {
     const std::vector<std::string_view> lines = Lines(text);
     if (lines.empty() || lines.front() != HEADER) {
         error = "it does not start as a save record";
         return std::nullopt;
     }
+    size_t first = 1;
+    int64_t counted = 0;
+    if (lines.size() > 1 && lines[1].starts_with(GENERATION)) {
+        const std::string_view digits = lines[1].substr(GENERATION.size());
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), counted);
+        if (ec != std::errc() || end != digits.data() + digits.size() || counted < 0) {
+            error = "line 2 does not read";
+            return std::nullopt;
+        }
+        first = 2;
+    }
+    if (generation) *generation = counted;
     std::map<std::string, engine::PrefsValue> entries;
-    for (size_t i = 1; i < lines.size(); ++i) {
+    for (size_t i = first; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.starts_with(END)) {
             size_t count = 0;
             const std::string_view digits = line.substr(END.size());
             const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
             if (ec != std::errc() || end != digits.data() + digits.size() || i + 1 != lines.size()) break;
-            if (count != i - 1 || entries.size() != count) {
-                error = fmt::format("it says {} entries but holds {}", count, i - 1);
+            if (count != i - first || entries.size() != count) {
+                error = fmt::format("it says {} entries but holds {}", count, i - first);
                 return std::nullopt;
             }
             return entries;
@@ -283,7 +332,12 @@ engine::OpenedSaveStore OpenStorageSaveStore(StorageArea& area, const std::strin
     };
     std::string damage;
     try {
-        return {open(), "", {}};
+        auto store = open();
+        // The newest good state wins: a backup of a later generation holds saves the record lost.
+        const auto backup = store->ReadBackup();
+        if (!backup || backup->generation <= store->Generation()) return {std::move(store), "", {}};
+        damage = fmt::format("the save record \"{}\" is older than its backup (generation {}, the backup {})",
+                             recordName, store->Generation(), backup->generation);
     } catch (const engine::PrefsStoreDamagedError& e) {
         damage = e.what();
     }
@@ -292,7 +346,7 @@ engine::OpenedSaveStore OpenStorageSaveStore(StorageArea& area, const std::strin
     std::string error;
     if (!area.Write(aside, text, error))
         throw engine::PrefsStoreError(fmt::format("{}; it cannot be set aside: {}", damage, error));
-    std::string said = fmt::format("{}; the damaged record is kept as \"{}\"", damage, aside);
+    std::string said = fmt::format("{}; the record is kept as \"{}\"", damage, aside);
 
     const std::string backupName = recordName + StoragePrefsStore::BACKUP_SUFFIX;
     if (const std::optional<std::string> backup = area.Read(backupName)) {

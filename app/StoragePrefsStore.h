@@ -4,7 +4,7 @@
 // area replaces an item in one step, so a set or a SetMany is kept entire or not at all, and
 // it is kept when it returns.
 //
-// The record is a header line, one line per entry ("kind<TAB>key<TAB>value", with tabs, line
+// The record is a header line, a line with its generation (the commits made on it), one line per entry ("kind<TAB>key<TAB>value", with tabs, line
 // ends and backslashes escaped) and a closing line with the entry count, so a record cut
 // short or changed by hand is found when it is read, not half used.
 #include "engine/save/PrefsStore.h"
@@ -59,26 +59,37 @@ class StoragePrefsStore final : public engine::PrefsStore {
     }
     /// The store becomes exactly these entries, in one write (a save brought in whole).
     void ReplaceAll(const std::vector<std::pair<std::string, engine::PrefsValue>>& entries) {
-        Store({entries.begin(), entries.end()});
+        std::vector<engine::PrefsChange> changes;
+        changes.reserve(_values.size() + entries.size());
+        for (const auto& [key, value] : _values)
+            changes.emplace_back(key, std::nullopt);
+        for (const auto& [key, value] : entries)
+            changes.emplace_back(key, value);
+        Commit(changes, engine::Durability::Durable);
     }
-    /// Copies the record to "<record>.bak".
+    void Commit(const std::vector<engine::PrefsChange>& changes, engine::Durability durability) override;
+    int64_t Generation() const override { return _generation; }
+    std::optional<BackupContent> ReadBackup() const override;
+    /// Copies the record to "<record>.bak", unless the backup there is newer (of a later
+    /// generation) or fuller (the record is empty): then it is left and the reason returned.
     bool Backup(std::string& error) override;
 
-    /// The record's text for these entries.
-    static std::string Encode(const std::map<std::string, engine::PrefsValue>& entries);
-    /// The entries of a record; nullopt with the reason when it does not read whole.
-    static std::optional<std::map<std::string, engine::PrefsValue>> Decode(const std::string& text,
-                                                                           std::string& error);
+    /// The record's text for these entries, after `generation` commits.
+    static std::string Encode(const std::map<std::string, engine::PrefsValue>& entries, int64_t generation = 0);
+    /// The entries of a record (and its generation, when asked); nullopt with the reason when
+    /// it does not read whole.
+    static std::optional<std::map<std::string, engine::PrefsValue>>
+    Decode(const std::string& text, std::string& error, int64_t* generation = nullptr);
     /// Every entry line of a damaged record that still reads, in record order.
     static std::vector<std::pair<std::string, engine::PrefsValue>> Salvage(const std::string& text);
 
   private:
     void Put(const std::vector<std::pair<std::string, engine::PrefsValue>>& entries);
-    void Store(std::map<std::string, engine::PrefsValue> next);
 
     StorageArea& _area;
     std::string _name;
     std::map<std::string, engine::PrefsValue> _values;
+    int64_t _generation = 0;
 };
 
 /// "<record>.damaged-<n>" with the first n from 1 that the area does not hold.

@@ -7,6 +7,11 @@
 // own; reported as the median, the 99th and 99.9th percentiles and the maximum, in
 // microseconds, with the frame budget a write may take (1 ms) over the 99.9th percentile
 // (budget_x; at least 1 when the target is met).
+// BM_PrefsStoreActionCommit/plain and /durable: one player action's commit (the player record
+// and a shop count in one batch, as a purchase stores them), 2,000 of them each timed on its
+// own: plain survives a killed process, durable also a power loss (it waits for the disk).
+// Median, 99th and 99.9th percentiles in microseconds; durable_x on the durable line is its
+// median over the plain one's, measured in the same run.
 #include "engine/save/BufferedPrefsStore.h"
 #include "engine/save/SqlitePrefsStore.h"
 
@@ -94,3 +99,60 @@ static void BM_PrefsStoreWriteLatency(benchmark::State& state) {
     state.counters["budget_x"] = 1000.0 / at(0.999);
 }
 BENCHMARK(BM_PrefsStoreWriteLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+double plainMedianMicros = 0.0; // of the plain run, for the durable one's ratio
+}
+
+static void BM_PrefsStoreActionCommit(benchmark::State& state) {
+    constexpr size_t COMMITS = 2000;
+    const bool durable = state.range(0) == 1;
+    const std::string directory = TempDirectory();
+    if (directory.empty()) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    std::vector<double> micros;
+    micros.reserve(COMMITS);
+    for (auto _ : state) {
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory);
+        engine::BufferedPrefsStore store(std::make_unique<engine::SqlitePrefsStore>(directory + "/prefs.db"));
+        std::string record(400, 'x');
+        micros.clear();
+        for (size_t i = 0; i < COMMITS; ++i) {
+            record[i % record.size()] ^= 1;
+            const auto start = std::chrono::steady_clock::now();
+            {
+                engine::PrefsBatch purchase(store, durable ? engine::Durability::Durable : engine::Durability::Plain);
+                store.SetString("player_data", record);
+                store.SetInt("level_upgrade_2", static_cast<int>(i));
+            }
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+        if (store.HasUnsavedWrites()) {
+            state.SkipWithError(("a commit failed: " + store.UnsavedReason()).c_str());
+            break;
+        }
+    }
+    std::filesystem::remove_all(directory);
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&](double q) {
+        return micros[std::min(micros.size() - 1, static_cast<size_t>(q * static_cast<double>(micros.size())))];
+    };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    if (!durable)
+        plainMedianMicros = at(0.5);
+    else if (plainMedianMicros > 0.0)
+        state.counters["durable_x"] = at(0.5) / plainMedianMicros;
+}
+BENCHMARK(BM_PrefsStoreActionCommit)
+    ->ArgName("durable")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

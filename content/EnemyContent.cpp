@@ -87,7 +87,7 @@ EnemyModelConfig ReadModel(ObjectReader reader) {
         model.healthBar = bar->get<bool>();
     }
     model.healthBarGap = reader.Float("healthBarGap", model.healthBarGap, 0.0f, 5.0f); // model units
-    if (reader.Has("body")) model.body = ReadBody(reader.Object("body"));
+    model.body = ReadBody(reader.Object("body"));
     if (reader.Has("deathEffect")) model.deathEffect = ReadParticleBurst(reader.Object("deathEffect"));
     if (reader.Has("destroyParticles"))
         model.destroyParticles = ReadParticleBurst(reader.Object("destroyParticles"));

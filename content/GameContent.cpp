@@ -50,7 +50,7 @@ LevelBlock ReadLevelBlock(ObjectReader reader) {
         reader.Fail(reader.PathOf("blockType"), "\"None\" is not a block");
     block.dropChance =
         reader.Float("dropChance", block.dropChance, 0.0f, 1.0f); // weight in the table, 0 to 1
-    block.texture = reader.String("texture", block.texture);
+    block.texture = reader.RequiredName("texture");
     block.coinsForDestroy =
         reader.Int("coinsForDestroy", block.coinsForDestroy, 0, 100000); // run coins per block
     block.hp = reader.FloatAbove("hp", block.hp, 0.0f, MAX_BLOCK_HP);
@@ -65,6 +65,9 @@ LevelBlocksConfig ReadLevelBlocksConfig(ObjectReader reader) {
         "blockChances",
         [&](const nlohmann::json& value, const std::string& path) {
             config.blockChances.push_back(ReadLevelBlock(ObjectReader(value, reader.File(), path)));
+            // The walls are terrain.json's one obsidian block; drawn in a lane it would stop the train for good.
+            if (config.blockChances.back().blockType == BlockType::Obsidian)
+                reader.Fail(path + ".blockType", "\"Obsidian\" is the wall of terrain.json, not a block of a table");
         },
         "the block table is empty: random rows need at least one block definition");
     bool drawable = false;
@@ -108,6 +111,9 @@ ChunkConfig ReadChunk(ObjectReader reader) {
     ChunkConfig chunk;
     chunk.fillRows = reader.Int("fillRows", chunk.fillRows, 0, 200);   // rows of blocks
     chunk.emptyRows = reader.Int("emptyRows", chunk.emptyRows, 0, 50); // rows of the gap after them
+    // Left out, the stage spawns the default; given empty, it would spawn nothing at all.
+    if (const nlohmann::json* presets = reader.Get("enemyPreset"); presets && presets->is_array() && presets->empty())
+        reader.Fail(reader.PathOf("enemyPreset"), "the chunk's stage spawns no enemy: enemyPreset needs at least one");
     reader.Array("enemyPreset", [&](const nlohmann::json& value, const std::string& path) {
         chunk.enemyPreset.push_back(ReadEnemySpawnPreset(ObjectReader(value, reader.File(), path)));
     });
@@ -152,6 +158,10 @@ LevelConfig ReadLevel(ObjectReader reader) {
             level.chunks.push_back(ReadChunk(ObjectReader(value, reader.File(), path)));
         },
         "the level has no chunks: a level needs at least one");
+    int rows = 0;
+    for (const ChunkConfig& chunk : level.chunks)
+        rows += chunk.fillRows;
+    if (rows == 0) reader.Fail(reader.PathOf("chunks"), "every chunk's fillRows is 0: the level would have no blocks to drill");
     reader.Finish();
     return level;
 }
@@ -201,7 +211,7 @@ TerrainConfig ReadTerrain(const std::string& file) {
     TerrainConfig terrain;
     // Two side walls and at least one lane between them, up to a row a phone can still show.
     terrain.blocksPerRow = reader.Int("blocksPerRow", terrain.blocksPerRow, 3, 15);
-    terrain.blockSize = reader.FloatAbove("blockSize", terrain.blockSize, 0.0f, 10.0f);         // world units
+    terrain.blockSize = reader.Float("blockSize", terrain.blockSize, 0.25f, 10.0f);             // world units
     terrain.spawnBuffer = reader.Float("spawnBuffer", terrain.spawnBuffer, 0.0f, 200.0f);       // world units
     terrain.startOffsetZ = reader.Float("startOffsetZ", terrain.startOffsetZ, -100.0f, 100.0f); // world units
     // Chests stand in the lanes between the two walls.
@@ -235,6 +245,18 @@ TerrainConfig ReadTerrain(const std::string& file) {
     }
     reader.Finish();
     return terrain;
+}
+
+// The wheel deals the weapons of the worlds reached: a new player, in the first world, needs
+// one. (A weapon of a world past the last is only never dealt; the shipped Missile is one,
+// until its world is made.)
+void CheckUnlockWorlds(const WeaponsConfig& weapons, size_t worlds, const std::string& file) {
+    for (const WeaponConfig& weapon : weapons.weapons)
+        if (weapon.unlockWorldIndex == 0) return;
+    FailAt(file, "$.weapons",
+           fmt::format("no weapon unlocks in world 0: the lucky wheel of a new player would have nothing to deal "
+                       "(worlds.json has {} worlds, 0 to {})",
+                       worlds, worlds - 1));
 }
 
 std::string JoinPath(const std::string& dir, const char* file) {
@@ -300,6 +322,7 @@ ContentLoadResult LoadGameContent(const std::string& dir, const std::vector<std:
         content.tutorial = ReadTutorial(JoinPath(dir, TUTORIAL_FILE));
         content.drills = ReadDrills(JoinPath(dir, DRILLS_FILE));
         content.shop = ReadShop(JoinPath(dir, SHOP_FILE));
+        CheckUnlockWorlds(content.weapons, content.worlds.size(), JoinPath(dir, WEAPONS_FILE));
         result.content = std::move(content);
     } catch (const ContentException& e) {
         result.error = e.Error();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -100,6 +101,9 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
 }
 
 nlohmann::json ReadJsonFile(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) FailAt(file, "$", "is a folder, not a file");
+    if (!std::filesystem::exists(file, ec)) FailAt(file, "$", "cannot open the file: it is missing");
     std::ifstream in(file, std::ios::binary);
     if (!in) FailAt(file, "$", "cannot open the file");
     std::ostringstream text;
@@ -189,10 +193,19 @@ float ObjectReader::Float(const std::string& key, float defaultValue, float minV
 }
 
 float ObjectReader::FloatAbove(const std::string& key, float defaultValue, float minValue, float maxValue) {
+    // A size or hit points left out whose default is no allowed value must be given.
+    if (!Has(key) && defaultValue <= minValue) Require(key);
     const float result = Float(key, defaultValue, minValue, maxValue);
     if (result <= minValue)
         Fail(PathOf(key), fmt::format("must be greater than {}, found {}", minValue, result));
     return result;
+}
+
+std::string ObjectReader::RequiredName(const std::string& key) {
+    Require(key);
+    std::string name = String(key, "");
+    if (name.empty()) Fail(PathOf(key), "must not be empty");
+    return name;
 }
 
 std::string ObjectReader::String(const std::string& key, const std::string& defaultValue) {

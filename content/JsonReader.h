@@ -22,7 +22,7 @@ class ContentException : public std::runtime_error {
     ContentError _error;
 };
 
-/// Reads the whole file and parses it; a missing file, malformed JSON, a number beyond the
+/// Reads the whole file and parses it; a missing file, a folder, malformed JSON, a number beyond the
 /// range of a double or a key given twice in one object throws.
 nlohmann::json ReadJsonFile(const std::string& file);
 /// Parses text that came from file (the name is only for messages).
@@ -60,6 +60,8 @@ class ObjectReader {
     /// true or false; anything else is an error.
     bool Bool(const std::string& key, bool defaultValue);
     std::string String(const std::string& key, const std::string& defaultValue);
+    /// A string that must be given and not be empty: a name the game cannot do without.
+    std::string RequiredName(const std::string& key);
     /// Calls read(element, path) for each element of an array member; an absent member is an
     /// empty array. emptyMessage, when given, is the error for an empty or absent array.
     void Array(const std::string& key,

@@ -2,6 +2,7 @@
 #include "content/JsonReader.h"
 #include "content/MetaContent.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 #include <cmath>
@@ -65,7 +66,7 @@ DrillersMergeConfig ReadDrills(const std::string& file) {
             ObjectReader preset(value, file, path);
             MergeDrillerPreset drill;
             drill.drillModel = preset.String("drillModel", drill.drillModel);
-            drill.iconSprite = preset.String("iconSprite", drill.iconSprite);
+            drill.iconSprite = preset.RequiredName("iconSprite");
             if (const nlohmann::json* color = preset.Get("color"))
                 drill.color = ReadColor(preset, *color, preset.PathOf("color")); // RGB
             drill.size = preset.FloatAbove("size", drill.size, 0.1f, 1.2f); // world units: fits the wagon
@@ -119,6 +120,13 @@ ShopConfig ReadShop(const std::string& file) {
             shop.upgrades.push_back(upgrade);
         },
         "there are no upgrades: the shop needs at least one");
+    // The drill screen has a button for each, and the tutorial's first purchases use them.
+    for (const MetaUpgradeType type : {MetaUpgradeType::AddWagon, MetaUpgradeType::UpgradeWagon, MetaUpgradeType::AddDrill})
+        if (std::none_of(shop.upgrades.begin(), shop.upgrades.end(),
+                         [&](const MetaUpgradeConfig& upgrade) { return upgrade.upgradeType == type; }))
+            reader.Fail(reader.PathOf("upgrades"),
+                        fmt::format("missing the upgrade \"{}\": the shop sells each of AddWagon, UpgradeWagon and AddDrill",
+                                    MetaUpgradeTypeName(type)));
     reader.Finish();
     return shop;
 }

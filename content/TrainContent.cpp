@@ -39,6 +39,7 @@ TrainConfig ReadTrain(const std::string& file) {
         [&](const nlohmann::json& value, const std::string& path) {
             ObjectReader tier(value, file, path);
             WagonParams params;
+            tier.Require("hp");
             params.hp = tier.FloatAbove("hp", params.hp, 0.0f, 1000000.0f);
             params.wagonTexture = tier.String("wagonTexture", params.wagonTexture);
             tier.Finish();

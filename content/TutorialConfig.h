@@ -2,6 +2,7 @@
 // The guided first steps as the designers set them: four stages, each a list of steps that
 // point at controls of the built scene by object name. The scene builder turns the names into
 // the controls themselves; a name it cannot find is a content error.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ const char* TutorialStageName(TutorialStage stage);
 std::optional<TutorialStage> ParseTutorialStage(std::string_view name);
 /// "DrillMenu, WeaponsMenu, StartBattle, DrillBoost", for messages.
 std::string TutorialStageNames();
+
+/// The names of the steps the game itself completes when the player does what they ask (a
+/// merge, a drill set on a wagon, the wheel's copies on their cards). A waiting step that is
+/// not completed by a click must have one of these names.
+inline constexpr std::array<std::string_view, 3> GAME_COMPLETED_STEPS{"MergeDrill", "SetDrill", "CollectCards"};
 
 struct TutorialStepConfig {
     static constexpr size_t MAX_TEXT = 60; // characters: two short lines at most

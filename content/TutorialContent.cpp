@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fmt/ranges.h>
 #include <fmt/format.h>
 #include <utility>
 
@@ -58,6 +59,13 @@ TutorialStepConfig ReadStep(ObjectReader reader) {
     if (step.waitForCondition && !step.completeByClick && step.stepName.empty())
         reader.Fail(reader.Path(), "the step waits, but nothing can complete it: give it a stepName or "
                                    "\"completeByClick\": true");
+    // A waiting step ends when the game completes it by name: only these names are ever completed.
+    if (step.waitForCondition && !step.completeByClick &&
+        std::find(GAME_COMPLETED_STEPS.begin(), GAME_COMPLETED_STEPS.end(), step.stepName) == GAME_COMPLETED_STEPS.end())
+        reader.Fail(reader.PathOf("stepName"),
+                    fmt::format("the game completes no step named \"{}\" (it completes: {}); give one of those "
+                                "or \"completeByClick\": true",
+                                step.stepName, fmt::join(GAME_COMPLETED_STEPS, ", ")));
     reader.Finish();
     return step;
 }
@@ -116,14 +124,17 @@ TutorialConfig ReadTutorial(const std::string& file) {
     TutorialConfig config;
     config.file = file;
     reader.Require("stages");
-    reader.Array("stages", [&](const nlohmann::json& value, const std::string& path) {
-        TutorialSequenceConfig sequence = ReadSequence(ObjectReader(value, file, path));
-        // Only the first sequence of a stage would ever run.
-        if (config.Find(sequence.stage))
-            reader.Fail(path + ".stage",
-                        fmt::format("stage \"{}\" is defined twice", TutorialStageName(sequence.stage)));
-        config.sequences.push_back(std::move(sequence));
-    });
+    reader.Array(
+        "stages",
+        [&](const nlohmann::json& value, const std::string& path) {
+            TutorialSequenceConfig sequence = ReadSequence(ObjectReader(value, file, path));
+            // Only the first sequence of a stage would ever run.
+            if (config.Find(sequence.stage))
+                reader.Fail(path + ".stage",
+                            fmt::format("stage \"{}\" is defined twice", TutorialStageName(sequence.stage)));
+            config.sequences.push_back(std::move(sequence));
+        },
+        "there are no stages: a new player would get no guidance");
     reader.Finish();
     return config;
 }

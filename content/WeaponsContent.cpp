@@ -191,10 +191,16 @@ WeaponConfig ReadWeapon(ObjectReader reader, const std::vector<std::string>& sou
     w.icon = reader.String("icon", w.icon);
     w.unlockWorldIndex = Ranged(reader, "unlockWorldIndex", w.unlockWorldIndex, 0, 99);
     w.initialDamage = Ranged(reader, "initialDamage", w.initialDamage, 0.0f, 1e6f);
+    reader.Require("damagePerLvl");
     w.damagePerLvl = Ranged(reader, "damagePerLvl", w.damagePerLvl, 0.0f, 1e6f);
     reader.Array("tiers", [&](const nlohmann::json& value, const std::string& path) {
         w.tiers.push_back(ReadTier(ObjectReader(value, reader.File(), path), soundTypes));
     });
+    // A turret fires what its tier gives it; one that fires nothing is no weapon.
+    for (size_t i = 0; i < w.tiers.size(); ++i)
+        if (IsTurret(w.type) && w.tiers[i].projectileCount < 1)
+            reader.Fail(fmt::format("{}[{}].projectileCount", reader.PathOf("tiers"), i),
+                        "a turret must fire at least 1 projectile, found 0");
     if (w.tiers.size() < MIN_WEAPON_TIERS)
         reader.Fail(reader.PathOf("tiers"), fmt::format("a weapon needs at least {} tiers, found {}",
                                                         MIN_WEAPON_TIERS, w.tiers.size()));
@@ -274,7 +280,7 @@ WeaponsConfig ReadWeapons(const std::string& file, const std::vector<std::string
         if (!config.Find(type))
             reader.Fail(reader.PathOf("weapons"),
                         fmt::format("the weapon {} is missing", WeaponTypeName(type)));
-    if (reader.Has("luckyWheel")) config.luckyWheel = ReadLuckyWheel(reader.Object("luckyWheel"));
+    config.luckyWheel = ReadLuckyWheel(reader.Object("luckyWheel"));
     reader.Finish();
     return config;
 }

@@ -9,41 +9,59 @@ BufferedPrefsStore::BufferedPrefsStore(std::unique_ptr<PrefsStore> durable) : _d
 }
 
 void BufferedPrefsStore::Set(const std::string& key, const PrefsValue& value) {
-    SetMany({{key, value}});
+    Keep({{key, value}});
 }
 
 void BufferedPrefsStore::SetMany(const std::vector<std::pair<std::string, PrefsValue>>& entries) {
-    _cache.SetMany(entries);
+    std::vector<PrefsChange> changes;
+    changes.reserve(entries.size());
     for (const auto& [key, value] : entries)
-        _unsaved[key] = value;
-    RetryUnsavedWrites();
+        changes.emplace_back(key, value);
+    Keep(changes);
 }
 
 void BufferedPrefsStore::DeleteKey(const std::string& key) {
-    _cache.DeleteKey(key);
-    _unsaved[key] = std::nullopt;
+    Keep({{key, std::nullopt}});
+}
+
+void BufferedPrefsStore::Commit(const std::vector<PrefsChange>& changes, Durability durability) {
+    PrefsBatch batch(*this, durability);
+    Keep(changes);
+}
+
+void BufferedPrefsStore::Keep(const std::vector<PrefsChange>& changes) {
+    for (const auto& [key, value] : changes) {
+        if (value)
+            _cache.SetMany({{key, *value}});
+        else
+            _cache.DeleteKey(key);
+        _unsaved[key] = value;
+    }
+    RetryUnsavedWrites();
+}
+
+void BufferedPrefsStore::BeginBatch(Durability durability) {
+    ++_batchDepth;
+    if (durability == Durability::Durable) _durableWanted = true;
+}
+
+void BufferedPrefsStore::EndBatch() {
+    if (_batchDepth > 0) --_batchDepth;
     RetryUnsavedWrites();
 }
 
 bool BufferedPrefsStore::RetryUnsavedWrites() {
-    if (_unsaved.empty()) return true;
-    std::vector<std::pair<std::string, PrefsValue>> sets;
-    std::vector<std::string> deletes;
-    for (const auto& [key, value] : _unsaved) {
-        if (value)
-            sets.emplace_back(key, *value);
-        else
-            deletes.push_back(key);
+    if (_unsaved.empty()) {
+        if (_batchDepth == 0) _durableWanted = false;
+        return true;
     }
+    if (_batchDepth > 0) return false;
+    std::vector<PrefsChange> changes(_unsaved.begin(), _unsaved.end());
     try {
-        // Deletes first: a key deleted and set again is in `sets` only, never in both.
-        for (const std::string& key : deletes)
-            _durable->DeleteKey(key);
-        for (const std::string& key : deletes)
-            _unsaved.erase(key);
-        if (!sets.empty()) _durable->SetMany(sets);
+        _durable->Commit(changes, _durableWanted ? Durability::Durable : Durability::Plain);
         _unsaved.clear();
         _reason.clear();
+        _durableWanted = false;
         return true;
     } catch (const std::exception& e) {
         _reason = e.what();

@@ -5,6 +5,9 @@
 // transaction with everything else still unsaved, so nothing the game has set is dropped
 // while it runs and reads always see the latest value.
 //
+// Inside a batch the writes are kept the same way and reach the durable store together, in
+// one commit, when the outermost batch closes.
+//
 // Reads never reach the durable store after construction: its whole content is read once,
 // when the store is opened, so that a damaged file is met there and not in a frame.
 #include "engine/save/PrefsStore.h"
@@ -28,10 +31,17 @@ class BufferedPrefsStore final : public PrefsStore {
     void DeleteKey(const std::string& key) override;
     std::vector<std::pair<std::string, PrefsValue>> All() const override { return _cache.All(); }
     void SetMany(const std::vector<std::pair<std::string, PrefsValue>>& entries) override;
+    void Commit(const std::vector<PrefsChange>& changes, Durability durability) override;
+    void BeginBatch(Durability durability) override;
+    void EndBatch() override;
+    int64_t Generation() const override { return _durable->Generation(); }
+    std::optional<BackupContent> ReadBackup() const override { return _durable->ReadBackup(); }
 
     bool Checkpoint(std::string& error) override;
     bool Backup(std::string& error) override;
+    /// True inside a batch that changed something, too: those writes are not stored yet.
     bool HasUnsavedWrites() const override { return !_unsaved.empty(); }
+    /// Does nothing inside a batch (its writes go together when it closes).
     bool RetryUnsavedWrites() override;
     std::string UnsavedReason() const override { return _unsaved.empty() ? std::string() : _reason; }
 
@@ -39,12 +49,16 @@ class BufferedPrefsStore final : public PrefsStore {
 
   private:
     void Set(const std::string& key, const PrefsValue& value);
+    void Keep(const std::vector<PrefsChange>& changes);
 
     std::unique_ptr<PrefsStore> _durable;
     MemoryPrefsStore _cache;
     /// Key → value to store, or nullopt for a key to delete.
     std::map<std::string, std::optional<PrefsValue>> _unsaved;
     std::string _reason;
+    int _batchDepth = 0;
+    /// The unsaved writes hold something the player paid or earned: commit them durably.
+    bool _durableWanted = false;
 };
 
 } // namespace engine

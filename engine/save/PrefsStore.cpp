@@ -23,6 +23,27 @@ float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
     return defaultValue;
 }
 
+void PrefsStore::Commit(const std::vector<PrefsChange>& changes, Durability) {
+    std::vector<std::pair<std::string, PrefsValue>> sets;
+    for (const auto& [key, value] : changes) {
+        if (value)
+            sets.emplace_back(key, *value);
+        else
+            DeleteKey(key);
+    }
+    if (!sets.empty()) SetMany(sets);
+}
+
+void MemoryPrefsStore::Commit(const std::vector<PrefsChange>& changes, Durability) {
+    for (const auto& [key, value] : changes) {
+        if (value)
+            _values[key] = *value;
+        else
+            _values.erase(key);
+    }
+    ++_generation;
+}
+
 std::optional<PrefsValue> MemoryPrefsStore::Get(const std::string& key) const {
     auto it = _values.find(key);
     if (it == _values.end()) return std::nullopt;

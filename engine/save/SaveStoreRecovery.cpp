@@ -21,8 +21,9 @@ std::unique_ptr<PrefsStore> Open(const std::string& filePath, std::vector<std::s
         for (int n = 2; store->HasKey(name) && store->GetString(name) != row.text; ++n)
             name = fmt::format("{}.unknown-{}", row.key, n);
         if (!store->HasKey(name)) store->SetString(name, row.text);
-        keptAside.push_back(fmt::format("\"{}\" holds a value of a kind this game does not know ({}); its "
-                                        "text is kept under \"{}\"",
+        keptAside.push_back(fmt::format("\"{}\" holds a value this game cannot read (of a kind it does not "
+                                        "know, {}, or no value of its kind); it reads as absent and its text is "
+                                        "kept under \"{}\"",
                                         row.key, row.kind, name));
     }
     return store;
@@ -59,9 +60,19 @@ std::string FreeDamagedName(const std::string& filePath) {
 OpenedSaveStore OpenSaveStore(const std::string& filePath) {
     std::string damage;
     std::vector<std::string> keptAside;
+    const std::string backup = filePath + SqlitePrefsStore::BACKUP_SUFFIX;
+    std::error_code ec;
     try {
         auto store = Open(filePath, keptAside);
-        return {std::move(store), "", keptAside};
+        // The newest good state wins: a backup of a later generation than the store holds
+        // saves the store lost (its log deleted, cut short or written over after a kill).
+        const std::optional<PrefsStore::BackupContent> held =
+            fs::exists(backup, ec) ? SqlitePrefsStore::ReadFile(backup) : std::nullopt;
+        if (!held || held->generation <= store->Generation()) return {std::move(store), "", keptAside};
+        damage = fmt::format("save store \"{}\": it is older than its backup (generation {}, the backup {}): "
+                             "saves it held were lost (its log is missing or damaged)",
+                             filePath, store->Generation(), held->generation);
+        keptAside.clear();
     } catch (const PrefsStoreDamagedError& e) {
         damage = e.what();
     }
@@ -71,10 +82,8 @@ OpenedSaveStore OpenSaveStore(const std::string& filePath) {
     } catch (const fs::filesystem_error& e) {
         throw PrefsStoreError(fmt::format("{}; it cannot be set aside: {}", damage, e.code().message()));
     }
-    std::string said = fmt::format("{}; the damaged file is kept as \"{}\"", damage, aside);
+    std::string said = fmt::format("{}; the file is kept as \"{}\"", damage, aside);
 
-    const std::string backup = filePath + SqlitePrefsStore::BACKUP_SUFFIX;
-    std::error_code ec;
     if (fs::exists(backup, ec)) {
         try {
             fs::copy_file(backup, filePath, fs::copy_options::overwrite_existing);

@@ -7,6 +7,10 @@
 // store is then restored from the backup "<file>.bak" when that reads, else every row that
 // still reads is salvaged from the damaged copy into a new store. One warning says what was
 // kept and what was lost.
+//
+// A store that reads but is older than its backup (a lower generation: its write-ahead log
+// was lost, cut short or written over after a kill) is set aside the same way and the
+// backup restored: the newest good state wins.
 #include "engine/save/PrefsStore.h"
 
 #include <memory>

@@ -1,6 +1,9 @@
 #include "engine/save/SqlitePrefsStore.h"
 
 #include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -118,6 +121,16 @@ void SqlitePrefsStore::Open() {
             throw PrefsStoreError(fmt::format(
                 "save store \"{}\": it is not a save store (a database of something else, left untouched)",
                 _filePath));
+        // The generation counts the commits ever made: a store that has committed before
+        // but holds no table lost it (dropped by hand or by a tool), and with it every save.
+        sqlite3_stmt* version = Prepare("PRAGMA user_version");
+        rc = sqlite3_step(version);
+        _generation = rc == SQLITE_ROW ? sqlite3_column_int64(version, 0) : 0;
+        sqlite3_finalize(version);
+        if (rc != SQLITE_ROW) Fail("", rc);
+        if (count == 0 && _generation > 0)
+            throw PrefsStoreDamagedError(fmt::format(
+                "save store \"{}\": it is damaged (its table is gone, after {} saves)", _filePath, _generation));
         // A table of our name but of another shape (or with triggers or indexes on it) would
         // refuse or twist every save: the store is damaged.
         if (ours > 0) {
@@ -233,33 +246,42 @@ int SqlitePrefsStore::Upsert(const std::string& key, const PrefsValue& value) {
 }
 
 void SqlitePrefsStore::SetString(const std::string& key, const std::string& value) {
-    const int rc = Upsert(key, value);
-    if (rc != SQLITE_DONE) Fail(fmt::format("cannot save \"{}\"", key), rc);
+    Commit({{key, value}}, Durability::Plain);
 }
 
 void SqlitePrefsStore::SetInt(const std::string& key, int value) {
-    const int rc = Upsert(key, value);
-    if (rc != SQLITE_DONE) Fail(fmt::format("cannot save \"{}\"", key), rc);
+    Commit({{key, value}}, Durability::Plain);
 }
 
 void SqlitePrefsStore::SetFloat(const std::string& key, float value) {
-    const int rc = Upsert(key, value);
-    if (rc != SQLITE_DONE) Fail(fmt::format("cannot save \"{}\"", key), rc);
+    Commit({{key, value}}, Durability::Plain);
 }
 
 namespace {
 // Column offset: the kind and the value of a row, starting at column `first`.
+// A value that is not of its row's kind (a NULL, text in a number row: written by another
+// tool) reads as no value at all rather than as a 0 the game would take for a setting.
 std::optional<PrefsValue> ReadValue(sqlite3_stmt* row, int first) {
+    const int type = sqlite3_column_type(row, first + 1);
     switch (static_cast<Kind>(sqlite3_column_int(row, first))) {
     case Kind::String: {
+        if (type != SQLITE_TEXT) return std::nullopt;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, first + 1));
         const int bytes = sqlite3_column_bytes(row, first + 1);
         return PrefsValue(std::string(text ? text : "", static_cast<size_t>(bytes)));
     }
-    case Kind::Int:
-        return PrefsValue(sqlite3_column_int(row, first + 1));
-    case Kind::Float:
-        return PrefsValue(static_cast<float>(sqlite3_column_double(row, first + 1)));
+    case Kind::Int: {
+        if (type != SQLITE_INTEGER) return std::nullopt;
+        const sqlite3_int64 value = sqlite3_column_int64(row, first + 1);
+        if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+        return PrefsValue(static_cast<int>(value));
+    }
+    case Kind::Float: {
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return std::nullopt;
+        const double value = sqlite3_column_double(row, first + 1);
+        if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return std::nullopt;
+        return PrefsValue(static_cast<float>(value));
+    }
     }
     return std::nullopt; // a kind this game never writes
 }
@@ -275,10 +297,7 @@ std::optional<PrefsValue> SqlitePrefsStore::Get(const std::string& key) const {
 }
 
 void SqlitePrefsStore::DeleteKey(const std::string& key) {
-    StatementReset reset{_delete};
-    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(_delete);
-    if (rc != SQLITE_DONE) Fail(fmt::format("cannot delete \"{}\"", key), rc);
+    Commit({{key, std::nullopt}}, Durability::Plain);
 }
 
 std::vector<std::pair<std::string, PrefsValue>> SqlitePrefsStore::All() const {
@@ -296,28 +315,102 @@ std::vector<std::pair<std::string, PrefsValue>> SqlitePrefsStore::All() const {
 }
 
 void SqlitePrefsStore::SetMany(const std::vector<std::pair<std::string, PrefsValue>>& entries) {
-    auto step = [](sqlite3_stmt* statement) {
-        StatementReset reset{statement};
-        return sqlite3_step(statement);
-    };
-    int rc = step(_begin);
+    std::vector<PrefsChange> changes;
+    changes.reserve(entries.size());
+    for (const auto& [key, value] : entries)
+        changes.emplace_back(key, value);
+    Commit(changes, Durability::Plain);
+}
+
+int SqlitePrefsStore::Step(sqlite3_stmt* statement) {
+    StatementReset reset{statement};
+    return sqlite3_step(statement);
+}
+
+void SqlitePrefsStore::Commit(const std::vector<PrefsChange>& changes, Durability durability) {
+    const bool durable = durability == Durability::Durable;
+    // FULL makes the commit wait until its log frames are on the disk; it is set back for
+    // the next commit whatever happens.
+    if (durable) Exec("PRAGMA synchronous=FULL", "cannot ask for a durable commit");
+    struct Relax {
+        SqlitePrefsStore* store;
+        ~Relax() {
+            if (store) sqlite3_exec(store->_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        }
+    } relax{durable ? this : nullptr};
+
+    int rc = Step(_begin);
     if (rc != SQLITE_DONE) Fail("cannot start a transaction", rc);
-    for (const auto& [key, value] : entries) {
-        rc = Upsert(key, value);
-        if (rc != SQLITE_DONE) {
-            // Described before the rollback replaces SQLite's message.
-            const std::string message =
-                Describe(fmt::format("cannot save \"{}\" (nothing of this batch was saved)", key), rc);
-            step(_rollback);
-            throw PrefsStoreError(message);
+    const auto abandon = [this](const std::string& what, int code) {
+        // Described before the rollback replaces SQLite's message.
+        const std::string message = Describe(what + " (nothing of this batch was saved)", code);
+        if (!sqlite3_get_autocommit(_db)) Step(_rollback);
+        throw PrefsStoreError(message);
+    };
+    for (const auto& [key, value] : changes) {
+        if (value) {
+            rc = Upsert(key, *value);
+            if (rc != SQLITE_DONE) abandon(fmt::format("cannot save \"{}\"", key), rc);
+        } else {
+            StatementReset reset{_delete};
+            sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(_delete);
+            if (rc != SQLITE_DONE) abandon(fmt::format("cannot delete \"{}\"", key), rc);
         }
     }
-    rc = step(_commit);
-    if (rc != SQLITE_DONE) {
-        const std::string message = Describe("cannot commit (nothing of this batch was saved)", rc);
-        if (!sqlite3_get_autocommit(_db)) step(_rollback);
-        throw PrefsStoreError(message);
+    // In the same transaction: the generation is exactly as new as the rows.
+    const std::string generation = fmt::format("PRAGMA user_version={}", _generation + 1);
+    rc = sqlite3_exec(_db, generation.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) abandon("cannot count the commit", rc);
+    rc = Step(_commit);
+    if (rc != SQLITE_DONE) abandon("cannot commit", rc);
+    ++_generation;
+}
+
+std::optional<PrefsStore::BackupContent> SqlitePrefsStore::ReadFile(const std::string& filePath) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(filePath, ec)) return std::nullopt;
+    sqlite3* db = nullptr;
+    std::optional<BackupContent> content;
+    if (sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        BackupContent read;
+        bool ok = true;
+        sqlite3_stmt* statement = nullptr;
+        ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK &&
+             sqlite3_step(statement) == SQLITE_ROW &&
+             std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok";
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        if (ok) {
+            ok = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+                 sqlite3_step(statement) == SQLITE_ROW;
+            if (ok) read.generation = sqlite3_column_int64(statement, 0);
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
+        if (ok && sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &statement,
+                                     nullptr) == SQLITE_OK) {
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                const int bytes = sqlite3_column_bytes(statement, 0);
+                if (!key) continue;
+                if (auto value = ReadValue(statement, 1))
+                    read.entries.emplace_back(std::string(key, static_cast<size_t>(bytes)), std::move(*value));
+            }
+            ok = rc == SQLITE_DONE;
+        } else {
+            ok = false;
+        }
+        sqlite3_finalize(statement);
+        if (ok) content = std::move(read);
     }
+    sqlite3_close(db);
+    return content;
+}
+
+std::optional<PrefsStore::BackupContent> SqlitePrefsStore::ReadBackup() const {
+    return ReadFile(BackupPath());
 }
 
 std::vector<std::pair<std::string, PrefsValue>> SqlitePrefsStore::Salvage(const std::string& filePath) {
@@ -357,7 +450,11 @@ std::vector<SqlitePrefsStore::UnknownRow> SqlitePrefsStore::UnknownKindRows() co
     std::vector<UnknownRow> rows;
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(
-        _db, "SELECT key, kind, CAST(value AS TEXT) FROM prefs WHERE kind NOT IN (0, 1, 2)", -1, &select,
+        _db,
+        "SELECT key, kind, CAST(value AS TEXT) FROM prefs WHERE kind NOT IN (0, 1, 2) OR (kind = 0 AND "
+        "typeof(value) != 'text') OR (kind = 1 AND (typeof(value) != 'integer' OR value < -2147483648 OR "
+        "value > 2147483647)) OR (kind = 2 AND (typeof(value) NOT IN ('real', 'integer') OR abs(value) > 3.4028234663852886e38))",
+        -1, &select,
         nullptr);
     if (rc != SQLITE_OK) Fail("cannot read the keys", rc);
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -394,6 +491,21 @@ bool SyncFile(const std::string& path) {
 bool SqlitePrefsStore::Backup(std::string& error) {
     error.clear();
     const std::string target = BackupPath();
+    // Never replace a newer or fuller backup with this store: it is the better state.
+    if (const std::optional<BackupContent> held = ReadFile(target)) {
+        if (held->generation > _generation) {
+            error = fmt::format("save store \"{}\": the backup \"{}\" is newer (generation {}, the store {}); "
+                                "it is left as it is",
+                                _filePath, target, held->generation, _generation);
+            return false;
+        }
+        if (!held->entries.empty() && All().empty()) {
+            error = fmt::format("save store \"{}\": the store is empty and the backup \"{}\" holds {} "
+                                "records; it is left as it is",
+                                _filePath, target, held->entries.size());
+            return false;
+        }
+    }
     const std::string temporary = target + ".tmp";
     std::error_code ec;
     std::filesystem::remove(temporary, ec);

@@ -3,6 +3,9 @@
 //
 // The file is opened in WAL mode with synchronous=NORMAL and every set is its own committed
 // transaction, so a killed process keeps either the old or the new value, never a torn one.
+// A Durable commit also waits for the disk (synchronous=FULL for that one transaction), so
+// that a power loss keeps it too. Every commit raises the file's generation (SQLite's
+// user_version) in the same transaction; an online backup copies it with the rest.
 // The connection holds an exclusive lock for its whole life: a second running game (or the
 // save tool while the game runs) is refused instead of writing behind the first one's back.
 // A file that cannot be opened is reported and left exactly as it was: never deleted,
@@ -44,7 +47,8 @@ class SqlitePrefsStore final : public PrefsStore {
 
     const std::string& FilePath() const { return _filePath; }
 
-    /// Each set is committed before it returns; a failed write throws PrefsStoreError.
+    /// Each set is committed (one transaction, the generation raised) before it returns; a
+    /// failed write throws PrefsStoreError and keeps nothing of it.
     void SetString(const std::string& key, const std::string& value) override;
     void SetInt(const std::string& key, int value) override;
     void SetFloat(const std::string& key, float value) override;
@@ -52,11 +56,18 @@ class SqlitePrefsStore final : public PrefsStore {
     void DeleteKey(const std::string& key) override;
     std::vector<std::pair<std::string, PrefsValue>> All() const override;
     void SetMany(const std::vector<std::pair<std::string, PrefsValue>>& entries) override;
+    void Commit(const std::vector<PrefsChange>& changes, Durability durability) override;
+    int64_t Generation() const override { return _generation; }
+    /// Reads BackupPath(), read-only.
+    std::optional<BackupContent> ReadBackup() const override;
 
     /// Folds the write-ahead log into the store file, so that the file alone holds every save.
     bool Checkpoint(std::string& error) override;
     /// Copies the store with SQLite's online backup to BackupPath(), through a temporary file
-    /// renamed over it, so that an interrupted backup never replaces a good one.
+    /// renamed over it, so that an interrupted backup never replaces a good one. A backup of
+    /// a later generation than the store, or one holding rows when the store holds none, is
+    /// newer than what would replace it: it is left as it is and the reason returned.
+    /// Synced to the disk before it replaces the old one.
     bool Backup(std::string& error) override;
     std::string BackupPath() const { return _filePath + BACKUP_SUFFIX; }
 
@@ -78,6 +89,9 @@ class SqlitePrefsStore final : public PrefsStore {
     /// one lies beside it), in the order they are met; stops at the first that does not.
     /// Works on a temporary copy, so the file itself is left exactly as it is.
     static std::vector<std::pair<std::string, PrefsValue>> Salvage(const std::string& filePath);
+    /// The rows and generation of a store file, opened read-only; nullopt when it does not
+    /// read whole. Never throws.
+    static std::optional<BackupContent> ReadFile(const std::string& filePath);
 
   private:
     void Open();
@@ -87,6 +101,8 @@ class SqlitePrefsStore final : public PrefsStore {
     /// Binds and runs the upsert statement; returns the SQLite result code.
     int Upsert(const std::string& key, const PrefsValue& value);
     std::string Describe(const std::string& what, int code) const;
+    /// Runs one step of a reused statement and leaves it ready for the next use.
+    int Step(sqlite3_stmt* statement);
     [[noreturn]] void Fail(const std::string& what, int code) const;
 
     std::string _filePath;
@@ -98,6 +114,7 @@ class SqlitePrefsStore final : public PrefsStore {
     sqlite3_stmt* _begin = nullptr;
     sqlite3_stmt* _commit = nullptr;
     sqlite3_stmt* _rollback = nullptr;
+    int64_t _generation = 0;
 };
 
 } // namespace engine

@@ -8,6 +8,8 @@
 #include "game/menu/MainMenu.h"
 #include "game/meta/DrillersMergeInventory.h"
 #include "game/meta/UpgradeManager.h"
+#include "game/meta/WeaponUpgradesMenu.h"
+#include "game/weapons/WeaponConfig.h"
 #include "game/train/PlayerWagons.h"
 
 namespace game {
@@ -26,10 +28,31 @@ void G::OnDestroy() {
     if (I == this) I = nullptr;
 }
 
+SaveLimits G::SaveLimitsOfTheScene() const {
+    SaveLimits limits;
+    if (playerWagons) {
+        limits.maxWagons = playerWagons->MaxWagons();
+        limits.topWagonTier = static_cast<int>(playerWagons->wagonsConfig.wagonParams.size()) - 1;
+    }
+    if (const DrillersMergeInventory* drills = drillMergeInventory) {
+        limits.topDrillLevel = drills->TopLevel();
+        limits.inventoryCells = static_cast<int>(drills->GetCells().size());
+        limits.wagonCells = static_cast<int>(drills->GetWagonCells().size());
+        limits.drillsPerLevel = [drills] { return drills->GetMaxDrillsForLevel(); };
+    }
+    if (weaponsMenu)
+        for (const WeaponConfig* config : weaponsMenu->weaponsConfig)
+            if (config) limits.weaponKinds.push_back(config->type);
+    return limits;
+}
+
 void G::LoadSave() {
     // The order matters: each step reads what the steps before it restored.
     if (!saveSystem) return;
-    saveSystem->LoadPlayerDataFromPrefs();
+    // What start-up stores (the records with their repairs) goes to the store in one commit.
+    engine::PrefsBatch batch(GetEngine().Prefs());
+    saveSystem->LoadPlayerDataFromPrefs(SaveLimitsOfTheScene());
+    saveSystem->RepairShopCounts();
     saveSystem->LoadTutorialFromPrefs();
     saveSystem->LoadSettingsFromPrefs(); // the settings screen applies them when it is created
 

@@ -13,6 +13,7 @@
 namespace game {
 
 class SaveLoadSystem;
+struct SaveLimits;
 class WorldManager;
 class LevelManager;
 class UpgradeManager;
@@ -48,6 +49,8 @@ class G : public engine::Component {
 
     /// Restores the saved state into the managers; called once, from OnCreate.
     void LoadSave();
+    /// What the scene's managers let the saved members be.
+    SaveLimits SaveLimitsOfTheScene() const;
 };
 
 } // namespace game

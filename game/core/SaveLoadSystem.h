@@ -13,10 +13,12 @@
 // takes its fresh value with one warning, and the original text is kept aside the same way.
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
+#include "engine/save/PrefsStore.h"
 #include "game/core/BigValue.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SettingsData.h"
 #include "game/core/TutorialData.h"
+#include "game/weapons/WeaponType.h"
 
 #include <functional>
 #include <optional>
@@ -24,7 +26,6 @@
 #include <vector>
 
 namespace engine {
-class PrefsStore;
 class Text;
 } // namespace engine
 
@@ -38,6 +39,22 @@ struct RunEnd {
     /// The coin balance with the run's coins paid, as its storage text.
     std::string metaCoinsString;
 };
+
+/// What the scene's content lets a saved member be. A limit below 0 is not known (its part is
+/// not in the scene) and not checked.
+struct SaveLimits {
+    int maxWagons = -1;      ///< wagons a train can have
+    int topWagonTier = -1;   ///< the highest wagon tier
+    int topDrillLevel = -1;  ///< drills have levels 1 to this
+    int inventoryCells = -1; ///< cells of the merge inventory
+    int wagonCells = -1;     ///< drill cells of the wagons
+    std::vector<WeaponType> weaponKinds; ///< the kinds with a card; empty: not known
+    /// Drills bought at the record's drill level that raise the level; nullptr: not known.
+    std::function<int()> drillsPerLevel;
+};
+
+/// The shop's purchase counts, each under "level_upgrade_{n}" (n the upgrade's type).
+inline constexpr const char* SHOP_COUNT_KEY_FORMAT = "level_upgrade_{}";
 
 class SaveLoadSystem : public engine::Component {
   public:
@@ -63,13 +80,23 @@ class SaveLoadSystem : public engine::Component {
     /// Shown while a write waits for its retry, hidden otherwise; set by the scene, may be absent.
     engine::Text* saveStatusText = nullptr;
 
-    /// Reads "player_data", or starts a fresh record when the key is absent or unreadable.
-    void LoadPlayerDataFromPrefs();
+    /// Reads "player_data", or starts a fresh record when the key is absent or unreadable (or
+    /// takes the backup's record when that reads). Every member is brought into what the
+    /// limits allow: out-of-range members take the nearest allowed value or are left out, all
+    /// of a record's repairs in one warning, and the original text is kept aside. Stores
+    /// nothing of the record itself (start-up stores it right after).
+    void LoadPlayerDataFromPrefs(const SaveLimits& limits = {});
     /// The player record's text as LoadPlayerDataFromPrefs found it ("" when absent): what a
     /// later check of a member keeps aside, after start-up has stored the record again.
     const std::string& LoadedPlayerText() const { return _loadedPlayerText; }
     /// Reads "tutorial_data" (an absent key reads as ""), or starts a fresh record.
     void LoadTutorialFromPrefs();
+    /// Brings the shop's purchase counts into agreement with the loaded record (a wagon bought
+    /// is a wagon in the train, a tier bought is the train's tier; a count is a whole number of
+    /// 0 or more) and stores the repaired ones, in one warning.
+    void RepairShopCounts();
+    /// Fits a record's members into the limits, one repair each.
+    static void FitRanges(PlayerData& data, const SaveLimits& limits, std::vector<std::string>& repairs);
 
     /// Stores the player record (indented JSON).
     void WriteInPrefs();
@@ -115,7 +142,8 @@ class SaveLoadSystem : public engine::Component {
     /// names the key and the reason. For any record of the save that turns out damaged.
     void KeepDamagedText(const std::string& key, const std::string& text, const std::string& reason);
     /// For a record repaired member by member: keeps the original text aside as
-    /// KeepDamagedText does and logs one warning per repair.
+    /// KeepDamagedText does and logs one warning for the record, naming each cause once
+    /// with the number of members it repaired (list indices aside).
     void KeepRepairedText(const std::string& key, const std::string& text,
                           const std::vector<std::string>& repairs);
 
@@ -126,8 +154,19 @@ class SaveLoadSystem : public engine::Component {
     /// "<key>.damaged-2" on, the last one replaced once all are taken); returns that key.
     static std::string KeepAside(engine::PrefsStore& prefs, const std::string& key, const std::string& text);
 
+    /// The repairs as one text: each cause once (list indices replaced by "[i]" when it repaired
+    /// several members), with its
+    /// count when it repaired more than one member; at most MAX_CAUSES_SHOWN causes.
+    static std::string SummariseRepairs(const std::vector<std::string>& repairs);
+    static constexpr size_t MAX_CAUSES_SHOWN = 12;
+
   private:
     engine::PrefsStore& Prefs() const;
+    /// The backup's text of a record key, when it holds one that reads.
+    static std::optional<std::string> BackupText(const std::optional<engine::PrefsStore::BackupContent>& backup,
+                                                 const std::string& key);
+    /// Keeps the damaged text aside and warns that the backup's record is used.
+    void UseBackup(const std::string& key, const std::string& damagedText, const std::string& reason);
     std::string KeepAside(const std::string& key, const std::string& text);
     void ShowUnsaved(bool unsaved);
 

@@ -1,5 +1,6 @@
 #include "game/core/SaveRecordJson.h"
 
+#include <algorithm>
 #include <climits>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -105,9 +106,19 @@ Json Cells(const std::vector<MergeCellData>& cells) {
     return list;
 }
 
+// A count or level the game never stores below 0 (and a list index below 0 means nothing).
+void AtLeastZero(int& value, const std::string& path, Repairs& repairs) {
+    if (value >= 0) return;
+    repairs.push_back(fmt::format("member \"{}\" is {}, below 0; it becomes 0", path, value));
+    value = 0;
+}
+
 void ReadCell(const Json& element, const std::string& path, MergeCellData& cell, Repairs& repairs) {
     ReadInt(element, "drillLevel", path + ".drillLevel", cell.drillLevel, repairs);
+    AtLeastZero(cell.drillLevel, path + ".drillLevel", repairs);
 }
+
+
 
 Json ParseObject(std::string_view text) {
     Json json;
@@ -174,6 +185,7 @@ RecordRead<PlayerData> PlayerDataFromJson(std::string_view text) {
         ReadList(json, "wagons", d.wagons, repairs,
                  [](const Json& e, const std::string& path, WagonData& w, Repairs& r) {
                      ReadInt(e, "tier", path + ".tier", w.tier, r);
+                     AtLeastZero(w.tier, path + ".tier", r);
                  });
         // A train without wagons could never end a run; the game never saves one.
         if (d.wagons.empty()) {
@@ -184,18 +196,36 @@ RecordRead<PlayerData> PlayerDataFromJson(std::string_view text) {
         ReadInt(json, "levelIndex", "levelIndex", d.levelIndex, repairs);
         ReadString(json, "metaCoinsString", d.metaCoinsString, repairs);
         ReadInt(json, "drillLevel", "drillLevel", d.drillLevel, repairs);
+        AtLeastZero(d.drillLevel, "drillLevel", repairs);
         ReadInt(json, "purchasedDrill", "purchasedDrill", d.purchasedDrill, repairs);
+        AtLeastZero(d.purchasedDrill, "purchasedDrill", repairs);
         ReadInt(json, "lastUnlockedDrill", "lastUnlockedDrill", d.lastUnlockedDrill, repairs);
+        AtLeastZero(d.lastUnlockedDrill, "lastUnlockedDrill", repairs);
         ReadList(json, "inventoryCellsData", d.inventoryCellsData, repairs, ReadCell);
         ReadList(json, "wagonCellsData", d.wagonCellsData, repairs, ReadCell);
         ReadList(json, "weaponsData", d.weaponsData, repairs,
                  [](const Json& e, const std::string& path, WeaponData& w, Repairs& r) {
                      int type = static_cast<int>(w.weaponType);
                      ReadInt(e, "weaponType", path + ".weaponType", type, r);
-                     w.weaponType = static_cast<WeaponType>(type); // unknown kinds are kept as they are
+                     w.weaponType = static_cast<WeaponType>(type);
                      ReadInt(e, "level", path + ".level", w.level, r);
+                     AtLeastZero(w.level, path + ".level", r);
                      ReadInt(e, "count", path + ".count", w.count, r);
+                     AtLeastZero(w.count, path + ".count", r);
                  });
+        // One entry per kind: a second entry of a kind would be read over the first. (A kind
+        // this record does not know is kept here; the game leaves out the kinds it has no card for.)
+        std::vector<WeaponData> weapons;
+        for (size_t i = 0; i < d.weaponsData.size(); ++i) {
+            const WeaponData& w = d.weaponsData[i];
+            const int type = static_cast<int>(w.weaponType);
+            if (std::any_of(weapons.begin(), weapons.end(), [&](const WeaponData& kept) { return kept.weaponType == w.weaponType; })) {
+                repairs.push_back(fmt::format("member \"weaponsData[{}]\" repeats the weapon kind {} (left out)", i, type));
+                continue;
+            }
+            weapons.push_back(w);
+        }
+        d.weaponsData = std::move(weapons);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "game/meta/DrillersMergeInventory.h"
 
 #include "engine/core/Engine.h"
+#include "engine/save/PrefsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/G.h"
 #include "game/core/SaveLoadSystem.h"
@@ -105,6 +106,7 @@ void DrillersMergeInventory::OnStart() {
 void DrillersMergeInventory::TryMerge(MergeItemUi& item1, MergeItemUi& item2) {
     // A locked cell takes nothing, not even in exchange.
     if (const MergeCell* target = item2.GetCell(); target && target->IsLocked()) return;
+    engine::PrefsBatch batch(GetEngine().Prefs()); // the cells, the unlocked level, the tutorial: one commit
     if (item1.Lvl != item2.Lvl) {
         // Both cells are taken first: the first placement already changes item2's cell.
         MergeCell* cell1 = item1.GetCell();
@@ -199,6 +201,7 @@ int DrillersMergeInventory::GetPurchasedDrills() const {
 }
 
 void DrillersMergeInventory::AddPurchasedDrill() {
+    engine::PrefsBatch batch(GetEngine().Prefs());
     Data().purchasedDrill += 1;
     StoreRecord();
     CheckToDrillLevelUp();

@@ -1,6 +1,7 @@
 #include "game/meta/LuckyWheelController.h"
 
 #include "engine/core/Engine.h"
+#include "engine/save/PrefsStore.h"
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/core/SaveLoadSystem.h"
@@ -93,6 +94,8 @@ void LuckyWheelController::BuySpin(bool x10) {
     if (_prizesList.empty() || wheelSectors.size() < _prizesList.size()) return;
     if (!G::I || !G::I->resources) return;
     GameResourcesManager& resources = *G::I->resources;
+    // The charge and the copies it draws (stored as owed at once) are one commit.
+    engine::PrefsBatch batch(GetEngine().Prefs(), engine::Durability::Durable);
     if (x10) {
         if (!CostX10Available()) return;
         resources.SetCoins(resources.Coins() - SpinX10Cost());

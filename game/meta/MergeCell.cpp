@@ -1,6 +1,7 @@
 #include "game/meta/MergeCell.h"
 
 #include "engine/core/Engine.h"
+#include "engine/save/PrefsStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "game/core/G.h"
@@ -30,6 +31,7 @@ void MergeCell::OnDrop(engine::PointerEventData& data) {
 }
 
 void MergeCell::CheckDrop(MergeItemUi& newItem, bool clearItemInLastCell) {
+    engine::PrefsBatch batch(GetEngine().Prefs()); // the cells and the tutorial's step: one commit
     SetItem(newItem);
     if (clearItemInLastCell) {
         MergeCell* last = newItem.GetCell();

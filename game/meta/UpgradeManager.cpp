@@ -1,6 +1,7 @@
 #include "game/meta/UpgradeManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/save/PrefsStore.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
@@ -47,6 +48,8 @@ void UpgradeManager::Load(const std::vector<WagonData>& wagonsData) {
 void UpgradeManager::BuyUpgrade(MetaUpgrade& upgrade) {
     const BigValue price = upgrade.TotalCost();
     if (price > Balance()) return;
+    // The charge, the count and the item reach the save in one commit that survives a power loss.
+    engine::PrefsBatch batch(GetEngine().Prefs(), engine::Durability::Durable);
     switch (upgrade.upgradeType) {
     case MetaUpgrade::UpgradeType::AddDrill:
         if (G::I && G::I->drillMergeInventory) G::I->drillMergeInventory->CreateItemInAvailableCell();

@@ -1,6 +1,7 @@
 #include "game/meta/WeaponUpgradesMenu.h"
 
 #include "engine/core/Engine.h"
+#include "engine/save/PrefsStore.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
@@ -149,6 +150,7 @@ engine::Routine WeaponUpgradesMenu::GivePrizes(Sector* sector) {
         }
     }
     co_await engine::WaitSeconds(DEAL_DELAY);
+    engine::PrefsBatch batch(GetEngine().Prefs()); // the cards and the tutorial's step, one commit
     _handOutSector = nullptr;
     InitWheel();
     SaveWeaponUpgrades();

@@ -4,6 +4,7 @@
 #include "game/core/SaveRecordJson.h"
 #include "tests/TempDir.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fcntl.h>
@@ -105,6 +106,21 @@ TEST(IronboreBinary, BadContentStopsTheStartWithExitThreeAndNamesTheProblem) {
                            ": $.worlds[0].levelBlocksConfig.blockChances[0].blockType: unknown block type"),
               std::string::npos)
         << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "the save store was touched";
+}
+
+TEST(IronboreBinary, AFolderInPlaceOfAContentFileIsOneLineAndExitThree) {
+    TempDir dir;
+    const std::filesystem::path content = dir.Path() / "content";
+    std::filesystem::copy(std::string(IRONBORE_SOURCE_DIR) + "/content", content);
+    std::filesystem::remove(content / "shop.json");
+    std::filesystem::create_directory(content / "shop.json");
+    const RunResult run = RunBinary(dir, "--headless --frames 10 --content-dir " + content.string() +
+                                             " --data-dir " + dir.File("data"));
+    EXPECT_EQ(run.code, 3);
+    const std::string line = (content / "shop.json").string() + ": $: is a folder, not a file";
+    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "the save store was touched";
 }
 

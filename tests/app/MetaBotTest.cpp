@@ -3,6 +3,7 @@
 #include "app/MetaBot.h"
 #include "game/core/GameResourcesManager.h"
 #include "game/menu/MainMenu.h"
+#include "game/meta/UpgradeManager.h"
 #include "game/meta/WeaponCardData.h"
 #include "tests/TempDir.h"
 #include "tests/app/GameProcess.h"
@@ -78,10 +79,14 @@ TEST_P(MetaBotSpin, SpinsOnlyWithCoinsItCanSpareAndSeesTheWinOntoItsCard) {
     player.wagons.assign(5, game::WagonData(c.wagonTier));
     player.metaCoinsString = "150";
     game.Prefs().SetString(game::SaveLoadSystem::PLAYER_DATA_KEY, game::PlayerDataToJson(player));
-    game.Prefs().SetInt("level_upgrade_1", c.tiersBought);
     game.Prefs().SetInt("level_upgrade_2", 30); // a drill costs more than the balance
     game.StartGame();
     game.Frame();
+    // The price of the next tier, set on the live shop: a stored count follows the saved tier.
+    game::UpgradeManager& shop = *game::G::I->upgradeManager;
+    shop.Find(game::MetaUpgrade::UpgradeType::UpgradeWagon)->Level = c.tiersBought;
+    shop.RefreshButtonsAvailable();
+    shop.RefreshButtons();
 
     std::ostringstream out;
     app::MetaBot bot(game.engine, out, GameFixture::STEP);

@@ -104,6 +104,8 @@ struct Saved {
 struct DamageCase {
     std::string name;
     std::function<void(std::string&)> damage;
+    /// What a salvage without the backup keeps: the lines the damage left whole.
+    std::vector<std::pair<std::string, PrefsValue>> salvaged;
 };
 
 class DamagedRecord : public ::testing::TestWithParam<DamageCase> {};
@@ -130,29 +132,30 @@ TEST_P(DamagedRecord, WithoutABackupEveryEntryThatReadsIsSalvaged) {
     engine::OpenedSaveStore opened = app::OpenStorageSaveStore(saved.area, RECORD);
     EXPECT_TRUE(saved.area.items.contains(std::string(RECORD) + ".damaged-1"));
     EXPECT_FALSE(opened.warning.empty());
-    // Whatever was salvaged is a subset of what was saved, with the saved values.
-    for (const auto& [key, value] : opened.store->All())
-        EXPECT_TRUE((key == "level" && value == PrefsValue(2)) ||
-                    (key == "coins" && value == PrefsValue("40")))
-            << key;
+    // Exactly the entries the damage left whole, with their saved values.
+    EXPECT_EQ(opened.store->All(), GetParam().salvaged);
     EXPECT_NO_THROW(StoragePrefsStore(saved.area, RECORD));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedRecord,
-    ::testing::Values(DamageCase{"NotARecord", [](std::string& r) { r = "{\"player\": 1}"; }},
-                      DamageCase{"Empty", [](std::string& r) { r.clear(); }},
-                      DamageCase{"CutShort", [](std::string& r) { r.resize(r.size() / 2); }},
-                      DamageCase{"WithoutItsEnd", [](std::string& r) { r.resize(r.rfind("end ")); }},
+    ::testing::Values(DamageCase{"NotARecord", [](std::string& r) { r = "{\"player\": 1}"; }, {}},
+                      DamageCase{"Empty", [](std::string& r) { r.clear(); }, {}},
+                      DamageCase{"CutShort", [](std::string& r) { r.resize(r.find("\tlevel")); }, {{"coins", "40"}}},
+                      DamageCase{"WithoutItsEnd", [](std::string& r) { r.resize(r.rfind("end ")); },
+                                 {{"coins", "40"}, {"level", 2}}},
                       DamageCase{"AnEntryLost",
                                  [](std::string& r) {
                                      const size_t line = r.find("\ni\t");
                                      r.erase(line, r.find('\n', line + 1) - line);
-                                 }},
+                                 },
+                                 {{"coins", "40"}}},
                       DamageCase{"ANumberChanged",
-                                 [](std::string& r) { r.replace(r.find("\tlevel\t2"), 8, "\tlevel\tx"); }},
+                                 [](std::string& r) { r.replace(r.find("\tlevel\t2"), 8, "\tlevel\tx"); },
+                                 {{"coins", "40"}}},
                       DamageCase{"AnUnknownKind",
-                                 [](std::string& r) { r.replace(r.find("\ni\t"), 3, "\nq\t"); }}),
+                                 [](std::string& r) { r.replace(r.find("\ni\t"), 3, "\nq\t"); },
+                                 {{"coins", "40"}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(StoragePrefsStore, SalvageKeepsTheEntriesThatReadAndSkipsTheRest) {
@@ -205,6 +208,35 @@ TEST(StoragePrefsStore, AGameSessionOnItWritesTheGamesSaveIntoTheArea) {
     EXPECT_TRUE(stored.HasKey(game::SaveLoadSystem::PLAYER_DATA_KEY));
     // The session's end backs the record up, as the desktop's backs its file up.
     EXPECT_EQ(area.items.at(std::string(RECORD) + StoragePrefsStore::BACKUP_SUFFIX), area.items.at(RECORD));
+}
+
+} // namespace
+
+namespace {
+
+TEST(StoragePrefsStore, ARecordOlderThanItsBackupGivesWayToTheBackup) {
+    MemoryStorageArea area;
+    {
+        StoragePrefsStore store(area, RECORD);
+        store.SetInt("level", 1);
+        store.SetInt("level", 2);
+        store.SetString("coins", "40");
+        std::string error;
+        ASSERT_TRUE(store.Backup(error)) << error;
+        EXPECT_EQ(store.ReadBackup()->generation, 3);
+    }
+    // An older record in place of the newest one (written back by hand, or by another copy).
+    const std::string older = StoragePrefsStore::Encode({{"level", 1}}, 1);
+    area.items[RECORD] = older;
+    engine::OpenedSaveStore opened = app::OpenStorageSaveStore(area, RECORD);
+    EXPECT_NE(opened.warning.find("older than its backup"), std::string::npos) << opened.warning;
+    const std::vector<std::pair<std::string, PrefsValue>> newest{{"coins", "40"}, {"level", 2}};
+    EXPECT_EQ(opened.store->All(), newest);
+    EXPECT_EQ(area.items.at(std::string(RECORD) + ".damaged-1"), older);
+    // And the older record can no longer replace the backup.
+    std::string error;
+    EXPECT_TRUE(opened.store->Backup(error)) << error;
+    EXPECT_EQ(StoragePrefsStore(area, std::string(RECORD) + ".bak").All(), newest);
 }
 
 } // namespace

@@ -15,23 +15,27 @@ namespace {
 // The smallest content that loads: one world with one block, one level of one chunk.
 // A chunk left unset has a Zombie boss, so the world defines that kind.
 constexpr const char* VALID_WORLDS =
-    R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]},
+    R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10, "texture": "stone"}]},
                      "enemies": [{"type": "Zombie", "model": "Zombie"}],
                      "levels": [{"chunks": [{}]}]}]})";
-constexpr const char* STONE = R"({"blockType": "Stone", "hp": 10})";
+constexpr const char* STONE = R"({"blockType": "Stone", "hp": 10, "texture": "stone"})";
 constexpr const char* VALID_TERRAIN = "{}";
-constexpr const char* VALID_TRAIN = R"({"wagonParams": [{}]})";
-constexpr const char* VALID_ENEMIES = R"({"models": [{"name": "Zombie"}]})";
+constexpr const char* VALID_TRAIN = R"({"wagonParams": [{"hp": 100}]})";
+constexpr const char* VALID_ENEMIES = R"({"models": [{"name": "Zombie", "body": {}}]})";
 constexpr const char* ZOMBIE_ONLY = R"([{"type": "Zombie", "model": "Zombie"}])";
 
-std::string Worlds(const std::string& block, const std::string& chunk = "{}",
-                   const std::string& enemies = ZOMBIE_ONLY) {
+/// A block table of these blocks; each is given a texture unless it names one (the loader needs one).
+std::string Worlds(std::string block, const std::string& chunk = "{}", const std::string& enemies = ZOMBIE_ONLY) {
+    for (size_t at = block.find(R"({"blockType")"); at != std::string::npos; at = block.find(R"({"blockType")", at + 1))
+        if (block.substr(at, block.find('}', at) - at).find("texture") == std::string::npos)
+            block.insert(at + 1, R"("texture": "stone", )");
     return R"({"worlds": [{"levelBlocksConfig": {"blockChances": [)" + block + R"(]}, "enemies": )" +
            enemies + R"(, "levels": [{"chunks": [)" + chunk + "]}]}]}";
 }
 
 std::string Enemies(const std::string& model) {
-    return R"({"models": [{"name": "Zombie", )" + model + "}]}";
+    const std::string body = model.find("\"body\"") == std::string::npos ? R"("body": {}, )" : "";
+    return R"({"models": [{"name": "Zombie", )" + body + model + "}]}";
 }
 
 struct BrokenCase {
@@ -111,9 +115,12 @@ TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
     std::filesystem::copy_file(std::filesystem::path(DefaultContentDir()) / "weapons.json",
                                dir / "weapons.json");
     std::ofstream(dir / "enemies.json") << VALID_ENEMIES;
-    std::ofstream(dir / "tutorial.json") << R"({"stages": []})";
-    std::ofstream(dir / "drills.json") << R"({"drillersPresets": [{}, {}]})";
-    std::ofstream(dir / "shop.json") << R"({"upgrades": [{"title": "Wagon", "upgradeType": "AddWagon"}]})";
+    std::filesystem::copy_file(std::filesystem::path(DefaultContentDir()) / "tutorial.json",
+                               dir / "tutorial.json");
+    std::ofstream(dir / "drills.json") << R"({"drillersPresets": [{"iconSprite": "a"}, {"iconSprite": "b"}]})";
+    std::ofstream(dir / "shop.json") << R"({"upgrades": [{"title": "Wagon", "upgradeType": "AddWagon"},
+                                                      {"title": "Tier", "upgradeType": "UpgradeWagon"},
+                                                      {"title": "Drill", "upgradeType": "AddDrill"}]})";
     const ContentLoadResult result = LoadGameContent(dir.string());
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(result.Ok()) << result.error->ToString();
@@ -201,11 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "the block table is empty"},
         BrokenCase{
             "LevelWithoutChunks", "worlds.json",
-            R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]}, "levels": [{"chunks": []}]}]})",
+            R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10, "texture": "stone"}]}, "levels": [{"chunks": []}]}]})",
             "$.worlds[0].levels[0].chunks", "the level has no chunks"},
         BrokenCase{
             "WorldWithoutLevels", "worlds.json",
-            R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]}}]})",
+            R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10, "texture": "stone"}]}}]})",
             "$.worlds[0]", "the world has no levels"},
         BrokenCase{"TooFewColumns", "terrain.json", R"({"blocksPerRow": 2})", "$.blocksPerRow",
                    "must be at least 3, found 2"},
@@ -214,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"FourCrackStages", "terrain.json", R"({"destroyTextures": ["a", "b", "c", "d"]})",
                    "$.destroyTextures", "needs 5 crack overlays"},
         BrokenCase{"ZeroBlockSize", "terrain.json", R"({"blockSize": 0})", "$.blockSize",
-                   "must be greater than 0"},
+                   "must be at least 0.25, found 0"},
         // Numbers a designer would never mean, which would hang the start or a run.
         BrokenCase{"NumberBeyondDouble", "worlds.json", Worlds(R"({"blockType": "Stone", "hp": 1e400})"), "$",
                    "number overflow"},
@@ -228,11 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.worlds[0].levels[0].chunks[0].fillRows", "must be at most 200"},
         BrokenCase{"EndlessBlock", "worlds.json", Worlds(R"({"blockType": "Stone", "hp": 3e38})"),
                    "$.worlds[0].levelBlocksConfig.blockChances[0].hp", "must be at most"},
-        BrokenCase{"StandingTrain", "train.json", R"({"wagonParams": [{}], "playerMovementSpeed": 0})",
+        BrokenCase{"StandingTrain", "train.json", R"({"wagonParams": [{"hp": 100}], "playerMovementSpeed": 0})",
                    "$.playerMovementSpeed", "must be greater than 0"},
-        BrokenCase{"RunawayTrain", "train.json", R"({"wagonParams": [{}], "playerMovementSpeed": 3e38})",
+        BrokenCase{"RunawayTrain", "train.json", R"({"wagonParams": [{"hp": 100}], "playerMovementSpeed": 3e38})",
                    "$.playerMovementSpeed", "must be at most 20"},
-        BrokenCase{"NowhereToGo", "train.json", R"({"wagonParams": [{}], "moveVector": [0, 0, 0]})",
+        BrokenCase{"NowhereToGo", "train.json", R"({"wagonParams": [{"hp": 100}], "moveVector": [0, 0, 0]})",
                    "$.moveVector", "must point somewhere"},
         // Content that loads but cannot be what the designer meant.
         BrokenCase{"DuplicateKey", "terrain.json", R"({"blockSize": 1, "blockSize": 2})", "$.blockSize",
@@ -247,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BlockWithoutHitPoints", "worlds.json", Worlds(R"({"blockType": "Stone", "hp": 0})"),
                    "$.worlds[0].levelBlocksConfig.blockChances[0].hp", "must be greater than 0"},
         BrokenCase{"WallDrawnAsAnOre", "terrain.json",
-                   R"({"obsidianBlock": {"blockType": "Diamond", "hp": 5}})", "$.obsidianBlock.blockType",
+                   R"({"obsidianBlock": {"blockType": "Diamond", "hp": 5, "texture": "diamond"}})", "$.obsidianBlock.blockType",
                    "must be \"Obsidian\""},
         BrokenCase{"NoBlockCanBeDrawn", "worlds.json",
                    Worlds(R"({"blockType": "Stone", "hp": 10, "dropChance": 0})"),
@@ -259,14 +266,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.worlds[0].levelBlocksConfig.blockChances[1].blockType",
                    "block \"Stone\" is defined twice"},
         BrokenCase{"EnemyDefinedTwice", "worlds.json",
-                   R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]},
+                   R"({"worlds": [{"levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10, "texture": "stone"}]},
                        "enemies": [{"type": "Zombie"}, {"type": "Zombie"}], "levels": [{"chunks": [{}]}]}]})",
                    "$.worlds[0].enemies[1].type", "enemy \"Zombie\" is defined twice"},
         BrokenCase{
             "WorldDefinedTwice", "worlds.json",
-            R"({"worlds": [{"worldName": "Mines", "levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]},
+            R"({"worlds": [{"worldName": "Mines", "levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10, "texture": "stone"}]},
                                    "enemies": [{"type": "Zombie"}], "levels": [{"chunks": [{}]}]},
-                                  {"worldName": "Mines", "levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10}]},
+                                  {"worldName": "Mines", "levelBlocksConfig": {"blockChances": [{"blockType": "Stone", "hp": 10, "texture": "stone"}]},
                                    "enemies": [{"type": "Zombie"}], "levels": [{"chunks": [{}]}]}]})",
             "$.worlds[1].worldName", "world \"Mines\" is defined twice"},
         BrokenCase{"EnemyTheWorldLacks", "worlds.json",
@@ -282,13 +289,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"WagonWithoutHitPoints", "train.json", R"({"wagonParams": [{"hp": 0}]})",
                    "$.wagonParams[0].hp", "must be greater than 0"},
         BrokenCase{"TooFewWagonSlots", "train.json",
-                   R"({"wagonParams": [{}], "wagonPositions": [[0, 0, 0]]})", "$.wagonPositions",
+                   R"({"wagonParams": [{"hp": 100}], "wagonPositions": [[0, 0, 0]]})", "$.wagonPositions",
                    "needs a position for each of the 5 wagon slots, found 1"},
         BrokenCase{"MissingEnemies", "enemies.json", std::nullopt, "$", "cannot open the file"},
         BrokenCase{"NoEnemyModels", "enemies.json", R"({"models": []})", "$.models",
                    "there are no enemy models"},
         BrokenCase{"TwoModelsOfOneName", "enemies.json",
-                   R"({"models": [{"name": "Zombie"}, {"name": "Zombie"}]})", "$.models[1].name",
+                   R"({"models": [{"name": "Zombie", "body": {}}, {"name": "Zombie", "body": {}}]})", "$.models[1].name",
                    "a second model named \"Zombie\""},
         BrokenCase{"NamelessModel", "enemies.json", R"({"models": [{"speed": 2}]})", "$.models[0].name",
                    "a model needs a name"},

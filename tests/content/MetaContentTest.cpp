@@ -48,8 +48,10 @@ class BrokenMetaFile : public testing::TestWithParam<BrokenMeta> {
     std::filesystem::path _file;
 };
 
-constexpr const char* TWO_LEVELS = R"({"drillersPresets": [{}, {}]})";
-constexpr const char* ONE_UPGRADE = R"({"upgrades": [{"title": "Wagon", "upgradeType": "AddWagon"}]})";
+constexpr const char* TWO_LEVELS = R"({"drillersPresets": [{"iconSprite": "a"}, {"iconSprite": "b"}]})";
+constexpr const char* ONE_UPGRADE = R"({"upgrades": [{"title": "Wagon", "upgradeType": "AddWagon"},
+                                                  {"title": "Tier", "upgradeType": "UpgradeWagon"},
+                                                  {"title": "Drill", "upgradeType": "AddDrill"}]})";
 
 } // namespace
 
@@ -78,15 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BrokenMeta{"NoDrillLevels", false, R"({"drillersPresets": []})", "$.drillersPresets",
                    "there are no drill levels"},
-        BrokenMeta{"OnlyTheBareDrill", false, R"({"drillersPresets": [{}]})", "$.drillersPresets",
+        BrokenMeta{"OnlyTheBareDrill", false, R"({"drillersPresets": [{"iconSprite": "a"}]})", "$.drillersPresets",
                    "needs 2 to 64 levels"},
-        BrokenMeta{"HugeBit", false, R"({"drillersPresets": [{}, {"size": 5}]})", "$.drillersPresets[1].size",
+        BrokenMeta{"HugeBit", false, R"({"drillersPresets": [{"iconSprite": "a"}, {"iconSprite": "b", "size": 5}]})", "$.drillersPresets[1].size",
                    "must be at most 1.2"},
-        BrokenMeta{"NegativeRidges", false, R"({"drillersPresets": [{}, {"ridges": -1}]})",
+        BrokenMeta{"NegativeRidges", false, R"({"drillersPresets": [{"iconSprite": "a"}, {"iconSprite": "b", "ridges": -1}]})",
                    "$.drillersPresets[1].ridges", "must not be negative, found -1"},
-        BrokenMeta{"ColourAboveOne", false, R"({"drillersPresets": [{}, {"color": [0, 2, 0]}]})",
+        BrokenMeta{"ColourAboveOne", false, R"({"drillersPresets": [{"iconSprite": "a"}, {"iconSprite": "b", "color": [0, 2, 0]}]})",
                    "$.drillersPresets[1].color[1]", "must be from 0 to 1"},
-        BrokenMeta{"MisspeltDrillMember", false, R"({"drillersPresets": [{}, {"colour": [0, 0, 0]}]})",
+        BrokenMeta{"MisspeltDrillMember", false, R"({"drillersPresets": [{"iconSprite": "a"}, {"iconSprite": "b", "colour": [0, 0, 0]}]})",
                    "$.drillersPresets[1]", "unknown member \"colour\""},
         BrokenMeta{"NoUpgrades", true, R"({"upgrades": []})", "$.upgrades", "there are no upgrades"},
         BrokenMeta{"FreeUpgrade", true,

@@ -76,7 +76,7 @@ TEST(TutorialContent, EveryShippedStepSaysWhatToDoInOneShortLine) {
 
 TEST(TutorialContent, DefaultsFillWhatTheStepLeavesOut) {
     TempDir dir;
-    TempDir::Write(dir.Path() / "tutorial.json", Stage(R"({"stepName": "Wait"})"));
+    TempDir::Write(dir.Path() / "tutorial.json", Stage(R"({"stepName": "CollectCards"})"));
     const TutorialConfig config = ReadTutorial(dir.File("tutorial.json"));
     const TutorialStepConfig& step = config.sequences.at(0).steps.at(0);
     EXPECT_TRUE(step.enablePointer);
@@ -101,36 +101,36 @@ INSTANTIATE_TEST_SUITE_P(
     TutorialContent, BrokenTutorial,
     testing::Values(
         BrokenCase{"NoStages", "{}", "$", "stages"},
-        BrokenCase{"UnknownStage", Stage(R"({"stepName": "A"})", "Shop"), "$.stages[0].stage",
+        BrokenCase{"UnknownStage", Stage(R"({"stepName": "MergeDrill"})", "Shop"), "$.stages[0].stage",
                    "unknown stage \"Shop\""},
         BrokenCase{"StageTwice",
-                   R"({"stages": [{"stage": "DrillBoost", "steps": [{"stepName": "A"}]},
-                                  {"stage": "DrillBoost", "steps": [{"stepName": "B"}]}]})",
+                   R"({"stages": [{"stage": "DrillBoost", "steps": [{"stepName": "MergeDrill"}]},
+                                  {"stage": "DrillBoost", "steps": [{"stepName": "SetDrill"}]}]})",
                    "$.stages[1].stage", "defined twice"},
         BrokenCase{"StageWithoutSteps", Stage(""), "$.stages[0].steps", "no steps"},
         BrokenCase{"NothingCompletesTheStep", Stage(R"({"target": "BoostButton"})"), "$.stages[0].steps[0]",
                    "nothing can complete it"},
         BrokenCase{"ClickWithoutTarget", Stage(R"({"completeByClick": true})"),
                    "$.stages[0].steps[0].completeByClick", "needs a target"},
-        BrokenCase{"SwingWithOneEnd", Stage(R"({"stepName": "A", "cycleFrom": "X"})"),
+        BrokenCase{"SwingWithOneEnd", Stage(R"({"stepName": "MergeDrill", "cycleFrom": "X"})"),
                    "$.stages[0].steps[0].cycleTo", "both cycleFrom and cycleTo"},
         BrokenCase{"StillPointer",
-                   Stage(R"({"stepName": "A", "cycleFrom": "X", "cycleTo": "Y", "cycleSpeed": 0})"),
+                   Stage(R"({"stepName": "MergeDrill", "cycleFrom": "X", "cycleTo": "Y", "cycleSpeed": 0})"),
                    "$.stages[0].steps[0].cycleSpeed", ""},
-        BrokenCase{"NegativeCoins", Stage(R"({"stepName": "A", "requiredCoins": -5})"),
+        BrokenCase{"NegativeCoins", Stage(R"({"stepName": "MergeDrill", "requiredCoins": -5})"),
                    "$.stages[0].steps[0].requiredCoins", ""},
         BrokenCase{"LongDelay",
-                   R"({"stages": [{"stage": "DrillMenu", "steps": [{"stepName": "A"}], "delay": 90}]})",
+                   R"({"stages": [{"stage": "DrillMenu", "steps": [{"stepName": "MergeDrill"}], "delay": 90}]})",
                    "$.stages[0].delay", ""},
-        BrokenCase{"MisspeltMember", Stage(R"({"stepName": "A", "hideOverlays": true})"),
+        BrokenCase{"MisspeltMember", Stage(R"({"stepName": "MergeDrill", "hideOverlays": true})"),
                    "$.stages[0].steps[0]", "unknown member \"hideOverlays\""},
-        BrokenCase{"EmptyLine", Stage(R"({"stepName": "A", "text": ""})"), "$.stages[0].steps[0].text",
+        BrokenCase{"EmptyLine", Stage(R"({"stepName": "MergeDrill", "text": ""})"), "$.stages[0].steps[0].text",
                    "has 0 characters, expected 1 to 60"},
         BrokenCase{
             "LongLine",
             Stage(
-                R"({"stepName": "A", "text": "Drag the drill onto the wagon, then drag it back, then again!"})"),
+                R"({"stepName": "MergeDrill", "text": "Drag the drill onto the wagon, then drag it back, then again!"})"),
             "$.stages[0].steps[0].text", "has 61 characters, expected 1 to 60"},
-        BrokenCase{"HoleNameNotAString", Stage(R"({"stepName": "A", "target": "T", "alsoInHole": [3]})"),
+        BrokenCase{"HoleNameNotAString", Stage(R"({"stepName": "MergeDrill", "target": "T", "alsoInHole": [3]})"),
                    "$.stages[0].steps[0].alsoInHole[0]", "name of a control"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });

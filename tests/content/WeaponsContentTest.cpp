@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WeaponsContent, TooFewTiersAndAMissingKindAreErrors) {
     const auto file =
         std::filesystem::temp_directory_path() / ("ironbore_weapons_few_" + std::to_string(getpid()));
-    std::ofstream(file) << R"({"weapons": [{"type": "Crossbow", "tiers": [{}, {}]}]})";
+    std::ofstream(file) << R"({"weapons": [{"type": "Crossbow", "damagePerLvl": 1, "tiers": [{}, {}]}]})";
     try {
         ReadWeapons(file.string(), {});
         FAIL() << "accepted";
@@ -160,7 +160,7 @@ TEST(WeaponsContent, TooFewTiersAndAMissingKindAreErrors) {
         EXPECT_EQ(e.Error().path, "$.weapons[0].tiers");
         EXPECT_NE(e.Error().message.find("at least 3 tiers, found 2"), std::string::npos);
     }
-    std::ofstream(file) << R"({"weapons": [{"type": "Crossbow", "tiers": [{}, {}, {}],
+    std::ofstream(file) << R"({"weapons": [{"type": "Crossbow", "damagePerLvl": 1, "tiers": [{}, {}, {}],
         "tierUpgrades": [{"title": "A"}, {"title": "B"}, {"title": "C"}],
         "statsUpgrades": [{"stat": "Damage", "initialValue": 0.1}]}]})";
     try {

@@ -185,3 +185,22 @@ INSTANTIATE_TEST_SUITE_P(Misbehaviours, DestroyHooks,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == DeathBy::Destroy ? "_Destroy" : "_SceneLoad");
                          });
+
+// A child destroyed on its own and then with its parent in the same frame dies once: its
+// hooks run once each, the scene count drops by exactly the two, and the bystanders stay.
+TEST(Scene, AChildDestroyedTwiceWithItsParentDiesOnce) {
+    DyingScene s;
+    s.engine.Frame(STEP);
+    const size_t before = s.engine.GetScene().ObjectCount();
+    s.victimChild->Destroy();
+    s.victim->Destroy();
+    s.victimChild->Destroy(); // again, after its parent
+    s.engine.Frame(STEP);
+    EXPECT_EQ(s.tally.destroyed, 2);
+    EXPECT_EQ(s.tally.disabled, 2);
+    EXPECT_EQ(s.engine.GetScene().ObjectCount(), before - 2);
+    EXPECT_NE(s.engine.GetScene().Find("keeper"), nullptr);
+    EXPECT_NE(s.engine.GetScene().Find("bystander"), nullptr);
+    s.engine.Frame(STEP);
+    EXPECT_EQ(s.tally.destroyed, 2);
+}

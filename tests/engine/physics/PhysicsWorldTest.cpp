@@ -765,3 +765,14 @@ TEST_F(PhysicsTest, QueriesFollowCollidersMovedThroughTheirAncestorsAgainAndAgai
     mid.GetTransform().SetLocalPosition({0, 4, 0});
     EXPECT_EQ(Names(World().OverlapSphere({30, 4, 0}, 0.1f)), (std::vector<std::string>{"ball"}));
 }
+
+// A query of radius 0 is a point: it finds what contains the point and nothing beside it.
+TEST_F(PhysicsTest, AnOverlapOfRadiusZeroFindsWhatHoldsThePointAndNothingElse) {
+    Box("box", {0, 0, 0}, glm::vec3(2.0f));
+    Ball("ball", {5, 0, 0}, 1.0f);
+    Ball("far", {9, 0, 0}, 0.5f);
+    EXPECT_EQ(Names(World().OverlapSphere({0.5f, 0.5f, 0.5f}, 0.0f)), (std::vector<std::string>{"box"}));
+    EXPECT_EQ(Names(World().OverlapSphere({5.5f, 0, 0}, 0.0f)), (std::vector<std::string>{"ball"}));
+    EXPECT_TRUE(World().OverlapSphere({3, 0, 0}, 0.0f).empty());
+    EXPECT_EQ(Names(World().OverlapSphere({3, 0, 0}, 2.1f)), (std::vector<std::string>{"box", "ball"}));
+}

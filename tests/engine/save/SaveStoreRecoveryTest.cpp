@@ -4,6 +4,8 @@
 #include "engine/save/SqlitePrefsStore.h"
 #include "tests/TempDir.h"
 
+#include <algorithm>
+#include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -46,7 +48,9 @@ class DamagedStore : public ::testing::TestWithParam<DamageCase> {
             if (withBackup) {
                 ASSERT_TRUE(opened.store->Backup(error)) << error;
             }
+            backedUp = opened.store->All();
             opened.store->SetString("player_data", "{\"metaCoinsString\":\"20\"}");
+            saved = opened.store->All();
         }
         damaged = GetParam().damage(TempDir::Read(file));
         TempDir::Write(file, damaged);
@@ -55,6 +59,8 @@ class DamagedStore : public ::testing::TestWithParam<DamageCase> {
     TempDir dir;
     const std::string file = dir.File("prefs.db");
     std::string damaged;
+    PrefsEntries backedUp; ///< what the backup was taken of
+    PrefsEntries saved;    ///< what the store held last
 };
 
 } // namespace
@@ -65,8 +71,8 @@ TEST_P(DamagedStore, IsKeptAsideAndRestoredFromTheBackup) {
     EXPECT_NE(opened.warning.find("kept as \"" + file + ".damaged-1\""), std::string::npos) << opened.warning;
     EXPECT_NE(opened.warning.find("restored"), std::string::npos) << opened.warning;
     EXPECT_TRUE(TempDir::Read(file + ".damaged-1") == damaged) << "the damaged file was changed";
-    EXPECT_NE(opened.store->GetString("player_data").find("\"10\""), std::string::npos);
-    EXPECT_EQ(opened.store->GetInt("level_upgrade_39"), 39);
+    // Every row exactly as it was when the backup was taken.
+    EXPECT_EQ(opened.store->All(), backedUp);
     // The restored store is a working one.
     opened.store->SetInt("after", 1);
     EXPECT_FALSE(opened.store->HasUnsavedWrites());
@@ -76,11 +82,18 @@ TEST_P(DamagedStore, WithoutABackupIsSalvagedAndNeverOverwritesAnEarlierCopy) {
     PlayAndDamage(false);
     OpenedSaveStore first = OpenSaveStore(file);
     EXPECT_NE(first.warning.find(".damaged-1"), std::string::npos) << first.warning;
+    // What was salvaged is what was saved, row for row: never a value changed on the way.
+    const PrefsEntries salvaged = first.store->All();
+    for (const auto& row : salvaged)
+        EXPECT_NE(std::find(saved.begin(), saved.end(), row), saved.end()) << row.first;
     if (GetParam().salvagesSome) {
-        EXPECT_NE(first.warning.find("; salvaged"), std::string::npos) << first.warning;
-        EXPECT_FALSE(first.store->All().empty());
+        EXPECT_NE(first.warning.find(fmt::format("; salvaged {} records", salvaged.size())), std::string::npos)
+            << first.warning;
+        // The damage hit one page: the rows on the other pages come back.
+        EXPECT_GE(salvaged.size(), saved.size() / 2) << first.warning;
     } else {
         EXPECT_NE(first.warning.find("no record could be salvaged"), std::string::npos) << first.warning;
+        EXPECT_TRUE(salvaged.empty());
     }
     first.store.reset();
 
@@ -170,3 +183,169 @@ TEST(SaveStoreOpening, AStoreWhoseTableHasAnotherShapeIsKeptAsideAndSavesWorkAga
     opened.store->SetString("player_data", "{\"worldIndex\":1}");
     EXPECT_FALSE(opened.store->HasUnsavedWrites()) << opened.store->UnsavedReason();
 }
+
+namespace {
+
+/// A game that saved coins "10", folded its log into the file, then won ("20" and a level up),
+/// took its backup at the run's end and was killed: the files it leaves, the log beside the store.
+struct KilledAfterAWin {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    PrefsEntries won;
+    int64_t wonGeneration = 0;
+
+    KilledAfterAWin() {
+        TempDir running;
+        const std::string live = running.File("prefs.db");
+        OpenedSaveStore opened = OpenSaveStore(live);
+        FillLikeAGame(*opened.store, "10");
+        std::string error;
+        EXPECT_TRUE(opened.store->Checkpoint(error)) << error;
+        {
+            PrefsBatch runEnd(*opened.store, Durability::Durable);
+            opened.store->SetString("player_data", "{\"metaCoinsString\":\"20\",\"levelIndex\":1}");
+            opened.store->SetInt("level_upgrade_0", 100);
+        }
+        EXPECT_TRUE(opened.store->Backup(error)) << error;
+        won = opened.store->All();
+        wonGeneration = opened.store->Generation();
+        // What a kill leaves: the files as they are while the store is open.
+        for (const char* suffix : {"", "-wal", ".bak"})
+            std::filesystem::copy_file(live + suffix, file + suffix);
+    }
+};
+
+struct LostLogCase {
+    const char* name;
+    std::function<void(const std::string& log)> damage;
+};
+
+class LostLog : public ::testing::TestWithParam<LostLogCase> {};
+
+} // namespace
+
+TEST_P(LostLog, TheNewerBackupWinsWithOneWarning) {
+    KilledAfterAWin game;
+    ASSERT_GT(std::filesystem::file_size(game.file + "-wal"), 0u);
+    GetParam().damage(game.file + "-wal");
+    OpenedSaveStore opened = OpenSaveStore(game.file);
+    EXPECT_NE(opened.warning.find("older than its backup"), std::string::npos) << opened.warning;
+    EXPECT_NE(opened.warning.find("restored"), std::string::npos) << opened.warning;
+    EXPECT_EQ(opened.store->All(), game.won);
+    EXPECT_EQ(opened.store->Generation(), game.wonGeneration);
+    // The older file is kept, not deleted.
+    EXPECT_TRUE(std::filesystem::exists(game.file + ".damaged-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Log, LostLog,
+    ::testing::Values(LostLogCase{"Deleted", [](const std::string& log) { std::filesystem::remove(log); }},
+                      LostLogCase{"CutShort",
+                                  [](const std::string& log) {
+                                      std::filesystem::resize_file(log, std::filesystem::file_size(log) / 3);
+                                  }},
+                      LostLogCase{"WrittenOver",
+                                  [](const std::string& log) {
+                                      TempDir::Write(log, Damage(TempDir::Read(log), 0, 1u << 20));
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveStoreOpening, AnIntactLogOpensTheStoreAsItIsWithoutAWarning) {
+    KilledAfterAWin game;
+    OpenedSaveStore opened = OpenSaveStore(game.file);
+    EXPECT_TRUE(opened.warning.empty()) << opened.warning;
+    EXPECT_EQ(opened.store->All(), game.won);
+}
+
+TEST(SaveStoreOpening, ADroppedTableIsRestoredFromTheBackupAndTheBackupIsNotOverwritten) {
+    KilledAfterAWin game;
+    { SqlitePrefsStore(game.file).SetInt("a later save", 1); } // folds the log in
+    const PrefsEntries backup = SqlitePrefsStore::ReadFile(game.file + ".bak")->entries;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(game.file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    OpenedSaveStore opened = OpenSaveStore(game.file);
+    EXPECT_NE(opened.warning.find("its table is gone"), std::string::npos) << opened.warning;
+    EXPECT_EQ(opened.store->All(), game.won);
+    EXPECT_EQ(SqlitePrefsStore::ReadFile(game.file + ".bak")->entries, backup);
+}
+
+TEST(SaveStoreBackup, IsNeverReplacedByAnOlderOrEmptierStore) {
+    KilledAfterAWin game;
+    const std::string before = TempDir::Read(game.file + ".bak");
+    std::filesystem::remove(game.file + "-wal"); // the store goes back to before the win
+    {
+        SqlitePrefsStore older(game.file);
+        ASSERT_LT(older.Generation(), game.wonGeneration);
+        std::string error;
+        EXPECT_FALSE(older.Backup(error));
+        EXPECT_NE(error.find("is newer"), std::string::npos) << error;
+    }
+    std::filesystem::remove(game.file);
+    {
+        SqlitePrefsStore empty(game.file);
+        for (int i = 0; i < 100; ++i) // as new a generation as can be, but nothing in it
+            empty.DeleteKey("nothing");
+        std::string error;
+        EXPECT_FALSE(empty.Backup(error));
+        EXPECT_NE(error.find("the store is empty"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(TempDir::Read(game.file + ".bak") == before);
+}
+
+TEST(SaveStoreBackup, CarriesTheGenerationOfTheStore) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    SqlitePrefsStore store(file);
+    store.SetInt("a", 1);
+    store.SetMany({{"b", 2}, {"c", 3}});
+    EXPECT_EQ(store.Generation(), 2);
+    std::string error;
+    ASSERT_TRUE(store.Backup(error)) << error;
+    EXPECT_EQ(store.ReadBackup()->generation, 2);
+    EXPECT_EQ(store.ReadBackup()->entries, store.All());
+}
+
+namespace {
+struct UnreadableRowCase {
+    const char* name;
+    const char* insert; // the row another tool wrote
+    const char* key;
+    const char* keptText;
+};
+class UnreadableRow : public ::testing::TestWithParam<UnreadableRowCase> {};
+} // namespace
+
+// A value that is not of its row's kind never reads as a 0 the game would take for a setting
+// (a NULL volume would mute the game): it reads as absent, so the game's default applies, and
+// its text is kept aside.
+TEST_P(UnreadableRow, ReadsAsAbsentAndIsKeptAside) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    { SqlitePrefsStore(file).SetString("player_data", "{}"); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, GetParam().insert, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    OpenedSaveStore opened = OpenSaveStore(file);
+    EXPECT_FALSE(opened.store->HasKey(GetParam().key));
+    EXPECT_EQ(opened.store->GetFloat(GetParam().key, 1.0f), 1.0f);
+    ASSERT_EQ(opened.keptAside.size(), 1u);
+    EXPECT_EQ(opened.store->GetString(std::string(GetParam().key) + ".unknown"), GetParam().keptText);
+    EXPECT_EQ(opened.store->GetString("player_data"), "{}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UnreadableRow,
+    ::testing::Values(
+        UnreadableRowCase{"NullVolume", "INSERT INTO prefs VALUES ('Music', 2, NULL)", "Music", ""},
+        UnreadableRowCase{"CountBeyondAFloat", "INSERT INTO prefs VALUES ('level_upgrade_1', 2, 1e308)",
+                          "level_upgrade_1", "1.0e+308"},
+        UnreadableRowCase{"TextInAnIntRow", "INSERT INTO prefs VALUES ('level_upgrade_0', 1, 'three')",
+                          "level_upgrade_0", "three"},
+        UnreadableRowCase{"IntBeyondAnInt", "INSERT INTO prefs VALUES ('level_upgrade_2', 1, 5000000000)",
+                          "level_upgrade_2", "5000000000"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"RefuseALockedCell", {1}, {}, "c0", "c15", {1}, {}, 0},
                       DropCase{"TrashDestroysTheDrill", {2, 1}, {}, "c0", "trash", {0, 1}, {}, 0},
                       DropCase{"RefuseAMergeBeyondTheTopLevel", {12, 12}, {}, "c0", "c1", {12, 12}, {}, 0},
+                      DropCase{"MergeIntoTheTopLevel", {11, 11}, {}, "c0", "c1", {0, 12}, {}, 12},
                       DropCase{"FitAnEmptyWagonCell", {3}, {0}, "c0", "w0", {0}, {3}, 0},
                       DropCase{"MergeOntoAWagonDrillUpgradesItInPlace", {4}, {4}, "c0", "w0", {0}, {5}, 5},
                       DropCase{"MergeAWagonDrillAwayLeavesTheWagonBare", {1}, {1}, "w0", "c0", {2}, {0}, 2},

@@ -173,6 +173,8 @@ TEST_F(ShopScreen, AFullInventoryDisablesTheDrillButtonUntilAMergeFreesACell) {
 
 TEST_F(ShopScreen, AnyPurchaseIsAvailableWhenOnlyAMaxedOutUpgradeIsCovered) {
     Start(WithDrills({}, {}, 5));
+    // The first wagon's price: the count the load gives five saved wagons would price it higher.
+    Upgrade(Type::AddWagon).Level = 0;
     const BigValue wagonPrice = Upgrade(Type::AddWagon).TotalCost();
     ASSERT_LT(wagonPrice, Upgrade(Type::UpgradeWagon).TotalCost());
     // Covers the wagon only: make the other prices higher than the balance.

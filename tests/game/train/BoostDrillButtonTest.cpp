@@ -8,6 +8,8 @@ using namespace game;
 
 namespace {
 
+constexpr float CHARGE_ALMOST = 30.0f; // of the 33 a charge costs
+
 int ShownSegments(const TrainTestScene& scene) {
     int shown = 0;
     for (const engine::GameObject* segment : scene.segments)
@@ -86,4 +88,23 @@ TEST(BoostDrillButton, TheSpaceKeyBoostsWithoutSpendingACharge) {
     scene.Frames(1);
     EXPECT_TRUE(scene.movement->hasBoost);
     EXPECT_EQ(scene.boost->Charges(), 3);
+}
+
+TEST(BoostDrillButton, WithNoChargeLeftAPressNeitherBoostsNorChargesBelowEmpty) {
+    TrainTestScene scene;
+    scene.LoadTrain({WagonData(0)});
+    scene.Frames(1);
+    scene.wagons->StartMovement();
+    scene.boost->ChangeProgress(-99.0f);
+    scene.boost->ChangeProgress(CHARGE_ALMOST); // short of one charge
+    ASSERT_EQ(scene.boost->Charges(), 0);
+    int uses = 0;
+    scene.boost->onBoostUse.AddListener([&] { ++uses; });
+    scene.boost->button->Click();
+    EXPECT_EQ(uses, 0);
+    EXPECT_FALSE(scene.movement->hasBoost);
+    EXPECT_FALSE(scene.WagonAt(0).hasBoost);
+    EXPECT_TRUE(scene.boost->Available());
+    EXPECT_FLOAT_EQ(scene.boost->Progress(), CHARGE_ALMOST);
+    EXPECT_EQ(ShownSegments(scene), 0);
 }
