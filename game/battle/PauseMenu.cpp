@@ -39,7 +39,9 @@ void PauseMenu::Show() {
 }
 
 void PauseMenu::Hide() {
-    if (!CardsShown()) GetEngine().GetTime().SetTimeScale(1.0f);
+    const BattleManager* battle = G::I ? G::I->battleManager : nullptr;
+    const bool ended = battle && battle->HasEnded(); // the end menu holds the game still
+    if (!CardsShown() && !ended) GetEngine().GetTime().SetTimeScale(1.0f);
     if (menu) menu->SetActive(false);
 }
 

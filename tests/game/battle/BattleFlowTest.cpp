@@ -16,6 +16,7 @@
 #include "game/terrain/ChunkGenerator.h"
 #include "game/train/PlayerWagons.h"
 #include "game/train/Wagon.h"
+#include "game/progression/LevelExpManager.h"
 #include "game/progression/UpgradesWindow.h"
 #include "tests/game/GameFixture.h"
 
@@ -258,6 +259,51 @@ TEST_F(BattleFlowTest, LeavingThePauseOverTheCardsKeepsTheRunStillUntilACardIsTa
     EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f) << "the run must not go on behind the cards";
     ASSERT_TRUE(game.TakeFirstCard());
     EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f);
+}
+
+// Once a run has ended the end menu holds the game still until continue reloads the scene:
+// a level-up the last kills bring opens no cards, and nothing starts the battle again behind
+// the menu (a run that went on there never ended).
+TEST_F(BattleFlowTest, ALevelUpAtTheEndOpensNoCardsAndTheGameStaysStill) {
+    StartFirstRun();
+    Seconds(1.5f);
+    ASSERT_TRUE(game.TakeFirstCard());
+    Battle().AddCoins(BigValue(7), glm::vec3(0.0f));
+    Battle().Win();
+    auto* window = game.engine.GetScene().FindObjectOfType<UpgradesWindow>(true);
+    LevelExpManager& experience = *LevelExpManager::Instance;
+    const auto levelUp = [&experience] { experience.AddExp(experience.CurrentLevel().NextLevelExp); };
+    levelUp(); // during the end's delay
+    EXPECT_FALSE(window->IsShown());
+    while (!EndShown())
+        game.Frame();
+    levelUp(); // in the frame the end menu opens
+    game.Frame();
+    EXPECT_FALSE(window->IsShown());
+    game.Press(engine::Key::T); // the debug speed-up neither
+    game.Frame();
+    PauseMenu& pause = *game.engine.GetScene().FindObjectOfType<PauseMenu>();
+    pause.Show();
+    pause.continueBtn->Click(); // nor leaving a pause
+    Seconds(2.0f);
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
+    EXPECT_TRUE(EndShown());
+    EXPECT_EQ(Balance(), BigValue(7));
+}
+
+TEST_F(BattleFlowTest, ACardTakenUnderTheEndMenuDoesNotSetTheRunGoing) {
+    StartFirstRun();
+    Seconds(1.5f); // the first offer is up
+    auto* window = game.engine.GetScene().FindObjectOfType<UpgradesWindow>();
+    ASSERT_TRUE(window && window->IsShown());
+    Battle().Lose(true); // the end menu opens on the next frame, over the cards
+    game.Frame();
+    ASSERT_TRUE(EndShown());
+    ASSERT_TRUE(game.TakeFirstCard());
+    const float distance = Train().GetTransform().Position().z;
+    Seconds(2.0f);
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
+    EXPECT_EQ(Train().GetTransform().Position().z, distance) << "the train must not move behind the menu";
 }
 
 TEST_F(BattleFlowTest, ContinueReloadsTheGameWithTimeRunningAndTheMenusOpen) {
