@@ -40,8 +40,8 @@ void PauseMenu::Show() {
 
 void PauseMenu::Hide() {
     const BattleManager* battle = G::I ? G::I->battleManager : nullptr;
-    const bool ended = battle && battle->HasEnded(); // the end menu holds the game still
-    if (!CardsShown() && !ended) GetEngine().GetTime().SetTimeScale(1.0f);
+    const bool held = battle && battle->EndMenuShown(); // the end menu holds the game still
+    if (!CardsShown() && !held) GetEngine().GetTime().SetTimeScale(1.0f);
     if (menu) menu->SetActive(false);
 }
 

@@ -30,11 +30,18 @@ std::shared_ptr<Upgrade> FirstTierCard(const WeaponConfig& config) {
     return card;
 }
 
-/// Once the run has ended the end menu holds the game still until the scene reloads: no
-/// offer opens over it, and taking a card already on screen does not set the run going again.
+/// Once the run has ended no offer opens: the end menu is on its way.
 bool RunHasEnded() {
     const BattleManager* battle = G::I ? G::I->battleManager : nullptr;
     return battle && battle->HasEnded();
+}
+
+/// The end menu holds the game still until the scene reloads: a card taken under it does not
+/// set the run going again. A card shown when the run ended (in the frame of its last hit)
+/// does let the game's time run on, or the end's delay would never pass.
+bool EndMenuHoldsTheGame() {
+    const BattleManager* battle = G::I ? G::I->battleManager : nullptr;
+    return battle && battle->EndMenuShown();
 }
 
 } // namespace
@@ -175,7 +182,7 @@ void LevelUpgradeManager::SelectUpgrade(const std::shared_ptr<Upgrade>& newUpgra
         }
     }
     SoundManager::PlaySound(SoundType::ChooseUpgrade, nullptr, false);
-    if (!RunHasEnded()) GetEngine().GetTime().SetTimeScale(1.0f);
+    if (!EndMenuHoldsTheGame()) GetEngine().GetTime().SetTimeScale(1.0f);
     if (upgradesWindow) upgradesWindow->Hide();
 }
 

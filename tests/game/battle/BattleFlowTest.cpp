@@ -306,6 +306,19 @@ TEST_F(BattleFlowTest, ACardTakenUnderTheEndMenuDoesNotSetTheRunGoing) {
     EXPECT_EQ(Train().GetTransform().Position().z, distance) << "the train must not move behind the menu";
 }
 
+TEST_F(BattleFlowTest, ACardShownAsTheTrainFallsLetsTheEndsDelayPassAndTheMenuHoldTheGame) {
+    StartFirstRun();
+    Seconds(1.5f); // the first offer is up and holds the run
+    auto* window = game.engine.GetScene().FindObjectOfType<UpgradesWindow>();
+    ASSERT_TRUE(window && window->IsShown());
+    DestroyTrain(); // the loss of the same frame: its end waits 1.2 s of game time
+    ASSERT_TRUE(Battle().HasEnded());
+    ASSERT_TRUE(game.TakeFirstCard());
+    Seconds(1.3f);
+    EXPECT_TRUE(EndShown()) << "the end must not wait for ever behind a taken card";
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
+}
+
 TEST_F(BattleFlowTest, ContinueReloadsTheGameWithTimeRunningAndTheMenusOpen) {
     StartFirstRun();
     Battle().Win();
