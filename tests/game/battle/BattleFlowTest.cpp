@@ -17,6 +17,7 @@
 #include "game/train/PlayerWagons.h"
 #include "game/train/Wagon.h"
 #include "game/progression/LevelExpManager.h"
+#include "game/progression/LevelUpgradeManager.h"
 #include "game/progression/UpgradesWindow.h"
 #include "tests/game/GameFixture.h"
 
@@ -202,6 +203,21 @@ TEST_F(BattleFlowTest, AChestPaysOnceAndDisappears) {
     EXPECT_EQ(Battle().Coins(), before + BigValue(ShippedContent().terrain.chestCoinsReward));
     EXPECT_EQ(game.engine.GetScene().FindObjectsOfType<FloatingMessage>().size(), 1u);
     EXPECT_FALSE(chest);
+}
+
+TEST_F(BattleFlowTest, AChestInARunPaysItsGemsIntoTheGemCounter) {
+    StartFirstRun();
+    Seconds(1.5f);
+    ASSERT_TRUE(game.TakeFirstCard());
+    const int gems = ShippedContent().terrain.chestGemsReward;
+    ASSERT_GT(gems, 0);
+    auto* generator = game.engine.GetScene().FindObjectOfType<ChunkGenerator>();
+    const glm::vec3 at = Train().GetTransform().Position() + glm::vec3(0.0f, -0.5f, 0.0f);
+    game.engine.GetScene().Instantiate(generator->chestPrefab, at);
+    const BigValue before = LevelUpgradeManager::Instance->UpgradeGems();
+    Seconds(0.1f);
+    EXPECT_EQ(LevelUpgradeManager::Instance->UpgradeGems(), before + BigValue(gems));
+    EXPECT_EQ(LevelUpgradeManager::Instance->gemsCountText->GetText(), (before + BigValue(gems)).GetFormattedString());
 }
 
 TEST_F(BattleFlowTest, NothingIsShownForCoinsOfZero) {
