@@ -443,10 +443,10 @@ bool DemoPlayer::AfterFrame() {
             Play(); // presses start
         return true;
     }
-    // The end menu shows and the game freezes when the end is over. A level-up the last
-    // kills brought may open the card window in that last moment and freeze the game first:
-    // its card is taken, and the end goes on.
-    if (battle.HasEnded() && _engine.GetTime().TimeScale() == 0.0f && !ChooseCard()) {
+    // The end menu shows and the game freezes when the end is over. A level-up of the frame
+    // the run ended in may have opened the card window and frozen the game first: its card is
+    // taken, and the end goes on.
+    if (battle.EndMenuShown() && !ChooseCard()) {
         _outcome = battle.HasWon() ? Outcome::Won : Outcome::Lost;
         _coinsPaid = Balance() - _balanceBefore;
         _endTime = _engine.GetTime().TimeSinceStartPrecise();

@@ -107,8 +107,8 @@ int MetaBot::Spend() {
         ShowTab(MenuType::WeaponUpgrades); // a look at the wheel's deal, which the choices weigh
         _engine.Frame(_step);
     }
-    int total = 0;
-    for (int spins = 0; spins < SPINS_PER_SPENDING;) {
+    int total = _casual ? SpendInTurn() : 0;
+    for (int spins = 0; !_casual && spins < SPINS_PER_SPENDING;) {
         ShowTab(MenuType::DrillUpgrades); // the player opens the drill screen
         for (;;) {
             int round = MergeEqualDrills();
@@ -117,7 +117,7 @@ int MetaBot::Spend() {
             if (round == 0) break;
             total += round;
         }
-        const int spun = _casual ? Spin(false) : SpinWhileWorthIt();
+        const int spun = SpinWhileWorthIt();
         if (spun == 0) break;
         total += spun;
         spins += spun;
@@ -125,6 +125,48 @@ int MetaBot::Spend() {
     ShowTab(MenuType::Battle);
     _balanceAfterSpending = game::G::I->resources ? game::G::I->resources->Coins() : game::BigValue();
     _out << "meta: after spending: " << StateText() << '\n';
+    return total;
+}
+
+int MetaBot::SpendInTurn() {
+    using Type = game::MetaUpgrade::UpgradeType;
+    constexpr int TURNS = 4; // a wagon, a tier, a drill, a spin
+    int total = 0;
+    for (int skipped = 0; skipped < TURNS;) {
+        ShowTab(MenuType::DrillUpgrades);
+        while (MergeEqualDrills() + FitBestDrills() > 0)
+            ++total;
+        const int turn = _turn % TURNS;
+        if (turn == TURNS - 1) {
+            game::G* g = game::G::I;
+            const game::WeaponUpgradesMenu* menu = g ? g->weaponsMenu : nullptr;
+            if (!menu || !menu->wheelController || !menu->wheelController->CostAvailable()) break;
+            if (Spin(false) == 0) break;
+            ++total;
+            ++_turn;
+            skipped = 0;
+            continue;
+        }
+        const Type type = turn == 0 ? Type::AddWagon : turn == 1 ? Type::UpgradeWagon : Type::AddDrill;
+        game::UpgradeManager& shop = *game::G::I->upgradeManager;
+        game::meta::UpgradeButton* button = nullptr;
+        for (game::meta::UpgradeButton* b : shop.upgradeButtons)
+            if (b && b->upgrade && b->upgrade->upgradeType == type) button = b;
+        if (!button || !shop.IsUsable(*button->upgrade)) { // sold out: its turn passes
+            ++_turn;
+            ++skipped;
+            continue;
+        }
+        engine::Button* click = button->GetButton();
+        if (!click || !click->IsInteractable()) break; // waits for the coins
+        const std::string price = button->upgrade->TotalCost().GetFormattedString();
+        click->Click();
+        _bought.push_back(turn == 0 ? "wagon" : turn == 1 ? "tier" : "drill");
+        _out << fmt::format("meta: bought {} for {} (balance {})\n", button->upgrade->title, price, Balance());
+        ++total;
+        ++_turn;
+        skipped = 0;
+    }
     return total;
 }
 
@@ -317,6 +359,9 @@ int MetaBot::SpinWhileWorthIt() {
         Pay(x10);
         return 1;
     }
+    // Once the train is sold out every coin is spare, and the careful player waits for the
+    // ten-times spin (ten prizes for nine); while saving, the spare share buys single spins.
+    if (!SavingForTheTrain(*g->upgradeManager)) return 0;
     if (wheel.CostAvailable() && Spare(single) && Spin(false) > 0) {
         Pay(single);
         return 1;
@@ -369,8 +414,11 @@ double WeaponFactor() {
     const std::vector<const game::WeaponCardData*> cards = ReachedWeapons();
     if (cards.empty()) return 1.0;
     double sum = 0.0;
+    // Copies toward the next level count as their share of it: each spin's prize shows.
     for (const game::WeaponCardData* card : cards)
-        sum += LevelRatio(*card->Config, card->Level);
+        sum += LevelRatio(*card->Config, card->Level) +
+               (LevelRatio(*card->Config, card->Level + 1) - LevelRatio(*card->Config, card->Level)) *
+                   static_cast<double>(card->Count) / COPIES_PER_LEVEL;
     return sum / static_cast<double>(cards.size());
 }
 

@@ -16,11 +16,13 @@
 //   The three steps repeat until a whole round does nothing.
 //   4. spin, on the weapons screen, while a spin adds more strength per coin than a drill and
 //      fits the spare coins: the ten-times spin when it fits (ten prizes for nine), else a
-//      single one. It waits for the wheel to come to rest, the copies to reach their cards and
+//      single one while saving for the train; once the train is sold out it waits for the
+//      ten-times spin. It waits for the wheel to come to rest, the copies to reach their cards and
 //      the next deal, clicking away the level-up window; then the drill screen again, from 1.
 //
-// Casual: steps 1 and 2, then in a fixed order a new wagon, a wagon tier, a new drill and a
-// single spin, each once per pass whenever the coins cover it, until nothing is bought.
+// Casual: steps 1 and 2, then purchases in a fixed turn: a new wagon, a wagon tier, a new
+// drill, a single spin, a new wagon again, and so on, each bought as soon as the coins cover
+// it and waited for until then (one sold out passes its turn).
 //
 // Strength (TrainStrength) is what the careful player weighs: the product of the train's hit
 // points over a new train's, its weapons' level damage over their first level's (the mean over
@@ -76,6 +78,9 @@ class MetaBot {
     int MergeEqualDrills();
     int FitBestDrills();
     int BuyAffordable();
+    /// The casual player's spending: the next of a wagon, a tier, a drill and a spin in turn,
+    /// waiting for the coins of each (one sold out passes its turn).
+    int SpendInTurn();
     /// The careful player's spins (see above); the number of spins bought.
     int SpinWhileWorthIt();
     /// One spin of the wheel, seen through to the next deal; 0 or 1.
@@ -94,6 +99,7 @@ class MetaBot {
     float _step;
     bool _casual;
     std::vector<std::string> _bought;
+    int _turn = 0; // the casual player's next purchase
     game::BigValue _spare;                // coins the careful player may spend on drills and spins
     game::BigValue _balanceAfterSpending; // to tell what the next run paid
 };

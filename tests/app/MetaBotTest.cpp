@@ -105,7 +105,8 @@ TEST_P(MetaBotSpin, SpinsOnlyWithCoinsItCanSpareAndSeesTheWinOntoItsCard) {
 
 // A spin costs 150 in the first world, a ten-times spin 1350.
 INSTANTIATE_TEST_SUITE_P(Wheel, MetaBotSpin,
-                         testing::Values(SpinCase{"WhenNothingIsLeftToSaveFor", 4, 0, "150", "0", 1, 0},
+                         testing::Values(// Nothing left to save for: it waits for the ten-times spin.
+                                         SpinCase{"WaitsForTenTimesWhenNothingIsLeftToSaveFor", 4, 0, "150", "150", 0, 0},
                                          SpinCase{"TenTimesWhenItCanPayForIt", 4, 0, "1400", "50", 0, 1},
                                          // While the next tier is on sale, 40 % of what the runs
                                          // paid is spare: four spins of 1500 coins.
