@@ -70,6 +70,8 @@ struct CommandLine {
     bool force = false;
     bool saveReplays = false;
     std::optional<std::string> report; // the archive to write; empty for the default name
+    std::string profile;
+    std::string record;
 };
 
 const char* FOOTER = R"(
@@ -253,7 +255,10 @@ int RunHeadlessGame(const CommandLine& line) {
             options.meta = line.meta;
             options.career = line.career;
             options.runs = static_cast<int>(line.runs.value_or(1));
+            options.casual = line.profile == "casual";
+            if (options.casual) options.policy = CardPolicy::Random;
             if (!line.policy.empty()) options.policy = *ParseCardPolicy(line.policy);
+            options.recordPath = line.record;
             // The demo plays its run to the end unless told how long to run.
             const bool wholeRun = line.demo && !line.frames && !line.seconds;
             options.frames = wholeRun ? -1 : FramesToRun(line, static_cast<double>(options.step));
@@ -426,6 +431,16 @@ int Main(int argc, char** argv, const WindowHosts& hosts) {
             ->type_name("N")
             ->check(WholeNumber("a whole number of runs, 1 to 1000", 1));
 
+    auto* profile =
+        cli.add_option("--profile", line.profile,
+                       "With --demo --career: careful (the default: cards by what they do to a crowd, "
+                       "savings for wagons and tiers, the wheel when it adds more than a drill) or casual "
+                       "(random cards, spends in a fixed order)")
+            ->type_name("PROFILE");
+    auto* record = cli.add_option("--record", line.record,
+                                  "With --demo --career: append one JSON line per run to FILE (what the "
+                                  "balance simulator reads)")
+                       ->type_name("FILE");
     auto* click = cli.add_option("--click", line.click,
                                  "With --screenshot: tap the button of that object name once it takes taps "
                                  "(for example DrillsTab)")
@@ -514,6 +529,11 @@ int Main(int argc, char** argv, const WindowHosts& hosts) {
     if (line.runs && *line.runs > MAX_RUNS)
         return Usage(fmt::format("--runs: expected a whole number of runs, 1 to {}, not \"{}\"", MAX_RUNS,
                                  *line.runs));
+    if ((profile->count() > 0 || record->count() > 0) && !line.career)
+        return Usage(std::string(profile->count() > 0 ? "--profile" : "--record") + " goes with --demo --career");
+    if (profile->count() > 0 && line.profile != "careful" && line.profile != "casual")
+        return Usage("--profile: unknown profile \"" + line.profile + "\" (careful or casual)");
+    if (record->count() > 0 && line.record.empty()) return Usage("--record needs a file name");
     if (!line.policy.empty() && !ParseCardPolicy(line.policy))
         return Usage("--policy: unknown policy \"" + line.policy + "\" (first, random or greedy)");
     if (!line.replay.empty() || watch->count() > 0 || force->count() > 0) {
@@ -541,7 +561,8 @@ int Main(int argc, char** argv, const WindowHosts& hosts) {
     if (line.prefs) {
         const std::string given =
             Given({frames, seconds, step, seed, contentDir, fullscreen, screenshot, size, showFps, policy,
-                   show, meta, career, runs, click, cli.get_option("--headless"), cli.get_option("--demo")});
+                   show, meta, career, runs, click, profile, record, cli.get_option("--headless"),
+                   cli.get_option("--demo")});
         if (!given.empty()) return Usage("prefs takes no run options; leave out " + given);
         return RunPrefs(line);
     }

@@ -18,6 +18,11 @@
 #include "game/enemies/EnemiesSpawner.h"
 #include "game/core/G.h"
 #include "game/core/GameResourcesManager.h"
+#include "game/core/SaveLoadSystem.h"
+#include "game/meta/DrillersMergeInventory.h"
+#include "game/meta/MergeCell.h"
+#include "game/meta/MergeItemUi.h"
+#include "game/meta/WeaponCardData.h"
 #include "game/scenes/GameScene.h"
 #include "game/train/BoostDrillButton.h"
 #include "game/train/PlayerMovement.h"
@@ -37,6 +42,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <optional>
+#include <fstream>
 #include <sstream>
 
 namespace app {
@@ -62,12 +68,11 @@ std::string PlayedLevelText() {
 
 namespace {
 
-/// Damage per second of one weapon of the kind at that tier, at its saved level and factors 1.
+/// Damage per second to the expected crowd of one weapon of the kind at that tier, at its
+/// saved level and factors 1.
 double TierDps(const content::WeaponConfig& kind, const game::WeaponConfig* config, int tier) {
-    if (tier < 0 || tier >= static_cast<int>(kind.tiers.size())) return 0.0;
-    const content::WeaponTierConfig& t = kind.tiers[static_cast<size_t>(tier)];
     const int level = config ? config->GetCurrentLevel() : 0;
-    return static_cast<double>(kind.GetLevelDamage(level)) * t.fireRate * std::max(t.projectileCount, 1);
+    return TierDamageToCrowd(kind, tier, level, EXPECTED_CROWD);
 }
 
 int AvailableWagons() {
@@ -78,24 +83,6 @@ int AvailableWagons() {
 }
 
 } // namespace
-
-std::optional<CardPolicy> ParseCardPolicy(std::string_view name) {
-    for (CardPolicy policy : {CardPolicy::First, CardPolicy::Random, CardPolicy::Greedy})
-        if (name == CardPolicyName(policy)) return policy;
-    return std::nullopt;
-}
-
-const char* CardPolicyName(CardPolicy policy) {
-    switch (policy) {
-    case CardPolicy::First:
-        return "first";
-    case CardPolicy::Random:
-        return "random";
-    case CardPolicy::Greedy:
-        return "greedy";
-    }
-    return "?";
-}
 
 double CardGain(const game::WeaponUpgrade& card, const content::WeaponsConfig& weapons) {
     const content::WeaponConfig* kind = weapons.Find(card.weaponType);
@@ -244,8 +231,10 @@ int PlayRun(GameSession& session, const HeadlessOptions& options, std::ostream& 
     engine::Engine& engine = session.GetEngine();
     const double start = engine.GetTime().TimeSinceStartPrecise();
     int64_t reported = 0;
-    // The card window lives as long as its scene: found once, not searched for every frame.
+    // The card window lives as long as its scene: found once per scene, not every frame (a
+    // search of the whole scene costs more than the rest of a frame).
     engine::WeakRef<game::UpgradesWindow> window;
+    const game::G* windowScene = nullptr;
     for (int64_t frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
         session.Frame(options.step);
         if (bot && !restoredShown) {
@@ -256,10 +245,14 @@ int PlayRun(GameSession& session, const HeadlessOptions& options, std::ostream& 
         }
         const bool wasStarted = player.RunStarted();
         // The card window and the end menu sit above the tutorial's dim: they come first.
-        if (!window) window = engine.GetScene().FindObjectOfType<game::UpgradesWindow>(true);
-        const game::UpgradesWindow* cards = window.Get();
         const game::G* g = game::G::I;
-        const bool above = (cards && cards->Object().ActiveInHierarchy() && cards->IsShown()) || (g && g->battleManager && g->battleManager->HasEnded());
+        if (!window || windowScene != g) {
+            window = engine::WeakRef<game::UpgradesWindow>(engine.GetScene().FindObjectOfType<game::UpgradesWindow>(true));
+            windowScene = g;
+        }
+        const game::UpgradesWindow* cards = window.Get();
+        const bool above =
+            (cards && cards->Object().ActiveInHierarchy() && cards->IsShown()) || (g && g->battleManager && g->battleManager->HasEnded());
         bool playing = true;
         if (!above && ShownStep()) {
             if (!tutorial.AfterFrame()) {
@@ -338,6 +331,57 @@ std::string SavedLevelText() {
                        worlds.LevelIndex() + 1, world.levels.size());
 }
 
+std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string JsonList(const std::vector<std::string>& items, bool quoted) {
+    std::string out;
+    for (const std::string& item : items)
+        out += (out.empty() ? "" : ",") + (quoted ? JsonText(item) : item);
+    return "[" + out + "]";
+}
+
+/// One run of a career as a JSON line: what the run was and did, and the train and the save
+/// after the spending that followed it. The balance simulator reads these.
+std::string CareerRecord(int run, const DemoPlayer& player, const game::BigValue& balanceAfterRun,
+                         const MetaBot& bot) {
+    const game::G* g = game::G::I;
+    std::vector<std::string> tiers, drills, weapons;
+    if (g && g->playerWagons)
+        for (const game::WagonData& wagon : g->playerWagons->GetWagonsData())
+            tiers.push_back(std::to_string(wagon.tier));
+    if (g && g->drillMergeInventory) {
+        const auto& cells = g->drillMergeInventory->GetWagonCells();
+        for (size_t i = 0; i < cells.size() && i < tiers.size(); ++i)
+            drills.push_back(std::to_string(cells[i] && cells[i]->CurrentItem() ? cells[i]->CurrentItem()->Lvl : 0));
+    }
+    if (g && g->saveSystem)
+        for (const game::WeaponData& weapon : g->saveSystem->playerData.weaponsData)
+            weapons.push_back(fmt::format("{}:[{},{}]", JsonText(content::WeaponTypeName(weapon.weaponType)),
+                                          weapon.level, weapon.count));
+    const char* result = player.GetOutcome() == DemoPlayer::Outcome::Won    ? "won"
+                         : player.GetOutcome() == DemoPlayer::Outcome::Lost ? "lost"
+                                                                            : "unfinished";
+    std::string weaponsObject;
+    for (const std::string& w : weapons)
+        weaponsObject += (weaponsObject.empty() ? "" : ",") + w;
+    return fmt::format(
+        "{{\"run\":{},\"world\":{},\"level\":{},\"result\":\"{}\",\"seconds\":{:.2f},\"kills\":{},"
+        "\"coinsPaid\":{:.0f},\"balanceBefore\":{:.0f},\"balanceAfter\":{:.0f},\"wagons\":{},\"tiers\":{},"
+        "\"drills\":{},\"weapons\":{{{}}},\"cards\":{},\"bought\":{},\"strength\":{:.4f}}}",
+        run, player.World() + 1, player.Level() + 1, result, player.RunSeconds(), player.KillsAtEnd(),
+        player.CoinsPaid().ToDouble(), balanceAfterRun.ToDouble(), Balance().ToDouble(), tiers.size(),
+        JsonList(tiers, false), JsonList(drills, false), weaponsObject, JsonList(player.CardsTaken(), true),
+        JsonList(bot.Bought(), true), bot.TrainStrength());
+}
+
 } // namespace
 
 int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& progress) {
@@ -346,7 +390,15 @@ int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& 
     // The career tells what it spends only per run; the spending demo tells every action.
     std::ostringstream quiet;
     std::ostream& actions = options.career || !spending ? static_cast<std::ostream&>(quiet) : progress;
-    MetaBot bot(session.GetEngine(), actions, options.step);
+    MetaBot bot(session.GetEngine(), actions, options.step, options.casual);
+    std::ofstream record;
+    if (options.career && !options.recordPath.empty()) {
+        record.open(options.recordPath, std::ios::app);
+        if (!record) {
+            progress << "demo: cannot write the career record " << options.recordPath << '\n';
+            return EXIT_STARTUP;
+        }
+    }
     TutorialFollower tutorial(session.GetEngine(), progress, bot);
     const int runs = spending ? std::max(options.runs, 1) : 1;
     bool restoredShown = false;
@@ -365,7 +417,14 @@ int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& 
                                     played, result, player.CoinsPaid().GetFormattedString(),
                                     Balance().GetFormattedString(), bot.WeaponsText());
         }
-        if (code != EXIT_OK || !spending) return code;
+        const bool finished = options.career && player.GetOutcome() == DemoPlayer::Outcome::Won && player.LastLevel();
+        const game::BigValue balanceAfterRun = Balance();
+        if (code != EXIT_OK || !spending || finished) {
+            if (record.is_open()) record << CareerRecord(run, player, balanceAfterRun, bot) << std::endl;
+            if (finished) progress << fmt::format("career: finished the game in {} runs\n", run);
+            if (finished) break;
+            return code;
+        }
         if (!ReturnToMenus(session, options)) {
             progress << "demo: the menus did not come back after the run\n";
             return EXIT_DEMO_UNFINISHED;
@@ -378,6 +437,7 @@ int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& 
         // The tutorial's last step may have started the next run already; else the player spends.
         const game::G* g = game::G::I;
         if (!(g && g->battleManager && g->battleManager->IsRunning())) bot.Spend();
+        if (record.is_open()) record << CareerRecord(run, player, balanceAfterRun, bot) << std::endl;
     }
     if (options.career) progress << fmt::format("career: reached {}\n", SavedLevelText());
     return EXIT_OK;
@@ -395,10 +455,10 @@ bool DemoPlayer::AfterFrame() {
             Play(); // presses start
         return true;
     }
-    // The end menu shows and the game freezes when the end is over. A level-up the last
-    // kills brought may open the card window in that last moment and freeze the game first:
-    // its card is taken, and the end goes on.
-    if (battle.HasEnded() && _engine.GetTime().TimeScale() == 0.0f && !ChooseCard()) {
+    // The end menu shows and the game freezes when the end is over. A level-up of the frame
+    // the run ended in may have opened the card window and frozen the game first: its card is
+    // taken, and the end goes on.
+    if (battle.EndMenuShown() && !ChooseCard()) {
         _outcome = battle.HasWon() ? Outcome::Won : Outcome::Lost;
         _coinsPaid = Balance() - _balanceBefore;
         _endTime = _engine.GetTime().TimeSinceStartPrecise();
@@ -411,6 +471,13 @@ bool DemoPlayer::AfterFrame() {
 
 void DemoPlayer::Start() {
     _started = true;
+    if (const game::G* g = game::G::I; g && g->worldManager && !g->worldManager->worlds.empty()) {
+        const game::WorldManager& worlds = *g->worldManager;
+        _world = worlds.WorldIndex();
+        _level = worlds.LevelIndex();
+        _lastLevel = _world + 1 == static_cast<int>(worlds.worlds.size()) &&
+                     _level + 1 == static_cast<int>(worlds.CurrentWorld().levels.size());
+    }
 
     _balanceBefore = Balance();
     _startTime = _engine.GetTime().TimeSinceStartPrecise();

@@ -38,10 +38,11 @@ struct HeadlessOptions;
 /// Game seconds after which a demo without a frame limit gives up on a run that never ends.
 inline constexpr double DEMO_GIVE_UP_SECONDS = 1800.0;
 
-/// The greedy policy's estimate of what a card adds to the train's damage per second. A
-/// weapon's damage per second is its level damage × fire rate × projectiles per volley (at
-/// least 1) × its kind's run damage and fire-rate factors; a saw counts once per available
-/// wagon. A tier card gains the difference between the kind's next tier and its current one
+/// The greedy policy's estimate of what a card adds to the train's damage per second to the
+/// crowd it expects (EXPECTED_CROWD). A weapon's damage per second is its level damage × fire
+/// rate × projectiles per volley (at least 1) × the enemies each shot hits in that crowd
+/// (HitsPerShot) × its kind's run damage and fire-rate factors; a saw counts once per
+/// available wagon. A tier card gains the difference between the kind's next tier and its current one
 /// (a new kind: all of its first tier; a drone: the whole new drone, as earlier drones stay).
 /// A damage or fire-rate card gains its value × the kind's damage per second at factors 1; a
 /// range card half of that.
@@ -62,7 +63,9 @@ double CardGain(const game::WeaponUpgrade& card, const content::WeaponsConfig& w
 /// then by the spending (MetaBot), every action printed. With career the same happens
 /// quietly: one line per run ("career: run 3: playing world 1 (Quarry), level 2 of 5: won,
 /// coins 84 paid (balance 130), cards Crossbow 0+4 ...") and, at the end, the world and
-/// level the save stands at.
+/// level the save stands at. A career ends early once it has won the last level of the last
+/// world: the game is finished. With a record path, each run appends one JSON line there (see
+/// CareerRecord in Demo.cpp) for the balance simulator.
 int RunDemo(GameSession& session, const HeadlessOptions& options, std::ostream& progress);
 
 class DemoPlayer {
@@ -88,8 +91,14 @@ class DemoPlayer {
     int BoostsUsed() const { return _boostsUsed; }
     /// Enemies killed in the run so far.
     int Kills() const;
+    /// Enemies killed in the whole run, once it has ended.
+    int KillsAtEnd() const { return _kills; }
     /// The cards taken, in order, as "Crossbow" or "Crossbow: Damage +15%".
     const std::vector<std::string>& CardsTaken() const { return _cardsTaken; }
+    /// The world and level the run plays, 0-based, and whether they are the game's last.
+    int World() const { return _world; }
+    int Level() const { return _level; }
+    bool LastLevel() const { return _lastLevel; }
 
     /// "12.3 m of 25.0 m, checkpoints 1/2, run level 3, run coins 14, kills 3, train hp
     /// 180/200"; empty before the run starts.
@@ -117,6 +126,9 @@ class DemoPlayer {
     double _endTime = 0.0;
     int _boostsUsed = 0;
     int _kills = 0; // at the end of the run
+    int _world = 0;
+    int _level = 0;
+    bool _lastLevel = false;
 };
 
 } // namespace app

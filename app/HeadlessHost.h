@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -19,6 +20,8 @@ struct HeadlessOptions {
     int runs = 1;               ///< the demo with meta or career: runs, each followed by its spending
     /// The demo: how it chooses its cards.
     CardPolicy policy = CardPolicy::Greedy;
+    bool casual = false;    ///< the career: random cards and spending in a fixed order
+    std::string recordPath; ///< the career: a JSON line per run is appended here (none: no file)
 };
 
 /// Runs the frames; returns the process exit code.

@@ -18,10 +18,14 @@
 #include "game/meta/UpgradeButton.h"
 #include "game/meta/UpgradeManager.h"
 #include "game/train/PlayerWagons.h"
+#include "game/train/Wagon.h"
+#include "game/battle/WorldManager.h"
+#include "content/MetaConfig.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -31,7 +35,10 @@ namespace {
 
 using game::MergeCell;
 
-constexpr int SPARE_SHARE = 4; // a drill or a spin may cost this part of the next wagon or tier
+constexpr double SPARE_SHARE = 0.4; // of what each run pays, for drills and spins while saving
+constexpr double NEW_TRAIN_HP = 100.0; // the hit points of a new train's one wagon
+constexpr int COPIES_PER_LEVEL = 15;
+constexpr int SPINS_PER_SPENDING = 40; // far more than any balance pays for; a guard, not a rule
 // Game seconds a spin is given to come to rest, pay out and deal again; it takes about four.
 constexpr float SPIN_WAIT_SECONDS = 120.0f;
 using game::MergeItemUi;
@@ -62,16 +69,12 @@ std::string Levels(const std::vector<MergeCell*>& cells) {
     return text;
 }
 
-/// A drill or a spin is bought only while it costs at most a quarter of the cheapest wagon or
-/// tier upgrade still on sale, so that the savings for those keep growing.
-bool WithinReserve(const game::UpgradeManager& shop, const game::BigValue& price) {
-    std::optional<game::BigValue> cheapest;
-    for (const game::MetaUpgrade& upgrade : shop.upgrades) {
-        if (upgrade.upgradeType == game::MetaUpgrade::UpgradeType::AddDrill || !shop.IsUsable(upgrade))
-            continue;
-        if (!cheapest || upgrade.TotalCost() < *cheapest) cheapest = upgrade.TotalCost();
-    }
-    return !cheapest || price * game::BigValue(SPARE_SHARE) <= *cheapest;
+/// Whether a wagon or a tier is still on sale: until then drills and spins come out of the
+/// spare coins only.
+bool SavingForTheTrain(const game::UpgradeManager& shop) {
+    for (const game::MetaUpgrade& upgrade : shop.upgrades)
+        if (upgrade.upgradeType != game::MetaUpgrade::UpgradeType::AddDrill && shop.IsUsable(upgrade)) return true;
+    return false;
 }
 
 /// "Crossbow 1+4 Flamer 0+0": each weapon's level and copies toward the next.
@@ -96,18 +99,74 @@ std::string WeaponsOf(const game::G& g) {
 
 int MetaBot::Spend() {
     if (!Inventory() || !game::G::I->upgradeManager) return 0;
-    ShowTab(MenuType::DrillUpgrades); // the player opens the drill screen
-    int total = 0;
-    for (;;) {
-        int round = MergeEqualDrills();
-        round += FitBestDrills();
-        round += BuyAffordable();
-        if (round == 0) break;
-        total += round;
+    _bought.clear();
+    // A share of what the last run paid is spare; the rest is saved for wagons and tiers.
+    const game::BigValue balance = game::G::I->resources ? game::G::I->resources->Coins() : game::BigValue();
+    if (balance > _balanceAfterSpending) _spare += (balance - _balanceAfterSpending) * game::BigValue(SPARE_SHARE);
+    if (!_casual) {
+        ShowTab(MenuType::WeaponUpgrades); // a look at the wheel's deal, which the choices weigh
+        _engine.Frame(_step);
     }
-    total += Spin();
+    int total = _casual ? SpendInTurn() : 0;
+    for (int spins = 0; !_casual && spins < SPINS_PER_SPENDING;) {
+        ShowTab(MenuType::DrillUpgrades); // the player opens the drill screen
+        for (;;) {
+            int round = MergeEqualDrills();
+            round += FitBestDrills();
+            round += BuyAffordable();
+            if (round == 0) break;
+            total += round;
+        }
+        const int spun = SpinWhileWorthIt();
+        if (spun == 0) break;
+        total += spun;
+        spins += spun;
+    }
     ShowTab(MenuType::Battle);
+    _balanceAfterSpending = game::G::I->resources ? game::G::I->resources->Coins() : game::BigValue();
     _out << "meta: after spending: " << StateText() << '\n';
+    return total;
+}
+
+int MetaBot::SpendInTurn() {
+    using Type = game::MetaUpgrade::UpgradeType;
+    constexpr int TURNS = 4; // a wagon, a tier, a drill, a spin
+    int total = 0;
+    for (int skipped = 0; skipped < TURNS;) {
+        ShowTab(MenuType::DrillUpgrades);
+        while (MergeEqualDrills() + FitBestDrills() > 0)
+            ++total;
+        const int turn = _turn % TURNS;
+        if (turn == TURNS - 1) {
+            game::G* g = game::G::I;
+            const game::WeaponUpgradesMenu* menu = g ? g->weaponsMenu : nullptr;
+            if (!menu || !menu->wheelController || !menu->wheelController->CostAvailable()) break;
+            if (Spin(false) == 0) break;
+            ++total;
+            ++_turn;
+            skipped = 0;
+            continue;
+        }
+        const Type type = turn == 0 ? Type::AddWagon : turn == 1 ? Type::UpgradeWagon : Type::AddDrill;
+        game::UpgradeManager& shop = *game::G::I->upgradeManager;
+        game::meta::UpgradeButton* button = nullptr;
+        for (game::meta::UpgradeButton* b : shop.upgradeButtons)
+            if (b && b->upgrade && b->upgrade->upgradeType == type) button = b;
+        if (!button || !shop.IsUsable(*button->upgrade)) { // sold out: its turn passes
+            ++_turn;
+            ++skipped;
+            continue;
+        }
+        engine::Button* click = button->GetButton();
+        if (!click || !click->IsInteractable()) break; // waits for the coins
+        const std::string price = button->upgrade->TotalCost().GetFormattedString();
+        click->Click();
+        _bought.push_back(turn == 0 ? "wagon" : turn == 1 ? "tier" : "drill");
+        _out << fmt::format("meta: bought {} for {} (balance {})\n", button->upgrade->title, price, Balance());
+        ++total;
+        ++_turn;
+        skipped = 0;
+    }
     return total;
 }
 
@@ -189,11 +248,15 @@ int MetaBot::BuyAffordable() {
             if (!button || !button->upgrade || button->upgrade->upgradeType != type) continue;
             engine::Button* click = button->GetButton();
             if (!click || !click->IsInteractable()) continue;
-            if (type == game::MetaUpgrade::UpgradeType::AddDrill &&
-                !WithinReserve(shop, button->upgrade->TotalCost()))
+            if (type == game::MetaUpgrade::UpgradeType::AddDrill && !_casual &&
+                (!Spare(button->upgrade->TotalCost()) || SpinGainPerCoin() > DrillGainPerCoin()))
                 continue;
+            if (type == game::MetaUpgrade::UpgradeType::AddDrill) Pay(button->upgrade->TotalCost());
             const std::string price = button->upgrade->TotalCost().GetFormattedString();
             click->Click();
+            _bought.push_back(type == game::MetaUpgrade::UpgradeType::AddWagon       ? "wagon"
+                              : type == game::MetaUpgrade::UpgradeType::UpgradeWagon ? "tier"
+                                                                                      : "drill");
             _out << fmt::format("meta: bought {} for {} (balance {})\n", button->upgrade->title, price,
                                 Balance());
             ++purchases;
@@ -240,16 +303,16 @@ void MetaBot::ShowTab(MenuType type) {
         if (engine::GameObject* screen = scene.Find(name)) screen->SetActive(screenType == type);
 }
 
-int MetaBot::Spin() {
+int MetaBot::Spin(bool x10) {
     game::G* g = game::G::I;
     game::WeaponUpgradesMenu* menu = g ? g->weaponsMenu : nullptr;
     if (!menu || !menu->wheelController || !g->upgradeManager) return 0;
     ShowTab(MenuType::WeaponUpgrades);
     _engine.Frame(_step); // the screen starts and deals on its first active frame
     game::LuckyWheelController& wheel = *menu->wheelController;
-    const game::BigValue price = wheel.SpinCost();
-    if (!menu->IsIdle() || !menu->IsSpinAvailable() || !WithinReserve(*g->upgradeManager, price)) return 0;
-    wheel.BuySpin(false);
+    const game::BigValue price = x10 ? wheel.SpinX10Cost() : wheel.SpinCost();
+    if (!menu->IsIdle() || !(x10 ? wheel.CostX10Available() : wheel.CostAvailable())) return 0;
+    wheel.BuySpin(x10);
     if (!wheel.IsSpinning()) return 0;
     const int drawn = wheel.DrawnIndex();
     const auto& prizes = wheel.Prizes();
@@ -264,12 +327,159 @@ int MetaBot::Spin() {
         if (menu->IsIdle() && !menu->IsLevelUpWindowShown() && !inFlight()) break;
         _engine.Frame(_step);
     }
-    _out << fmt::format("meta: spun the wheel for {}: {} (balance {}){}\n", price.GetFormattedString(),
+    _bought.push_back(x10 ? "spin x10" : "spin");
+    _out << fmt::format("meta: spun the wheel{} for {}: {} (balance {}){}\n", x10 ? " ten times" : "",
+                        price.GetFormattedString(),
                         prize
                             ? fmt::format("{} x{}", content::WeaponTypeName(prize->weaponType), prize->amount)
                             : std::string("no prize"),
                         Balance(), menu->IsIdle() ? "" : ", the wheel did not come to rest");
     return 1;
+}
+
+bool MetaBot::Spare(const game::BigValue& price) const {
+    const game::G* g = game::G::I;
+    if (!g || !g->upgradeManager || !SavingForTheTrain(*g->upgradeManager)) return true;
+    return price <= _spare;
+}
+
+void MetaBot::Pay(const game::BigValue& price) {
+    _spare = price <= _spare ? _spare - price : game::BigValue();
+}
+
+int MetaBot::SpinWhileWorthIt() {
+    game::G* g = game::G::I;
+    game::WeaponUpgradesMenu* menu = g ? g->weaponsMenu : nullptr;
+    if (!menu || !menu->wheelController || !g->upgradeManager) return 0;
+    const game::LuckyWheelController& wheel = *menu->wheelController;
+    if (SpinGainPerCoin() <= DrillGainPerCoin()) return 0;
+    const game::BigValue x10 = wheel.SpinX10Cost();
+    const game::BigValue single = wheel.SpinCost();
+    if (wheel.CostX10Available() && Spare(x10) && Spin(true) > 0) {
+        Pay(x10);
+        return 1;
+    }
+    // Once the train is sold out every coin is spare, and the careful player waits for the
+    // ten-times spin (ten prizes for nine); while saving, the spare share buys single spins.
+    if (!SavingForTheTrain(*g->upgradeManager)) return 0;
+    if (wheel.CostAvailable() && Spare(single) && Spin(false) > 0) {
+        Pay(single);
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+/// Drill damage of the wagons' cells over bare drills', and the bought wagons.
+struct DrillState {
+    std::vector<int> levels; // of the bought wagons' cells
+    double Damage() const {
+        double sum = 0.0;
+        for (int level : levels)
+            sum += content::MergeDrillerPreset::GetDamage(level);
+        return sum;
+    }
+};
+
+DrillState Drills() {
+    DrillState state;
+    const game::DrillersMergeInventory* inventory = Inventory();
+    if (!inventory) return state;
+    const std::vector<MergeCell*>& cells = inventory->GetWagonCells();
+    const size_t wagons = std::min(cells.size(), static_cast<size_t>(WagonCount()));
+    for (size_t i = 0; i < wagons; ++i)
+        state.levels.push_back(LevelIn(cells[i]));
+    return state;
+}
+
+/// The weapon cards of the worlds reached: the kinds the wheel deals and the train can field.
+std::vector<const game::WeaponCardData*> ReachedWeapons() {
+    std::vector<const game::WeaponCardData*> cards;
+    const game::G* g = game::G::I;
+    if (!g || !g->weaponsMenu) return cards;
+    const int world = g->saveSystem ? g->saveSystem->playerData.worldIndex : 0;
+    for (const auto& card : g->weaponsMenu->CardsData())
+        if (card->WorldLevel <= world) cards.push_back(card.get());
+    return cards;
+}
+
+double LevelRatio(const game::WeaponConfig& config, int level) {
+    return config.initialDamage > 0.0f
+               ? static_cast<double>(config.GetLevelDamage(level)) / static_cast<double>(config.initialDamage)
+               : 1.0;
+}
+
+double WeaponFactor() {
+    const std::vector<const game::WeaponCardData*> cards = ReachedWeapons();
+    if (cards.empty()) return 1.0;
+    double sum = 0.0;
+    // Copies toward the next level count as their share of it: each spin's prize shows.
+    for (const game::WeaponCardData* card : cards)
+        sum += LevelRatio(*card->Config, card->Level) +
+               (LevelRatio(*card->Config, card->Level + 1) - LevelRatio(*card->Config, card->Level)) *
+                   static_cast<double>(card->Count) / COPIES_PER_LEVEL;
+    return sum / static_cast<double>(cards.size());
+}
+
+} // namespace
+
+double MetaBot::TrainStrength() const {
+    const game::G* g = game::G::I;
+    double hp = 0.0;
+    if (g && g->playerWagons)
+        for (const game::Wagon* wagon : g->playerWagons->wagons)
+            if (wagon->Object().ActiveSelf()) hp += wagon->startHp;
+    const DrillState drills = Drills();
+    const double bare = content::MergeDrillerPreset::GetDamage(0) * static_cast<double>(drills.levels.size());
+    const double drillFactor = bare > 0.0 ? drills.Damage() / bare : 1.0;
+    return std::max(hp, NEW_TRAIN_HP) / NEW_TRAIN_HP * WeaponFactor() * drillFactor;
+}
+
+double MetaBot::DrillGainPerCoin() const {
+    const game::G* g = game::G::I;
+    game::DrillersMergeInventory* inventory = Inventory();
+    if (!g || !g->upgradeManager || !inventory) return 0.0;
+    const game::MetaUpgrade* drill = nullptr;
+    for (const game::MetaUpgrade& upgrade : g->upgradeManager->upgrades)
+        if (upgrade.upgradeType == game::MetaUpgrade::UpgradeType::AddDrill) drill = &upgrade;
+    const DrillState drills = Drills();
+    if (!drill || drills.levels.empty() || !g->upgradeManager->IsUsable(*drill)) return 0.0;
+    const int weakest = *std::min_element(drills.levels.begin(), drills.levels.end());
+    const int bought = inventory->NewDrillLevel();
+    if (weakest >= inventory->TopLevel()) return 0.0;
+    double gain = 0.0;
+    if (bought > weakest) {
+        gain = content::MergeDrillerPreset::GetDamage(bought) - content::MergeDrillerPreset::GetDamage(weakest);
+    } else {
+        // 2^(weakest + 1 - bought) such drills make the weakest wagon's drill one level better.
+        const double step =
+            content::MergeDrillerPreset::GetDamage(weakest + 1) - content::MergeDrillerPreset::GetDamage(weakest);
+        gain = step / std::pow(2.0, weakest + 1 - bought);
+    }
+    const double price = drill->TotalCost().ToDouble();
+    return price > 0.0 ? gain / drills.Damage() / price : 0.0;
+}
+
+double MetaBot::SpinGainPerCoin() const {
+    const game::G* g = game::G::I;
+    const game::WeaponUpgradesMenu* menu = g ? g->weaponsMenu : nullptr;
+    if (!menu || !menu->wheelController) return 0.0;
+    const game::LuckyWheelController& wheel = *menu->wheelController;
+    const std::vector<const game::WeaponCardData*> cards = ReachedWeapons();
+    const auto& prizes = wheel.Prizes();
+    if (cards.empty() || prizes.empty()) return 0.0;
+    double gain = 0.0; // of the weapons' summed level ratios, over the prizes
+    for (const auto& prize : prizes) {
+        if (!prize) continue;
+        for (const game::WeaponCardData* card : cards)
+            if (card->Config->type == prize->weaponType && card->Config->initialDamage > 0.0f)
+                gain += static_cast<double>(prize->amount) / COPIES_PER_LEVEL *
+                        static_cast<double>(card->Config->damagePerLvl / card->Config->initialDamage);
+    }
+    gain /= static_cast<double>(prizes.size()) * static_cast<double>(cards.size());
+    const double price = wheel.SpinCost().ToDouble();
+    return price > 0.0 ? gain / WeaponFactor() / price : 0.0;
 }
 
 std::string MetaBot::StateText() const {

@@ -166,10 +166,29 @@ LevelConfig ReadLevel(ObjectReader reader) {
     return level;
 }
 
+// An optional colour: three numbers from 0 to 1.
+void ReadRgb(ObjectReader& reader, const std::string& key, glm::vec3& color) {
+    const nlohmann::json* value = reader.Get(key);
+    if (!value) return;
+    const std::string path = reader.PathOf(key);
+    if (!value->is_array() || value->size() != 3)
+        reader.Fail(path, "expected an array of three numbers (red, green, blue), found " + JsonKindName(*value));
+    for (size_t i = 0; i < 3; ++i) {
+        const nlohmann::json& channel = (*value)[i];
+        if (!channel.is_number()) reader.Fail(fmt::format("{}[{}]", path, i), "expected a number");
+        const double c = channel.get<double>();
+        if (!(c >= 0.0 && c <= 1.0))
+            reader.Fail(fmt::format("{}[{}]", path, i), fmt::format("must be from 0 to 1, found {}", c));
+        color[static_cast<int>(i)] = static_cast<float>(c);
+    }
+}
+
 WorldConfig ReadWorld(ObjectReader reader) {
     WorldConfig world;
     world.worldName = reader.String("worldName", world.worldName);
     world.worldIconPreview = reader.String("worldIconPreview", world.worldIconPreview);
+    ReadRgb(reader, "groundColor", world.groundColor);
+    ReadRgb(reader, "skyColor", world.skyColor);
     world.levelBlocksConfig = ReadLevelBlocksConfig(reader.Object("levelBlocksConfig"));
     reader.Array("enemies", [&](const nlohmann::json& value, const std::string& path) {
         world.enemies.enemies.push_back(ReadEnemyPreset(ObjectReader(value, reader.File(), path)));

@@ -4,6 +4,8 @@
 #include "content/EnemiesConfig.h"
 #include "content/LevelBlocksConfig.h"
 
+#include <glm/vec3.hpp>
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -44,6 +46,9 @@ struct LevelConfig {
 struct WorldConfig {
     std::string worldName;
     std::string worldIconPreview; // map picture by name
+    // The world's look, for its map picture and its scenery: red, green, blue from 0 to 1.
+    glm::vec3 groundColor{0.47f, 0.35f, 0.24f};
+    glm::vec3 skyColor{0.35f, 0.59f, 0.9f};
     LevelBlocksConfig levelBlocksConfig;
     EnemiesConfig enemies;
     std::vector<LevelConfig> levels; // in play order, never empty once loaded

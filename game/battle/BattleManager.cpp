@@ -119,6 +119,7 @@ engine::Routine BattleManager::EndRoutine(BigValue reward, float delay) {
     else
         co_await engine::NextFrame();
     if (endMenu) endMenu->Show(reward, [this] { RestartScene(); });
+    _endMenuShown = true;
     GetEngine().GetTime().SetTimeScale(0.0f);
 }
 

@@ -54,6 +54,10 @@ class BattleManager : public engine::Component, public RunCoins {
     bool HasEnded() const { return _ended; }
     /// The run ended in a win.
     bool HasWon() const { return _won; }
+    /// The end menu shows and holds the game still: from then until the scene reloads nothing
+    /// may set the time scale above 0. (Between the end and the menu, the end's delay needs
+    /// the game's time to run.)
+    bool EndMenuShown() const { return _endMenuShown; }
 
     void OnCreate() override;
 
@@ -69,6 +73,7 @@ class BattleManager : public engine::Component, public RunCoins {
     bool _running = false;
     bool _ended = false;
     bool _won = false;
+    bool _endMenuShown = false;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// A chest on the track: the first wagon to reach it collects its coins, and it disappears.
+// A chest on the track: the first wagon to reach it collects its coins and gems, and it
+// disappears.
 #include "engine/core/Component.h"
 #include "game/core/BigValue.h"
 
@@ -10,7 +11,7 @@ class Chest : public engine::Component {
     static constexpr float COINS_HEIGHT = 1.5f; // the coin text appears this far above the chest
 
     BigValue coinsReward;
-    BigValue gemsReward; // not paid by anything yet
+    BigValue gemsReward; // into the run's gem counter
 
     void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -39,7 +39,9 @@ void PauseMenu::Show() {
 }
 
 void PauseMenu::Hide() {
-    if (!CardsShown()) GetEngine().GetTime().SetTimeScale(1.0f);
+    const BattleManager* battle = G::I ? G::I->battleManager : nullptr;
+    const bool held = battle && battle->EndMenuShown(); // the end menu holds the game still
+    if (!CardsShown() && !held) GetEngine().GetTime().SetTimeScale(1.0f);
     if (menu) menu->SetActive(false);
 }
 

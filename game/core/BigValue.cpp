@@ -2,6 +2,7 @@
 
 #include "engine/text/NumberFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,15 @@
 // operand more than 17 decimal places smaller cannot change a double mantissa and is dropped.
 // Exponents are summed in 128 bits and saturate: reaching 2^63 - 1 is infinity, reaching
 // -(2^63 - 1) is zero, the same borders the storage text uses.
+//
+// Every result of arithmetic is rounded to 15 significant digits, the digits the storage text
+// keeps and the game relies on. Without that, the binary error of the mantissas shows up in
+// differences: 1.38 - 1.28 is 0.0999999999999999, so 138 - 128 would be 9.99999999999999, and
+// a balance worn down that way reads "250" while it cannot pay 250. Rounded, whole numbers of
+// up to 15 digits stay whole, and their mantissa is the nearest double of the decimal one, the
+// same a value made from that whole number has. Comparisons count values that differ only
+// below the 13th significant digit (crumbs kept in older saves) as equal, and a sum of two
+// such values is zero.
 
 namespace game {
 
@@ -20,9 +30,9 @@ using WideInt = __int128; // sums of two 64-bit exponents never overflow it
 
 constexpr int64_t EXPONENT_LIMIT = std::numeric_limits<int64_t>::max();
 constexpr int64_t ALIGN_LIMIT = 17; // decimal places a double mantissa can feel
-// Sums smaller than this fraction of the larger operand are rounding noise of
-// 15-significant-digit arithmetic (0.1 + 0.2 - 0.3) and count as zero.
-constexpr double CANCEL_TOLERANCE = 1e-15;
+// Values closer than this fraction of the larger one are equal; their difference is zero.
+constexpr double EQUAL_TOLERANCE = 1e-13;
+constexpr int KEPT_DIGITS = 15; // significant digits of an arithmetic result
 constexpr int POW10_MIN = -323;
 constexpr int POW10_MAX = 308;
 // Display and storage texts switch to exponent forms at these exponents.
@@ -170,6 +180,26 @@ struct BigValueAccess {
         if (e <= -EXPONENT_LIMIT) return Raw(0.0, 0);
         return Raw(m, static_cast<int64_t>(e));
     }
+
+    // mantissa × 10^exponent (finite, |mantissa| below 100) rounded to `scale` decimal places
+    // of the mantissa: the digits become a whole number, exact in a double, and one division by
+    // an exact power of ten gives the nearest double of the decimal mantissa.
+    static BigValue Rounded(double mantissa, WideInt exponent, int scale) {
+        if (mantissa == 0.0 || !std::isfinite(mantissa)) return Normalize(mantissa, exponent);
+        const double digits = std::nearbyint(mantissa * Pow10(scale));
+        if (digits == 0.0) return Raw(0.0, 0);
+        int places = static_cast<int>(std::floor(std::log10(std::fabs(digits))));
+        if (std::fabs(digits) >= Pow10(places + 1)) ++places; // log10 one step off at a power of ten
+        if (std::fabs(digits) < Pow10(places)) --places;
+        return Normalize(digits / Pow10(places), exponent - scale + places);
+    }
+
+    // A product or quotient keeps KEPT_DIGITS significant digits of its own.
+    static BigValue RoundedSignificant(double mantissa, WideInt exponent) {
+        if (mantissa == 0.0 || !std::isfinite(mantissa)) return Normalize(mantissa, exponent);
+        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(mantissa))));
+        return Rounded(mantissa, exponent, KEPT_DIGITS - 1 - magnitude);
+    }
 };
 
 namespace {
@@ -279,8 +309,9 @@ BigValue operator+(const BigValue& a, const BigValue& b) {
     if (small._exponent < large._exponent - ALIGN_LIMIT) return large;
     const int gap = static_cast<int>(large._exponent - small._exponent);
     const double sum = large._mantissa + small._mantissa / Pow10(gap);
-    if (std::fabs(sum) < CANCEL_TOLERANCE * std::fabs(large._mantissa)) return BigValue::Zero();
-    return Normalize(sum, large._exponent);
+    if (std::fabs(sum) < EQUAL_TOLERANCE * std::fabs(large._mantissa)) return BigValue::Zero();
+    // A sum is as exact as the larger operand's 15 digits, wherever its own first digit lies.
+    return BigValueAccess::Rounded(sum, large._exponent, KEPT_DIGITS - 1);
 }
 
 BigValue operator-(const BigValue& a, const BigValue& b) {
@@ -291,14 +322,14 @@ BigValue operator*(const BigValue& a, const BigValue& b) {
     if (!std::isfinite(a._mantissa) || !std::isfinite(b._mantissa) || a._mantissa == 0.0 ||
         b._mantissa == 0.0)
         return Normalize(a._mantissa * b._mantissa, 0); // IEEE rules: 0 × inf is NaN
-    return Normalize(a._mantissa * b._mantissa, static_cast<WideInt>(a._exponent) + b._exponent);
+    return BigValueAccess::RoundedSignificant(a._mantissa * b._mantissa, static_cast<WideInt>(a._exponent) + b._exponent);
 }
 
 BigValue operator/(const BigValue& a, const BigValue& b) {
     if (!std::isfinite(a._mantissa) || !std::isfinite(b._mantissa) || a._mantissa == 0.0 ||
         b._mantissa == 0.0)
         return Normalize(a._mantissa / b._mantissa, 0); // IEEE rules: x / 0 is ±inf, 0 / 0 is NaN
-    return Normalize(a._mantissa / b._mantissa, static_cast<WideInt>(a._exponent) - b._exponent);
+    return BigValueAccess::RoundedSignificant(a._mantissa / b._mantissa, static_cast<WideInt>(a._exponent) - b._exponent);
 }
 
 std::partial_ordering BigValue::operator<=>(const BigValue& other) const {
@@ -309,9 +340,16 @@ std::partial_ordering BigValue::operator<=>(const BigValue& other) const {
     const int otherSign = (other._mantissa > 0) - (other._mantissa < 0);
     if (sign != otherSign) return sign <=> otherSign;
     if (sign == 0) return std::partial_ordering::equivalent;
-    if (_exponent != other._exponent)
+    // Exponents two or more apart order the values whatever the mantissas; one apart, a
+    // mantissa near 10 may stand for the same value as one near 1 above it.
+    const int64_t low = std::min(_exponent, other._exponent);
+    if (std::max(_exponent, other._exponent) - low > 1)
         return sign > 0 ? _exponent <=> other._exponent : other._exponent <=> _exponent;
-    return _mantissa <=> other._mantissa;
+    const double x = _exponent > low ? _mantissa * 10.0 : _mantissa;
+    const double y = other._exponent > low ? other._mantissa * 10.0 : other._mantissa;
+    if (std::fabs(x - y) < EQUAL_TOLERANCE * std::max(std::fabs(x), std::fabs(y)))
+        return std::partial_ordering::equivalent;
+    return x <=> y;
 }
 
 } // namespace game

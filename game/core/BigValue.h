@@ -53,6 +53,8 @@ class BigValue {
     /// number; callers decide what a damaged text means to them.
     static std::optional<BigValue> Parse(std::string_view text);
 
+    /// Results are rounded to 15 significant digits (a sum to those of its larger operand), so
+    /// whole numbers stay whole: 138 - 128 is exactly 10.
     BigValue operator-() const;
     friend BigValue operator+(const BigValue& a, const BigValue& b);
     friend BigValue operator-(const BigValue& a, const BigValue& b);
@@ -63,7 +65,8 @@ class BigValue {
     BigValue& operator*=(const BigValue& other) { return *this = *this * other; }
     BigValue& operator/=(const BigValue& other) { return *this = *this / other; }
 
-    /// Numeric order; anything compared with NaN is unordered, so every comparison is false.
+    /// Numeric order; values that differ only below their 13th significant digit are equal.
+    /// Anything compared with NaN is unordered, so every comparison is false.
     std::partial_ordering operator<=>(const BigValue& other) const;
     bool operator==(const BigValue& other) const { return (*this <=> other) == 0; }
 

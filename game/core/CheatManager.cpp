@@ -12,7 +12,9 @@ namespace game {
 void CheatManager::OnUpdate() {
     engine::Engine& engine = GetEngine();
     const engine::Input& input = engine.GetInput();
-    if (input.GetKeyDown(engine::Key::T)) {
+    const bool held = G::I && G::I->battleManager && G::I->battleManager->EndMenuShown();
+    // The end menu holds the game still until the scene reloads; the speed-up waits for it.
+    if (input.GetKeyDown(engine::Key::T) && !held) {
         engine.GetTime().SetTimeScale(_speedup ? 1.0f : SPEEDUP_TIME_SCALE);
         _speedup = !_speedup;
         engine.GetLog().Debug(_speedup ? "cheat T: speed-up on" : "cheat T: speed-up off");

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
+#include "game/battle/BattleManager.h"
+#include "game/core/G.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/ListUtils.h"
 #include "game/progression/UpgradesWindow.h"
@@ -26,6 +28,20 @@ std::shared_ptr<Upgrade> FirstTierCard(const WeaponConfig& config) {
     card->stars = 0;
     card->rarity = UpgradeRarity::TierUpgrade;
     return card;
+}
+
+/// Once the run has ended no offer opens: the end menu is on its way.
+bool RunHasEnded() {
+    const BattleManager* battle = G::I ? G::I->battleManager : nullptr;
+    return battle && battle->HasEnded();
+}
+
+/// The end menu holds the game still until the scene reloads: a card taken under it does not
+/// set the run going again. A card shown when the run ended (in the frame of its last hit)
+/// does let the game's time run on, or the end's delay would never pass.
+bool EndMenuHoldsTheGame() {
+    const BattleManager* battle = G::I ? G::I->battleManager : nullptr;
+    return battle && battle->EndMenuShown();
 }
 
 } // namespace
@@ -55,6 +71,7 @@ UpgradeRarity LevelUpgradeManager::RarityOf(int roll) {
 }
 
 void LevelUpgradeManager::ShowUpgradeCards(int level) {
+    if (RunHasEnded()) return;
     SoundManager::PlaySound(SoundType::LevelUp, nullptr, false);
     std::vector<std::shared_ptr<Upgrade>> cards = GetAvailableUpgrade(OFFER_SIZE, level);
     if (cards.empty()) return;
@@ -165,7 +182,7 @@ void LevelUpgradeManager::SelectUpgrade(const std::shared_ptr<Upgrade>& newUpgra
         }
     }
     SoundManager::PlaySound(SoundType::ChooseUpgrade, nullptr, false);
-    GetEngine().GetTime().SetTimeScale(1.0f);
+    if (!EndMenuHoldsTheGame()) GetEngine().GetTime().SetTimeScale(1.0f);
     if (upgradesWindow) upgradesWindow->Hide();
 }
 

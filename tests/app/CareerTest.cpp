@@ -20,8 +20,8 @@
 
 namespace {
 
-// A careful player leaves the first world after 9 runs with the shipped content and the
-// default seed (after 9, 12 and 10 with seeds 1 to 3); about 23 s of CPU in the debug build.
+// A careful player leaves the first world after 11 runs with the shipped content and the
+// default seed (after 10, 14 and 9 with seeds 1 to 3); about 23 s of CPU in the debug build.
 constexpr int RUNS = 15;
 
 /// The stored text of a key, through the save tool; the trailing newline dropped.

@@ -58,9 +58,12 @@ namespace {
 
 struct SpinCase {
     const char* name;
-    int wagonTier;   // of all five wagons: 4 is the last tier, so none is on sale
-    int tiersBought; // purchases of the tier upgrade so far, which set its price
-    bool spins;      // whether the bot spends on the wheel
+    int wagonTier;        // of all five wagons: 4 is the last tier, so none is on sale
+    int tiersBought;      // purchases of the tier upgrade so far, which set its price
+    const char* balance;  // before the spending
+    const char* left;     // the balance after it
+    size_t singleSpins;   // spins bought
+    size_t tenTimesSpins; // ten-times spins bought
 };
 
 void PrintTo(const SpinCase& c, std::ostream* out) {
@@ -77,9 +80,9 @@ TEST_P(MetaBotSpin, SpinsOnlyWithCoinsItCanSpareAndSeesTheWinOntoItsCard) {
     game.SkipTutorial();
     game::PlayerData player;
     player.wagons.assign(5, game::WagonData(c.wagonTier));
-    player.metaCoinsString = "150";
+    player.metaCoinsString = c.balance;
     game.Prefs().SetString(game::SaveLoadSystem::PLAYER_DATA_KEY, game::PlayerDataToJson(player));
-    game.Prefs().SetInt("level_upgrade_2", 30); // a drill costs more than the balance
+    game.Prefs().SetInt("level_upgrade_2", 60); // a drill costs far more than the balance
     game.StartGame();
     game.Frame();
     // The price of the next tier, set on the live shop: a stored count follows the saved tier.
@@ -95,21 +98,25 @@ TEST_P(MetaBotSpin, SpinsOnlyWithCoinsItCanSpareAndSeesTheWinOntoItsCard) {
     int copies = 0;
     for (const game::WeaponData& weapon : saved.weaponsData)
         copies += weapon.count + weapon.level * game::WeaponCardData::REQUIRED_COUNT;
-    EXPECT_EQ(saved.metaCoinsString, c.spins ? "0" : "150") << out.str();
-    EXPECT_EQ(copies > 0, c.spins) << out.str();
-    EXPECT_EQ(Count(out.str(), "meta: spun the wheel"), c.spins ? 1u : 0u) << out.str();
+    EXPECT_EQ(saved.metaCoinsString, c.left) << out.str();
+    EXPECT_EQ(copies > 0, c.singleSpins + c.tenTimesSpins > 0) << out.str();
+    EXPECT_EQ(Count(out.str(), "meta: spun the wheel for"), c.singleSpins) << out.str();
+    EXPECT_EQ(Count(out.str(), "meta: spun the wheel ten times"), c.tenTimesSpins) << out.str();
     // Back where the next run starts, with the game's time running.
     EXPECT_EQ(game::G::I->mainMenu->CurrentMenu(), game::TabMenuItem::MenuType::Battle);
     EXPECT_FALSE(game.engine.GetScene().Find("WeaponsScreen")->ActiveSelf());
     EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f);
 }
 
+// A spin costs 150 in the first world, a ten-times spin 1350.
 INSTANTIATE_TEST_SUITE_P(Wheel, MetaBotSpin,
-                         testing::Values(SpinCase{"WhenNothingIsLeftToSaveFor", 4, 0, true},
-                                         // The next tier costs 80 x 1.6^10, far more than four spins.
-                                         SpinCase{"WhileTheNextTierIsFarOff", 0, 10, true},
-                                         // It costs 205: a spin would eat most of the savings for it.
-                                         SpinCase{"NotWhileSavingForTheNextTier", 0, 2, false}),
+                         testing::Values(// Nothing left to save for: it waits for the ten-times spin.
+                                         SpinCase{"WaitsForTenTimesWhenNothingIsLeftToSaveFor", 4, 0, "150", "150", 0, 0},
+                                         SpinCase{"TenTimesWhenItCanPayForIt", 4, 0, "1400", "50", 0, 1},
+                                         // While the next tier is on sale, 40 % of what the runs
+                                         // paid is spare: four spins of 1500 coins.
+                                         SpinCase{"WithTheSpareShareWhileSaving", 0, 10, "1500", "900", 4, 0},
+                                         SpinCase{"NotWithTheSavingsForTheNextTier", 0, 2, "150", "150", 0, 0}),
                          [](const testing::TestParamInfo<SpinCase>& info) {
                              return std::string(info.param.name);
                          });

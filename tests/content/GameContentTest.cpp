@@ -104,6 +104,41 @@ TEST(GameContent, ShippedContentLoadsWithRisingDifficulty) {
     EXPECT_EQ(content.terrain.obsidianBlock.blockType, BlockType::Obsidian);
 }
 
+TEST(GameContent, EachShippedWorldIsItsOwnAndEveryWeaponComesBeforeTheLast) {
+    const ContentLoadResult result = LoadGameContent(DefaultContentDir());
+    ASSERT_TRUE(result.Ok()) << result.error->ToString();
+    const GameContent& content = *result.content;
+    ASSERT_GE(content.worlds.size(), 5u);
+    // How deep a world's block draw reaches: the mean rank of its blocks, stone 1 to diamond 7
+    // and obsidian 8.
+    const auto deepShareOf = [](const WorldConfig& world) {
+        float deep = 0.0f, total = 0.0f;
+        for (const LevelBlock& block : world.levelBlocksConfig.blockChances) {
+            const int rank = block.blockType == BlockType::Obsidian ? 8 : static_cast<int>(block.blockType);
+            total += block.dropChance;
+            deep += block.dropChance * static_cast<float>(rank);
+        }
+        return deep / total;
+    };
+    for (size_t w = 0; w < content.worlds.size(); ++w) {
+        const WorldConfig& world = content.worlds[w];
+        SCOPED_TRACE(world.worldName);
+        for (size_t v = 0; v < w; ++v) {
+            const WorldConfig& other = content.worlds[v];
+            EXPECT_NE(world.worldIconPreview, other.worldIconPreview);
+            EXPECT_NE(world.groundColor, other.groundColor);
+            EXPECT_NE(world.skyColor, other.skyColor);
+        }
+        if (w > 0) {
+            EXPECT_GT(deepShareOf(world), deepShareOf(content.worlds[w - 1]));
+        }
+    }
+    const auto unlock = [&content](WeaponType type) { return content.weapons.Find(type)->unlockWorldIndex; };
+    for (const WeaponConfig& weapon : content.weapons.weapons)
+        EXPECT_LT(weapon.unlockWorldIndex, static_cast<int>(content.worlds.size()) - 1) << weapon.title;
+    EXPECT_EQ(unlock(WeaponType::Missile), 3);
+}
+
 TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("ironbore_content_defaults_" + std::to_string(getpid()));

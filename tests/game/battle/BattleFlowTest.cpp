@@ -16,6 +16,8 @@
 #include "game/terrain/ChunkGenerator.h"
 #include "game/train/PlayerWagons.h"
 #include "game/train/Wagon.h"
+#include "game/progression/LevelExpManager.h"
+#include "game/progression/LevelUpgradeManager.h"
 #include "game/progression/UpgradesWindow.h"
 #include "tests/game/GameFixture.h"
 
@@ -211,6 +213,21 @@ TEST_F(BattleFlowTest, ACoinBehindTheMenusPaysNothingAndShowsNothing) {
     EXPECT_TRUE(game.engine.GetScene().FindObjectsOfType<FloatingMessage>().empty());
 }
 
+TEST_F(BattleFlowTest, AChestInARunPaysItsGemsIntoTheGemCounter) {
+    StartFirstRun();
+    Seconds(1.5f);
+    ASSERT_TRUE(game.TakeFirstCard());
+    const int gems = ShippedContent().terrain.chestGemsReward;
+    ASSERT_GT(gems, 0);
+    auto* generator = game.engine.GetScene().FindObjectOfType<ChunkGenerator>();
+    const glm::vec3 at = Train().GetTransform().Position() + glm::vec3(0.0f, -0.5f, 0.0f);
+    game.engine.GetScene().Instantiate(generator->chestPrefab, at);
+    const BigValue before = LevelUpgradeManager::Instance->UpgradeGems();
+    Seconds(0.1f);
+    EXPECT_EQ(LevelUpgradeManager::Instance->UpgradeGems(), before + BigValue(gems));
+    EXPECT_EQ(LevelUpgradeManager::Instance->gemsCountText->GetText(), (before + BigValue(gems)).GetFormattedString());
+}
+
 TEST_F(BattleFlowTest, NothingIsShownForCoinsOfZero) {
     StartFirstRun();
     Battle().AddCoins(BigValue(), glm::vec3(0.0f));
@@ -266,6 +283,64 @@ TEST_F(BattleFlowTest, LeavingThePauseOverTheCardsKeepsTheRunStillUntilACardIsTa
     EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f) << "the run must not go on behind the cards";
     ASSERT_TRUE(game.TakeFirstCard());
     EXPECT_EQ(game.engine.GetTime().TimeScale(), 1.0f);
+}
+
+// Once a run has ended the end menu holds the game still until continue reloads the scene:
+// a level-up the last kills bring opens no cards, and nothing starts the battle again behind
+// the menu (a run that went on there never ended).
+TEST_F(BattleFlowTest, ALevelUpAtTheEndOpensNoCardsAndTheGameStaysStill) {
+    StartFirstRun();
+    Seconds(1.5f);
+    ASSERT_TRUE(game.TakeFirstCard());
+    Battle().AddCoins(BigValue(7), glm::vec3(0.0f));
+    Battle().Win();
+    auto* window = game.engine.GetScene().FindObjectOfType<UpgradesWindow>(true);
+    LevelExpManager& experience = *LevelExpManager::Instance;
+    const auto levelUp = [&experience] { experience.AddExp(experience.CurrentLevel().NextLevelExp); };
+    levelUp(); // during the end's delay
+    EXPECT_FALSE(window->IsShown());
+    while (!EndShown())
+        game.Frame();
+    levelUp(); // in the frame the end menu opens
+    game.Frame();
+    EXPECT_FALSE(window->IsShown());
+    game.Press(engine::Key::T); // the debug speed-up neither
+    game.Frame();
+    PauseMenu& pause = *game.engine.GetScene().FindObjectOfType<PauseMenu>();
+    pause.Show();
+    pause.continueBtn->Click(); // nor leaving a pause
+    Seconds(2.0f);
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
+    EXPECT_TRUE(EndShown());
+    EXPECT_EQ(Balance(), BigValue(7));
+}
+
+TEST_F(BattleFlowTest, ACardTakenUnderTheEndMenuDoesNotSetTheRunGoing) {
+    StartFirstRun();
+    Seconds(1.5f); // the first offer is up
+    auto* window = game.engine.GetScene().FindObjectOfType<UpgradesWindow>();
+    ASSERT_TRUE(window && window->IsShown());
+    Battle().Lose(true); // the end menu opens on the next frame, over the cards
+    game.Frame();
+    ASSERT_TRUE(EndShown());
+    ASSERT_TRUE(game.TakeFirstCard());
+    const float distance = Train().GetTransform().Position().z;
+    Seconds(2.0f);
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
+    EXPECT_EQ(Train().GetTransform().Position().z, distance) << "the train must not move behind the menu";
+}
+
+TEST_F(BattleFlowTest, ACardShownAsTheTrainFallsLetsTheEndsDelayPassAndTheMenuHoldTheGame) {
+    StartFirstRun();
+    Seconds(1.5f); // the first offer is up and holds the run
+    auto* window = game.engine.GetScene().FindObjectOfType<UpgradesWindow>();
+    ASSERT_TRUE(window && window->IsShown());
+    DestroyTrain(); // the loss of the same frame: its end waits 1.2 s of game time
+    ASSERT_TRUE(Battle().HasEnded());
+    ASSERT_TRUE(game.TakeFirstCard());
+    Seconds(1.3f);
+    EXPECT_TRUE(EndShown()) << "the end must not wait for ever behind a taken card";
+    EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
 }
 
 TEST_F(BattleFlowTest, ContinueReloadsTheGameWithTimeRunningAndTheMenusOpen) {

@@ -151,6 +151,62 @@ TEST(BigValue, ArithmeticAcrossMagnitudes) {
     EXPECT_NEAR(price.ToDouble(), 100.0 * std::pow(static_cast<double>(1.15f), 10), 1e-9);
 }
 
+// Balances are whole coins; what they show is what they pay. Each case: a - b is exactly the
+// value made from the expected number (its storage text too), and the ordering is the one the
+// shown numbers have.
+struct CrumbCase {
+    double a;
+    double b;
+    double difference;
+};
+
+class BigValueCrumbs : public testing::TestWithParam<CrumbCase> {};
+
+TEST_P(BigValueCrumbs, WholeBalancesStayWhole) {
+    const CrumbCase c = GetParam();
+    const BigValue difference = BigValue(c.a) - BigValue(c.b);
+    EXPECT_EQ(difference.Mantissa(), BigValue(c.difference).Mantissa()) << c.a << " - " << c.b;
+    EXPECT_EQ(difference.Exponent(), BigValue(c.difference).Exponent()) << c.a << " - " << c.b;
+    EXPECT_EQ(difference.ToStorageString(), BigValue(c.difference).ToStorageString());
+    EXPECT_EQ(difference + BigValue(c.b) >= BigValue(c.a), true);
+    EXPECT_EQ(BigValue(c.a) >= BigValue(c.b), c.a >= c.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BigValueCrumbs,
+                         testing::Values(CrumbCase{138, 128, 10}, CrumbCase{250, 150, 100},
+                                         CrumbCase{1.1, 1.0, 0.1}, CrumbCase{1013, 1012.9, 0.1},
+                                         CrumbCase{4567, 4499, 68}, CrumbCase{100000, 99999, 1},
+                                         CrumbCase{1234567, 1234560, 7}, CrumbCase{152, 19, 133},
+                                         CrumbCase{80, 128, -48}, CrumbCase{1e12 + 7, 1e12, 7}));
+
+TEST(BigValue, ALongCareerOfPurchasesLeavesAWholeBalance) {
+    // Pay in runs of odd amounts, buy at odd prices: the balance never leaves the whole numbers.
+    BigValue balance;
+    double exact = 0.0;
+    for (int run = 0; run < 500; ++run) {
+        balance += BigValue(137 + run % 23);
+        exact += 137 + run % 23;
+        const double price = 128 + run % 7;
+        if (balance >= BigValue(price)) {
+            balance -= BigValue(price);
+            exact -= price;
+        }
+    }
+    EXPECT_EQ(balance.ToStorageString(), BigValue(exact).ToStorageString());
+    EXPECT_EQ(balance.ToDouble(), exact);
+}
+
+TEST(BigValue, CrumbsOfAnOlderSaveCompareAsTheShownValue) {
+    const BigValue stored = BigValue::Parse("249.999999999999").value();
+    EXPECT_EQ(stored.GetFormattedString(), "250");
+    EXPECT_TRUE(stored >= BigValue(250)); // a 250-coin spin is paid
+    EXPECT_EQ(stored - BigValue(250), BigValue::Zero());
+    EXPECT_EQ((stored - BigValue(250)).ToStorageString(), "0");
+    EXPECT_TRUE(BigValue::Parse("249.99").value() < BigValue(250)); // a real shortfall stays one
+    EXPECT_TRUE(BigValue(999) < BigValue(1000));
+    EXPECT_TRUE(BigValue(1e12) < BigValue(1e12 + 1));
+}
+
 TEST(BigValue, SpecialValuesAndSaturation) {
     EXPECT_TRUE((BigValue(1) / BigValue::Zero()).IsInfinity());
     EXPECT_TRUE((BigValue::Zero() / BigValue::Zero()).IsNaN());
