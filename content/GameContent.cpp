@@ -64,10 +64,9 @@ LevelBlocksConfig ReadLevelBlocksConfig(ObjectReader reader) {
     reader.Array(
         "blockChances",
         [&](const nlohmann::json& value, const std::string& path) {
+            // Obsidian may be drawn too (the deep worlds' tables hold it): a block's own hit points,
+            // not its type, decide how long the drills take through it.
             config.blockChances.push_back(ReadLevelBlock(ObjectReader(value, reader.File(), path)));
-            // The walls are terrain.json's one obsidian block; drawn in a lane it would stop the train for good.
-            if (config.blockChances.back().blockType == BlockType::Obsidian)
-                reader.Fail(path + ".blockType", "\"Obsidian\" is the wall of terrain.json, not a block of a table");
         },
         "the block table is empty: random rows need at least one block definition");
     bool drawable = false;
@@ -267,9 +266,13 @@ TerrainConfig ReadTerrain(const std::string& file) {
 }
 
 // The wheel deals the weapons of the worlds reached: a new player, in the first world, needs
-// one. (A weapon of a world past the last is only never dealt; the shipped Missile is one,
-// until its world is made.)
+// one, and a weapon of a world that does not exist would show "World N" for ever and never be dealt.
 void CheckUnlockWorlds(const WeaponsConfig& weapons, size_t worlds, const std::string& file) {
+    for (size_t i = 0; i < weapons.weapons.size(); ++i)
+        if (static_cast<size_t>(weapons.weapons[i].unlockWorldIndex) >= worlds)
+            FailAt(file, fmt::format("$.weapons[{}].unlockWorldIndex", i),
+                   fmt::format("world {} does not exist (worlds.json has {} worlds, 0 to {})",
+                               weapons.weapons[i].unlockWorldIndex, worlds, worlds - 1));
     for (const WeaponConfig& weapon : weapons.weapons)
         if (weapon.unlockWorldIndex == 0) return;
     FailAt(file, "$.weapons",

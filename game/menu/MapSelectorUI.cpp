@@ -17,7 +17,7 @@ void MapSelectorUI::GenerateMapPreviews(const std::vector<content::WorldConfig>&
                                                                  : MapPreview::MapState::Locked;
         MapPreview& preview = scene.Instantiate(mapPreviewPrefab, &mapsContainer->GetTransform());
         preview.Setup(mapConfigs[i].worldIconPreview, state);
-        if (!skyColors.empty()) preview.ShowWorld(mapConfigs[i], skyColors[i % skyColors.size()]);
+        preview.ShowWorld(mapConfigs[i], glm::vec4(mapConfigs[i].skyColor, 1.0f));
         _previews.push_back(&preview);
     }
     if (!scrollSnap) return;

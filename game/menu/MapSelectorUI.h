@@ -22,8 +22,6 @@ class MapSelectorUI : public engine::Component {
   public:
     engine::RectTransform* mapsContainer = nullptr; // the pager's content
     engine::Prefab<MapPreview> mapPreviewPrefab;
-    /// The sky of world i's picture is colour i (cycling); none leaves the pictures undrawn.
-    std::vector<glm::vec4> skyColors;
     engine::PagedScrollView* scrollSnap = nullptr;
     engine::Event<int> onMapSelected; // the world whose page is now centred
 

@@ -54,12 +54,6 @@ constexpr int MAP_BLOCKS = 7;                 // blocks in a world's picture
 constexpr float MAP_GROUND_REPEATS = 6.0f;    // the ground texture across a picture
 const glm::vec4 MAP_GROUND_SHADE(0.6f, 0.6f, 0.62f, 1.0f);
 const glm::vec2 CLOUD_DRIFT(0.03f, 0.0f); // texture widths per second
-// The sky of each world's picture, in world order (cycling for later worlds).
-// TODO: read each world's own colour once worlds.json carries one.
-const std::vector<glm::vec4> MAP_SKIES = {{0.55f, 0.75f, 1.0f, 1.0f}, {0.42f, 0.36f, 0.62f, 1.0f},
-                                          {0.42f, 0.2f, 0.42f, 1.0f},  {0.85f, 0.45f, 0.28f, 1.0f},
-                                          {0.45f, 0.8f, 0.85f, 1.0f}};
-
 /// The panel of that name under the menus' canvas, or an empty hidden one in its place.
 engine::GameObject& ScreenPanel(engine::Scene& scene, const char* name, engine::RectTransform& metaCanvas) {
     if (engine::GameObject* found = scene.Find(name)) return *found;
@@ -129,7 +123,6 @@ MapSelectorUI& BuildMap(engine::Scene& scene, engine::RectTransform& screen) {
     auto& map = view.Object().AddComponent<MapSelectorUI>();
     map.mapsContainer = &pages;
     map.mapPreviewPrefab = MapPageTemplate();
-    map.skyColors = MAP_SKIES;
     map.scrollSnap = &pager;
     return map;
 }

@@ -446,7 +446,12 @@ Image IconArt::MapPreview(int world) {
          Opaque(50, 90, 220)},
         {Opaque(20, 10, 30), Opaque(70, 30, 60), Opaque(50, 46, 56), Opaque(40, 30, 60),
          Opaque(90, 240, 230)},
+        {Opaque(90, 24, 12), Opaque(200, 90, 40), Opaque(140, 76, 40), Opaque(70, 40, 34),
+         Opaque(250, 140, 40)},
+        {Opaque(12, 26, 56), Opaque(120, 170, 210), Opaque(210, 224, 236), Opaque(150, 170, 190),
+         Opaque(70, 230, 240)},
     };
+    static_assert(std::size(LOOKS) == MAPS.size());
     const Look& l = LOOKS[std::clamp(world, 0, static_cast<int>(MAPS.size()) - 1)];
     Image img(192, 120);
     Painter p(img, true);

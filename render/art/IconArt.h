@@ -58,7 +58,8 @@ class IconArt {
     /// A white triangle pointing down: the lucky wheel's pointer.
     static Image WheelPointer();
     /// Worlds with a preview picture on the map: map_<name>.
-    static constexpr std::array<std::string_view, 3> MAPS = {"quarry", "deep_mines", "diamond_core"};
+    static constexpr std::array<std::string_view, 5> MAPS = {"quarry", "deep_mines", "diamond_core", "ember_rift",
+                                                               "frozen_abyss"};
     /// A grey sky over far hills with rounded corners, tinted per world under its ground and blocks.
     static Image MapSky();
     /// Blocky clouds on clear, a 16-texel tile that repeats across, to drift over a world's sky.

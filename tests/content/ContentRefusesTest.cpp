@@ -74,9 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
                         block.erase("hp");
                     },
                     "$.worlds[0].levelBlocksConfig.blockChances[0]", "missing member \"hp\""},
-        RefusedCase{"ObsidianInABlockTable", "worlds.json",
-                    [](json& d) { d["worlds"][0]["levelBlocksConfig"]["blockChances"][0]["blockType"] = "Obsidian"; },
-                    "$.worlds[0].levelBlocksConfig.blockChances[0].blockType", "is the wall of terrain.json"},
         RefusedCase{"ALevelWithoutRows", "worlds.json",
                     [](json& d) {
                         for (json& chunk : d["worlds"][0]["levels"][0]["chunks"])
@@ -101,10 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ATurretFiringNothing", "weapons.json",
                     [](json& d) { AllWeapons(d)[0]["tiers"][0]["projectileCount"] = 0; },
                     "$.weapons[0].tiers[0].projectileCount", "at least 1 projectile"},
-        RefusedCase{"WeaponsUnlockedBeyondTheWorlds", "weapons.json",
+        RefusedCase{"AWeaponUnlockedBeyondTheWorlds", "weapons.json",
+                    [](json& d) { AllWeapons(d)[0]["unlockWorldIndex"] = 99; },
+                    "$.weapons[0].unlockWorldIndex", "world 99 does not exist"},
+        RefusedCase{"NoWeaponInTheFirstWorld", "weapons.json",
                     [](json& d) {
                         for (json& weapon : AllWeapons(d))
-                            weapon["unlockWorldIndex"] = 99;
+                            weapon["unlockWorldIndex"] = 1;
                     },
                     "$.weapons", "no weapon unlocks in world 0"},
         RefusedCase{"NoTutorialStages", "tutorial.json", [](json& d) { d["stages"] = json::array(); }, "$.stages",

@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -147,8 +148,14 @@ TEST(GameContent, DefaultsFillWhatTheFileLeavesOut) {
         << Worlds(R"({"blockType": "Gold", "hp": 10})", R"({}, {"fillRows": 4, "bossType": "None"})");
     std::ofstream(dir / "terrain.json") << VALID_TERRAIN;
     std::ofstream(dir / "train.json") << VALID_TRAIN;
-    std::filesystem::copy_file(std::filesystem::path(DefaultContentDir()) / "weapons.json",
-                               dir / "weapons.json");
+    {
+        // The shipped weapons, every one unlocked in the one world this content has.
+        nlohmann::json weapons;
+        std::ifstream(std::filesystem::path(DefaultContentDir()) / "weapons.json") >> weapons;
+        for (nlohmann::json& weapon : weapons["weapons"])
+            weapon["unlockWorldIndex"] = 0;
+        std::ofstream(dir / "weapons.json") << weapons.dump();
+    }
     std::ofstream(dir / "enemies.json") << VALID_ENEMIES;
     std::filesystem::copy_file(std::filesystem::path(DefaultContentDir()) / "tutorial.json",
                                dir / "tutorial.json");

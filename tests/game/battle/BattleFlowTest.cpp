@@ -202,7 +202,9 @@ TEST_F(BattleFlowTest, AChestPaysOnceAndDisappears) {
     const BigValue before = Battle().Coins();
     Seconds(0.1f);
     EXPECT_EQ(Battle().Coins(), before + BigValue(ShippedContent().terrain.chestCoinsReward));
-    EXPECT_EQ(game.engine.GetScene().FindObjectsOfType<FloatingMessage>().size(), 1u);
+    // One message for its coins, and one for its gems when it pays any.
+    const size_t messages = ShippedContent().terrain.chestGemsReward > 0 ? 2u : 1u;
+    EXPECT_EQ(game.engine.GetScene().FindObjectsOfType<FloatingMessage>().size(), messages);
     EXPECT_FALSE(chest);
 }
 
