@@ -182,8 +182,9 @@ int MetaBot::MergeEqualDrills() {
             if (level == 0 || level >= inventory.TopLevel()) continue;
             MergeCell* target = nullptr;
             std::string where;
+            // A wagon not bought yet keeps its cell locked: nothing merges onto it.
             for (size_t w = 0; w < wagonCells.size() && !target; ++w)
-                if (LevelIn(wagonCells[w]) == level) {
+                if (!wagonCells[w]->IsLocked() && LevelIn(wagonCells[w]) == level) {
                     target = wagonCells[w];
                     where = fmt::format("wagon cell {}", w);
                 }

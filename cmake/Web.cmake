@@ -66,7 +66,7 @@ target_link_libraries(render PUBLIC engine)
 # The page shares the save tool's dump format and checks, and the demo's bot (?demo).
 add_library(app STATIC app/GameSession.cpp app/FocusPause.cpp app/StoragePrefsStore.cpp
                        app/DataDirectory.cpp app/FileLineSink.cpp app/PrefsTool.cpp
-                       app/Demo.cpp app/HeadlessHost.cpp app/MetaBot.cpp app/TutorialBot.cpp
+                       app/Demo.cpp app/CardPolicy.cpp app/HeadlessHost.cpp app/MetaBot.cpp app/TutorialBot.cpp
                        app/WebHost.cpp app/WebStorage.cpp app/WebOptions.cpp app/WebSaveTransfer.cpp
                        app/WebEventLog.cpp)
 target_link_libraries(app PUBLIC game render)

@@ -680,8 +680,13 @@ try {
   await until(offline, "the menus offline", (s) => s.scene === "GameScene" && s.menu === 0);
   await offlineInput.tap(await centreOf(offline, "StartButton"));
   const playing = await runGoing(offline, "a run offline");
-  await offline.waitForTimeout(1000);
-  const goesOn = await state(offline);
+  // The train moves on, card offers taken as they come (the first one opens a second in).
+  let goesOn = await state(offline);
+  for (const started = Date.now(); goesOn.distance <= playing.distance && Date.now() - started < WAIT_MS; ) {
+    if (goesOn.cards) await offline.keyboard.press("1");
+    await offline.waitForTimeout(200);
+    goesOn = await state(offline);
+  }
   check("with the server stopped the page loads and plays", !offlineMessage && playing.running &&
         goesOn.distance > playing.distance, JSON.stringify([offlineMessage, playing.distance, goesOn.distance]));
   await offline.close();

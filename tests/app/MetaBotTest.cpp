@@ -120,3 +120,25 @@ INSTANTIATE_TEST_SUITE_P(Wheel, MetaBotSpin,
                          [](const testing::TestParamInfo<SpinCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A wagon not bought keeps its drill cell locked; a drill of the same level in the grid must
+// not send the bot round for ever trying to merge onto it.
+TEST(MetaBot, LeavesADrillOnALockedWagonCellAlone) {
+    GameFixture game;
+    game.SkipTutorial();
+    game::PlayerData player;
+    player.metaCoinsString = "0";
+    player.inventoryCellsData.assign(16, game::MergeCellData(0));
+    player.inventoryCellsData[0] = game::MergeCellData(3);
+    player.wagonCellsData.assign(5, game::MergeCellData(0));
+    player.wagonCellsData[0] = game::MergeCellData(5);
+    player.wagonCellsData[1] = game::MergeCellData(3); // the cell of a wagon not bought
+    game.Prefs().SetString(game::SaveLoadSystem::PLAYER_DATA_KEY, game::PlayerDataToJson(player));
+    game.StartGame();
+    game.Frame();
+
+    std::ostringstream out;
+    app::MetaBot bot(game.engine, out, GameFixture::STEP);
+    bot.Spend();
+    EXPECT_EQ(Count(out.str(), "onto wagon cell 1"), 0u) << out.str();
+}
