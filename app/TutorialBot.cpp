@@ -30,7 +30,10 @@ TutorialBotMove CompleteTutorialStep(engine::Engine& engine, const TutorialActio
 bool TapSkip(engine::Engine& engine) {
     const engine::GameObject* skip = engine.GetScene().Find("SkipTutorial");
     if (!skip || !skip->ActiveInHierarchy()) return false;
-    const auto* rect = skip->GetComponent<engine::RectTransform>();
+    return TapCentreOf(engine, skip->GetComponent<engine::RectTransform>());
+}
+
+bool TapCentreOf(engine::Engine& engine, const engine::RectTransform* rect) {
     const std::optional<glm::vec2> centre =
         rect ? rect->LocalToScreenPoint(rect->Rect().Center()) : std::nullopt;
     if (!centre) return false;

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Engine;
+class RectTransform;
 }
 
 namespace app {
@@ -28,5 +29,9 @@ TutorialBotMove CompleteTutorialStep(engine::Engine& engine, const TutorialActio
 /// Taps the tutorial's Skip control, as a player does who cannot get on; false when it is
 /// not on the screen.
 bool TapSkip(engine::Engine& engine);
+
+/// Presses and releases the pointer at the centre of that control on the screen, as a finger
+/// would; false when it is not on the screen.
+bool TapCentreOf(engine::Engine& engine, const engine::RectTransform* rect);
 
 } // namespace app

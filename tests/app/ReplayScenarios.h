@@ -8,6 +8,7 @@
 #include "app/ReplayInput.h"
 #include "app/ReplayPlayback.h"
 #include "app/ReplayRecorder.h"
+#include "app/TutorialBot.h"
 #include "content/GameContent.h"
 #include "content/SoundsConfig.h"
 #include "game/audio/SoundLibrary.h"
@@ -67,13 +68,7 @@ struct Hands {
     /// A tap (press and release) at the centre of the button on the screen; false when it has none.
     bool Tap(const engine::Button* button) {
         if (!button || !button->IsInteractable()) return false;
-        const auto* rect = button->GetComponent<engine::RectTransform>();
-        const std::optional<glm::vec2> centre =
-            rect ? rect->LocalToScreenPoint(rect->Rect().Center()) : std::nullopt;
-        if (!centre) return false;
-        engine.GetInput().PressPointer(*centre);
-        engine.GetInput().ReleasePointer(*centre);
-        return true;
+        return app::TapCentreOf(engine, button->GetComponent<engine::RectTransform>());
     }
     void Focus(bool focused) {
         session.NoteFocus(focused);
