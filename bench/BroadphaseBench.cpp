@@ -336,7 +336,10 @@ constexpr float GRID_CELL = 2.0f * RADIUS + SKIN;
 
 } // namespace
 
-static void BM_BroadphasePairPass(benchmark::State& state) {
+/// Our pair pass against a baseline that finds the same pairs in its own copy of the crowd;
+/// `findPairs(crowd, pairs)` is the baseline's whole step, its upkeep included.
+template <typename FindPairs>
+static void PairPassAgainst(benchmark::State& state, FindPairs findPairs) {
     const auto n = static_cast<size_t>(state.range(0));
     Crowd ours(n, 2), base(n, 2);
     OurPairPass pass(ours);
@@ -347,7 +350,7 @@ static void BM_BroadphasePairPass(benchmark::State& state) {
         sides.Run([&] { pass.Run(); },
                   [&] {
                       base.Move();
-                      BrutePairs(base, basePairs);
+                      findPairs(base, basePairs);
                       benchmark::DoNotOptimize(basePairs.data());
                   });
         if (pass.pairs.size() != basePairs.size()) {
@@ -357,59 +360,27 @@ static void BM_BroadphasePairPass(benchmark::State& state) {
     }
     sides.Report(state, 1.0);
     state.counters["pairs"] = static_cast<double>(basePairs.size());
+}
+
+static void BM_BroadphasePairPass(benchmark::State& state) {
+    PairPassAgainst(state, [](Crowd& crowd, auto& pairs) { BrutePairs(crowd, pairs); });
     Label(state);
 }
 BENCHMARK(BM_BroadphasePairPass)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 static void BM_BroadphasePairPassVsGrid(benchmark::State& state) {
-    const auto n = static_cast<size_t>(state.range(0));
-    Crowd ours(n, 2), base(n, 2);
-    OurPairPass pass(ours);
     bench::UniformGrid grid;
-    std::vector<std::pair<uint32_t, uint32_t>> basePairs;
-    basePairs.reserve(n * 4);
-    bench::SideBySide sides;
-    for (auto _ : state) {
-        sides.Run([&] { pass.Run(); },
-                  [&] {
-                      base.Move();
-                      grid.Build(FlatOf(base), GRID_CELL);
-                      grid.Pairs(SKIN, basePairs);
-                      benchmark::DoNotOptimize(basePairs.data());
-                  });
-        if (pass.pairs.size() != basePairs.size()) {
-            state.SkipWithError("the two sides found different pairs");
-            return;
-        }
-    }
-    sides.Report(state, 1.0);
-    state.counters["pairs"] = static_cast<double>(basePairs.size());
+    PairPassAgainst(state, [&grid](Crowd& crowd, auto& pairs) {
+        grid.Build(FlatOf(crowd), GRID_CELL);
+        grid.Pairs(SKIN, pairs);
+    });
     state.SetLabel("base: uniform grid rebuilt by counting sort");
 }
 BENCHMARK(BM_BroadphasePairPassVsGrid)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 static void BM_BroadphasePairPassVsSweep(benchmark::State& state) {
-    const auto n = static_cast<size_t>(state.range(0));
-    Crowd ours(n, 2), base(n, 2);
-    OurPairPass pass(ours);
     bench::SortAndSweep sweep;
-    std::vector<std::pair<uint32_t, uint32_t>> basePairs;
-    basePairs.reserve(n * 4);
-    bench::SideBySide sides;
-    for (auto _ : state) {
-        sides.Run([&] { pass.Run(); },
-                  [&] {
-                      base.Move();
-                      sweep.Pairs(FlatOf(base), SKIN, basePairs);
-                      benchmark::DoNotOptimize(basePairs.data());
-                  });
-        if (pass.pairs.size() != basePairs.size()) {
-            state.SkipWithError("the two sides found different pairs");
-            return;
-        }
-    }
-    sides.Report(state, 1.0);
-    state.counters["pairs"] = static_cast<double>(basePairs.size());
+    PairPassAgainst(state, [&sweep](Crowd& crowd, auto& pairs) { sweep.Pairs(FlatOf(crowd), SKIN, pairs); });
     state.SetLabel("base: sort and sweep along x");
 }
 BENCHMARK(BM_BroadphasePairPassVsSweep)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
