@@ -10,6 +10,7 @@
 #include "game/meta/WeaponCardData.h"
 #include "game/meta/WeaponUpgradesMenu.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/scenes/ScreenBox.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -18,19 +19,8 @@ using namespace game;
 
 namespace {
 
-struct Box {
-    glm::vec2 min{1e9f}, max{-1e9f};
-    bool Empty() const { return min.x > max.x; }
-    void Add(glm::vec2 p) {
-        min = glm::min(min, p);
-        max = glm::max(max, p);
-    }
-    bool Overlaps(const Box& o) const {
-        constexpr float touch = 0.5f; // pixels; edges that meet are not an overlap
-        return min.x + touch < o.max.x && o.min.x + touch < max.x && min.y + touch < o.max.y &&
-               o.min.y + touch < max.y;
-    }
-};
+using screens::Box;
+using screens::WindowSize;
 
 /// Screen pixels covered by an element and everything active below it.
 Box Bounds(const engine::Transform& t) {
@@ -49,16 +39,7 @@ Box Bounds(const engine::Transform& t) {
     return box;
 }
 
-struct ScreenCase {
-    const char* name;
-    glm::vec2 size;
-};
-
-void PrintTo(const ScreenCase& c, std::ostream* out) {
-    *out << c.size.x << "x" << c.size.y;
-}
-
-class GameSceneLayout : public ::testing::TestWithParam<ScreenCase> {
+class GameSceneLayout : public ::testing::TestWithParam<WindowSize> {
   protected:
     void SetUp() override {
         game.engine.GetInput().SetScreenSize(GetParam().size);
@@ -248,11 +229,11 @@ TEST_P(GameSceneLayout, TheDrillScreenAndItsShopFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneLayout,
-                         ::testing::Values(ScreenCase{"Phone540x960", {540, 960}},
-                                           ScreenCase{"Reference1080x1920", {1080, 1920}},
-                                           ScreenCase{"Landscape1280x720", {1280, 720}},
-                                           ScreenCase{"Landscape1920x1080", {1920, 1080}},
-                                           ScreenCase{"TallPhone720x1600", {720, 1600}}),
+                         ::testing::Values(WindowSize{"Phone540x960", {540, 960}},
+                                           WindowSize{"Reference1080x1920", {1080, 1920}},
+                                           WindowSize{"Landscape1280x720", {1280, 720}},
+                                           WindowSize{"Landscape1920x1080", {1920, 1080}},
+                                           WindowSize{"TallPhone720x1600", {720, 1600}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "render/art/ArtLibrary.h"
 #include "render/art/TerrainArt.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/scenes/ScreenBox.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -34,6 +35,9 @@
 using namespace game;
 
 namespace {
+
+using screens::Box;
+using screens::WindowSize;
 
 // WCAG's large text is 24 px, or 18.7 px when bold; a 1080-unit-wide canvas is a phone of
 // 360 px, so a pixel is three canvas units.
@@ -187,20 +191,6 @@ std::optional<glm::vec4> Sample(const engine::UiDrawItem& item, glm::vec2 screen
     return item.color * ToColor(Art().Atlas().Pixels().At(px, py));
 }
 
-struct Box {
-    glm::vec2 min{1e9f}, max{-1e9f};
-    bool Empty() const { return min.x > max.x; }
-    void Add(glm::vec2 p) {
-        min = glm::min(min, p);
-        max = glm::max(max, p);
-    }
-    bool Overlaps(const Box& o) const {
-        constexpr float touch = 0.5f;
-        return min.x + touch < o.max.x && o.min.x + touch < max.x && min.y + touch < o.max.y &&
-               o.min.y + touch < max.y;
-    }
-};
-
 std::string PathOf(const engine::GameObject& object) {
     const engine::Transform* parent = object.GetTransform().Parent();
     return parent ? parent->Object().Name() + "/" + object.Name() : object.Name();
@@ -210,15 +200,6 @@ struct Label {
     std::string name; // "Panel/Title \"Weapon upgraded!\""
     Box ink;          // screen pixels
 };
-
-struct WindowSize {
-    const char* name;
-    glm::vec2 size;
-};
-
-void PrintTo(const WindowSize& c, std::ostream* out) {
-    *out << c.size.x << "x" << c.size.y;
-}
 
 class ReadableScreens : public ::testing::TestWithParam<WindowSize> {
   protected:
