@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fmt/format.h>
@@ -47,6 +48,17 @@ std::string Reason(int code, const char* sqliteMessage, int systemErrno) {
     }
 }
 
+// Writes the file's (or the folder's) content through to the disk.
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return synced;
+}
+
 } // namespace
 
 SqlitePrefsStore::SqlitePrefsStore(std::string filePath) : _filePath(std::move(filePath)) {
@@ -76,14 +88,11 @@ void SqlitePrefsStore::Fail(const std::string& what, int code) const {
     throw PrefsStoreError(Describe(what, code));
 }
 
-namespace {
-// Replaces SQLite's own checkpoint after every thousand pages of log.
-int FoldLargeLog(void*, sqlite3* db, const char* name, int pages) {
-    if (pages >= SqlitePrefsStore::LOG_LIMIT_PAGES)
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+int SqlitePrefsStore::FoldLargeLog(void* store, sqlite3* db, const char* name, int pages) {
+    static_cast<SqlitePrefsStore*>(store)->_logPages = pages;
+    if (pages >= LOG_LIMIT_PAGES) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
-} // namespace
 
 void SqlitePrefsStore::Open() {
     // SQLite takes an empty file for a new database, but the game never leaves one behind:
@@ -109,6 +118,7 @@ void SqlitePrefsStore::Open() {
     // Look before touching anything: switching to WAL rewrites the file header, and a
     // database of some other program must stay exactly as it is. This first read also
     // meets a lock held by another running game.
+    int countTables = 0;
     {
         sqlite3_stmt* tables = Prepare("SELECT count(*), coalesce(sum(name = 'prefs'), 0) FROM sqlite_master "
                                        "WHERE type = 'table'");
@@ -117,6 +127,7 @@ void SqlitePrefsStore::Open() {
         const int ours = rc == SQLITE_ROW ? sqlite3_column_int(tables, 1) : 0;
         sqlite3_finalize(tables);
         if (rc != SQLITE_ROW) Fail("", rc);
+        countTables = count;
         if (count > 0 && ours == 0)
             throw PrefsStoreError(fmt::format(
                 "save store \"{}\": it is not a save store (a database of something else, left untouched)",
@@ -150,6 +161,17 @@ void SqlitePrefsStore::Open() {
                     _filePath));
         }
     }
+    // A store made just now holds nothing of the player's yet: its table and its switch to
+    // the log are written without a sync at each step (a rollback journal, its folder, the
+    // journal again and the file: four waits for the disk), and the file and its folder are
+    // synced once, whole, before the first save is made. Power lost before that leaves a new
+    // file that does not read, which is set aside for a fresh one at the next start; nothing
+    // saved can be in it.
+    const bool fresh = _generation == 0 && countTables == 0 && PageCount() == 0;
+    if (fresh) {
+        Exec("PRAGMA synchronous=OFF", "");
+        Exec(TABLE_SQL, "");
+    }
     {
         sqlite3_stmt* mode = Prepare("PRAGMA journal_mode=WAL");
         rc = sqlite3_step(mode);
@@ -163,13 +185,16 @@ void SqlitePrefsStore::Open() {
                             "(journal mode stays \"{}\")",
                             _filePath, result));
     }
+    if (fresh) SyncNewFile();
     Exec("PRAGMA synchronous=NORMAL", "");
     // Folding the log into the file syncs both to disk, which takes tens of milliseconds: never
     // in the write of a frame. The game folds it when a scene loads (Checkpoint) and SQLite
     // when the store closes; in between the log grows, up to a bound where a write folds it
     // after all, so that a game that never changes scene still keeps it in bounds. Every
     // commit is in the log before the set returns, so a killed process keeps it either way.
-    sqlite3_wal_hook(_db, &FoldLargeLog, nullptr);
+    sqlite3_wal_hook(_db, &FoldLargeLog, this);
+    // What a killed game left in the log is not known until it is folded; a new store's log is empty.
+    _logPages = fresh ? 0 : -1;
     // A damaged page must be met here, where the store can still be set aside and salvaged,
     // not in the middle of a frame.
     {
@@ -196,6 +221,23 @@ void SqlitePrefsStore::Open() {
     _begin = Prepare("BEGIN IMMEDIATE");
     _commit = Prepare("COMMIT");
     _rollback = Prepare("ROLLBACK");
+}
+
+int64_t SqlitePrefsStore::PageCount() {
+    sqlite3_stmt* pages = Prepare("PRAGMA page_count");
+    const int rc = sqlite3_step(pages);
+    const int64_t count = rc == SQLITE_ROW ? sqlite3_column_int64(pages, 0) : 0;
+    sqlite3_finalize(pages);
+    if (rc != SQLITE_ROW) Fail("", rc);
+    return count;
+}
+
+void SqlitePrefsStore::SyncNewFile() {
+    const std::string folder = std::filesystem::path(_filePath).parent_path().string();
+    for (const std::string& path : {_filePath, folder.empty() ? std::string(".") : folder})
+        if (!SyncFile(path))
+            throw PrefsStoreError(fmt::format("save store \"{}\": it cannot be written (syncing \"{}\": {})",
+                                              _filePath, path, std::strerror(errno)));
 }
 
 void SqlitePrefsStore::Close() {
@@ -469,40 +511,49 @@ std::vector<SqlitePrefsStore::UnknownRow> SqlitePrefsStore::UnknownKindRows() co
 
 bool SqlitePrefsStore::Checkpoint(std::string& error) {
     error.clear();
+    // An empty log has nothing to fold: the file holds every save already, and folding would
+    // still sync both to the disk and make the next commit sync the log's header again.
+    if (_logPages == 0) return true;
     const int rc = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK) {
+        _logPages = 0;
+        return true;
+    }
     error = Describe("cannot checkpoint", rc);
     return false;
 }
 
-namespace {
-// Writes the file's content through to the disk.
-bool SyncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return synced;
+std::optional<SqlitePrefsStore::Stamp> SqlitePrefsStore::FileStamp(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return Stamp{static_cast<int64_t>(status.st_size), static_cast<int64_t>(status.st_ino),
+                 static_cast<int64_t>(status.st_mtim.tv_sec), static_cast<int64_t>(status.st_mtim.tv_nsec)};
 }
-} // namespace
 
 bool SqlitePrefsStore::Backup(std::string& error) {
     error.clear();
     const std::string target = BackupPath();
+    // The backup this store wrote last, when the file is still the one it wrote: what it holds
+    // is known without reading it again, and a backup of this very generation is this state.
+    const std::optional<OwnBackup> own =
+        _ownBackup && _ownBackup->stamp && _ownBackup->stamp == FileStamp(target) ? _ownBackup : std::nullopt;
+    if (own && own->generation == _generation) return true;
     // Never replace a newer or fuller backup with this store: it is the better state.
-    if (const std::optional<BackupContent> held = ReadFile(target)) {
-        if (held->generation > _generation) {
+    std::optional<BackupContent> read;
+    if (!own) read = ReadFile(target);
+    const int64_t heldGeneration = own ? own->generation : read ? read->generation : 0;
+    const size_t heldRows = own ? own->rows : read ? read->entries.size() : 0;
+    if (own || read) {
+        if (heldGeneration > _generation) {
             error = fmt::format("save store \"{}\": the backup \"{}\" is newer (generation {}, the store {}); "
                                 "it is left as it is",
-                                _filePath, target, held->generation, _generation);
+                                _filePath, target, heldGeneration, _generation);
             return false;
         }
-        if (!held->entries.empty() && All().empty()) {
+        if (heldRows > 0 && All().empty()) {
             error = fmt::format("save store \"{}\": the store is empty and the backup \"{}\" holds {} "
                                 "records; it is left as it is",
-                                _filePath, target, held->entries.size());
+                                _filePath, target, heldRows);
             return false;
         }
     }
@@ -546,6 +597,7 @@ bool SqlitePrefsStore::Backup(std::string& error) {
                             ec.message());
         return false;
     }
+    _ownBackup = OwnBackup{_generation, All().size(), FileStamp(target)};
     return true;
 }
 

@@ -95,6 +95,9 @@ class SqlitePrefsStore final : public PrefsStore {
 
   private:
     void Open();
+    int64_t PageCount();
+    /// Syncs a store file made by this open, and its folder, to the disk.
+    void SyncNewFile();
     void Close();
     void Exec(const char* sql, const char* what);
     sqlite3_stmt* Prepare(const char* sql);
@@ -104,8 +107,24 @@ class SqlitePrefsStore final : public PrefsStore {
     /// Runs one step of a reused statement and leaves it ready for the next use.
     int Step(sqlite3_stmt* statement);
     [[noreturn]] void Fail(const std::string& what, int code) const;
+    /// SQLite's hook after each commit: counts the log's pages and folds a log grown too large.
+    static int FoldLargeLog(void* store, sqlite3* db, const char* name, int pages);
+
+    /// What tells a file from another written in its place: size, inode and change time.
+    struct Stamp {
+        int64_t size = 0, inode = 0, seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::optional<Stamp> FileStamp(const std::string& path);
+    /// The backup this store wrote last: its generation, its rows and the file it became.
+    struct OwnBackup {
+        int64_t generation = 0;
+        size_t rows = 0;
+        std::optional<Stamp> stamp;
+    };
 
     std::string _filePath;
+    std::optional<OwnBackup> _ownBackup;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _select = nullptr;
@@ -115,6 +134,7 @@ class SqlitePrefsStore final : public PrefsStore {
     sqlite3_stmt* _commit = nullptr;
     sqlite3_stmt* _rollback = nullptr;
     int64_t _generation = 0;
+    int _logPages = -1; ///< pages in the write-ahead log; -1 while unknown
 };
 
 } // namespace engine
