@@ -645,8 +645,15 @@ uint64_t ContentHash(const std::filesystem::path& contentDir) {
         }
     };
     for (const std::filesystem::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // Read in one piece: a character-by-character stream read cost ten times the hash.
+        std::string bytes;
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        if (in) {
+            bytes.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+            in.seekg(0);
+            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        }
         mix(file.filename().string());
         mix(std::string_view("\0", 1));
         mix(bytes);

@@ -19,38 +19,50 @@ void FailAt(const std::string& file, const std::string& path, const std::string&
 
 namespace {
 
-// Follows the parser through the document to name where a key is given twice: the library
-// keeps the last of them, silently, and a designer's first value would be lost.
-class DuplicateKeys {
+// Builds the document as the library's own reader does, and names where a key is given twice
+// on the way: the library keeps the last of them, silently, and a designer's first value would
+// be lost. (The library's reader with a callback does the same at twice the cost.)
+class DocumentWithoutDuplicateKeys {
   public:
-    explicit DuplicateKeys(std::string file) : _file(std::move(file)) {}
+    using Json = nlohmann::json;
 
-    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        switch (event) {
-        case Event::object_start:
-        case Event::array_start:
-            CountInArray();
-            _frames.push_back(Frame{event == Event::array_start, 0, "", {}});
-            break;
-        case Event::object_end:
-        case Event::array_end:
-            _frames.pop_back();
-            break;
-        case Event::key: {
-            Frame& object = _frames.back();
-            std::string key = parsed.get<std::string>();
-            if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end())
-                FailAt(_file, PathOfInnermost() + "." + key, "the key is given twice in one object");
-            object.key = key;
-            object.keys.push_back(std::move(key));
-            break;
-        }
-        case Event::value:
-            CountInArray();
-            break;
-        }
-        return true;
+    DocumentWithoutDuplicateKeys(Json& document, std::string file) : _dom(document), _file(std::move(file)) {}
+
+    bool null() { return Value() && _dom.null(); }
+    bool boolean(bool value) { return Value() && _dom.boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return Value() && _dom.number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Value() && _dom.number_unsigned(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t& text) {
+        return Value() && _dom.number_float(value, text);
+    }
+    bool string(Json::string_t& value) { return Value() && _dom.string(value); }
+    bool binary(Json::binary_t& value) { return Value() && _dom.binary(value); }
+    bool start_object(std::size_t elements) {
+        Open(false);
+        return _dom.start_object(elements);
+    }
+    bool key(Json::string_t& key) {
+        Frame& object = _frames.back();
+        if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end())
+            FailAt(_file, PathOfInnermost() + "." + key, "the key is given twice in one object");
+        object.key = key;
+        object.keys.push_back(key);
+        return _dom.key(key);
+    }
+    bool end_object() {
+        _frames.pop_back();
+        return _dom.end_object();
+    }
+    bool start_array(std::size_t elements) {
+        Open(true);
+        return _dom.start_array(elements);
+    }
+    bool end_array() {
+        _frames.pop_back();
+        return _dom.end_array();
+    }
+    template <class Exception> bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        return _dom.parse_error(position, token, e);
     }
 
   private:
@@ -62,8 +74,14 @@ class DuplicateKeys {
         std::vector<std::string> keys;
     };
 
-    void CountInArray() {
+    bool Value() {
         if (!_frames.empty() && _frames.back().array) ++_frames.back().next;
+        return true;
+    }
+
+    void Open(bool array) {
+        Value();
+        _frames.push_back(Frame{array, 0, "", {}});
     }
 
     // The path of the innermost open object or array.
@@ -76,6 +94,7 @@ class DuplicateKeys {
         return path;
     }
 
+    nlohmann::detail::json_sax_dom_parser<Json> _dom;
     std::string _file;
     std::vector<Frame> _frames;
 };
@@ -92,7 +111,11 @@ std::string WithoutLibraryId(const std::exception& e) {
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
     try {
-        return nlohmann::json::parse(text, DuplicateKeys(file), true, /*ignore_comments=*/true);
+        nlohmann::json document;
+        DocumentWithoutDuplicateKeys reader(document, file);
+        nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, /*strict=*/true,
+                                  /*ignore_comments=*/true);
+        return document;
     } catch (const nlohmann::json::parse_error& e) {
         FailAt(file, "$", "malformed JSON: " + WithoutLibraryId(e));
     } catch (const nlohmann::json::exception& e) { // a number beyond the range of a double
@@ -104,12 +127,15 @@ nlohmann::json ReadJsonFile(const std::string& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) FailAt(file, "$", "is a folder, not a file");
     if (!std::filesystem::exists(file, ec)) FailAt(file, "$", "cannot open the file: it is missing");
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) FailAt(file, "$", "cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) FailAt(file, "$", "cannot read the file");
-    return ParseJsonText(text.str(), file);
+    // In one piece, at the size the file has: a stream copy goes character by character.
+    std::string text(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || in.gcount() != static_cast<std::streamsize>(text.size()))
+        FailAt(file, "$", "cannot read the file");
+    return ParseJsonText(text, file);
 }
 
 std::string JsonKindName(const nlohmann::json& value) {
