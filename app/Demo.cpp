@@ -548,9 +548,15 @@ std::string DemoPlayer::ProgressText() const {
     const float total = level.FinishDistance() - level.StartDistance();
     const float travelled = g->playerWagons->GetTransform().Position().z - level.StartDistance();
     const float distance = std::clamp(travelled, 0.0f, std::max(total, 0.0f));
+    if (!_checkpoints) {
+        _checkpoints.emplace();
+        for (game::LevelCheckpoint* checkpoint : _engine.GetScene().FindObjectsOfType<game::LevelCheckpoint>(true))
+            _checkpoints->emplace_back(checkpoint);
+    }
     int passed = 0;
-    for (const auto* checkpoint : _engine.GetScene().FindObjectsOfType<game::LevelCheckpoint>(true))
-        passed += (!checkpoint->finish && checkpoint->Activated()) ? 1 : 0;
+    for (const engine::WeakRef<game::LevelCheckpoint>& found : *_checkpoints)
+        if (const game::LevelCheckpoint* checkpoint = found.Get())
+            passed += (!checkpoint->finish && checkpoint->Activated()) ? 1 : 0;
     float hp = 0.0f, fullHp = 0.0f;
     for (const game::Wagon* wagon : g->playerWagons->wagons) {
         if (!wagon->Object().ActiveInHierarchy() && !wagon->IsDead()) continue; // never bought

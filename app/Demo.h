@@ -26,6 +26,7 @@ namespace engine {
 class Engine;
 }
 namespace game {
+class LevelCheckpoint;
 class UpgradesWindow;
 class WeaponUpgrade;
 } // namespace game
@@ -115,6 +116,8 @@ class DemoPlayer {
 
     engine::Engine& _engine;
     engine::WeakRef<game::UpgradesWindow> _window;
+    /// The run's checkpoints, laid out when the level starts: found once, not at every report.
+    mutable std::optional<std::vector<engine::WeakRef<game::LevelCheckpoint>>> _checkpoints;
     CardPolicy _policy;
     const content::WeaponsConfig* _weapons;
     std::vector<std::string> _cardsTaken;

@@ -23,18 +23,6 @@ bool SpecialText(double value, std::string& text) {
     return false;
 }
 
-// Adds one to a string of decimal digits, growing it on a carry out of the first digit.
-void IncrementDigits(std::string& digits) {
-    for (size_t i = digits.size(); i-- > 0;) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return;
-        }
-        digits[i] = '0';
-    }
-    digits.insert(digits.begin(), '1');
-}
-
 } // namespace
 
 std::string FormatGeneral(double value, int significantDigits, const Culture& culture) {
@@ -59,54 +47,79 @@ std::string FormatFixed(double value, int decimals, const Culture& culture, Midp
     if (SpecialText(value, text)) return text;
     decimals = std::clamp(decimals, 0, 20);
 
-    // 15 significant digits as "-d.dddddddddddddde+XX".
+    // 15 significant digits as "-d.dddddddddddddde+XX". The digits are worked on in place, in
+    // fixed buffers: labels format numbers every frame.
     char buffer[64] = {};
     const auto result =
         std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific, 14);
-    const std::string_view scientific(buffer, static_cast<size_t>(result.ptr - buffer));
-    const bool negative = scientific.front() == '-';
-    const size_t marker = scientific.find('e');
-    std::string digits;
-    for (char c : scientific.substr(0, marker))
-        if (c >= '0' && c <= '9') digits.push_back(c);
-    std::string_view exponentText = scientific.substr(marker + 1);
-    if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
+    const char* at = buffer;
+    const bool negative = *at == '-';
+    char digits[32] = {};
+    int count = 0;
+    for (; at < result.ptr && *at != 'e'; ++at)
+        if (*at >= '0' && *at <= '9') digits[count++] = *at;
+    if (at < result.ptr) ++at; // the 'e'
+    if (at < result.ptr && *at == '+') ++at;
     int exponent = 0;
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    std::from_chars(at, result.ptr, exponent);
 
-    // digits[i] stands for 10^(exponent - i); keep those of 10^-decimals and above.
-    const int keep = exponent + 1 + decimals;
-    std::string kept;
+    // digits[i] stands for 10^(exponent - i); keep those of 10^-decimals and above. At most
+    // 309 integer digits and 20 decimals, one more for a carry.
+    constexpr int ROOM = 352;
+    char kept[ROOM];
+    const int keep = std::min(exponent + 1 + decimals, ROOM - 2);
+    int length = 0;
     bool roundUp = false;
-    if (keep >= static_cast<int>(digits.size())) {
-        kept = digits + std::string(static_cast<size_t>(keep) - digits.size(), '0');
+    if (keep >= count) {
+        std::copy(digits, digits + count, kept);
+        std::fill(kept + count, kept + keep, '0');
+        length = keep;
     } else if (keep >= 0) {
-        kept = digits.substr(0, static_cast<size_t>(keep));
-        const char next = digits[static_cast<size_t>(keep)];
-        const bool restIsZero =
-            digits.find_first_not_of('0', static_cast<size_t>(keep) + 1) == std::string::npos;
+        std::copy(digits, digits + keep, kept);
+        length = keep;
+        const char next = digits[keep];
+        const bool restIsZero = std::all_of(digits + keep + 1, digits + count, [](char c) { return c == '0'; });
         if (midpoint == Midpoint::AwayFromZero) {
             roundUp = next >= '5';
         } else {
-            const bool lastIsOdd = !kept.empty() && ((kept.back() - '0') % 2 == 1);
+            const bool lastIsOdd = length > 0 && ((kept[length - 1] - '0') % 2 == 1);
             roundUp = next > '5' || (next == '5' && (!restIsZero || lastIsOdd));
         }
     }
-    if (roundUp) IncrementDigits(kept);
-    if (kept.size() < static_cast<size_t>(decimals) + 1)
-        kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
+    if (roundUp) {
+        int i = length - 1;
+        for (; i >= 0 && kept[i] == '9'; --i)
+            kept[i] = '0';
+        if (i >= 0) {
+            ++kept[i];
+        } else { // a carry out of the first digit
+            std::copy_backward(kept, kept + length, kept + length + 1);
+            kept[0] = '1';
+            ++length;
+        }
+    }
+    if (length < decimals + 1) {
+        const int pad = decimals + 1 - length;
+        std::copy_backward(kept, kept + length, kept + length + pad);
+        std::fill(kept, kept + pad, '0');
+        length += pad;
+    }
 
-    const size_t integerLength = kept.size() - static_cast<size_t>(decimals);
-    std::string integerPart = kept.substr(0, integerLength);
-    const size_t firstNonZero = integerPart.find_first_not_of('0');
-    integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
-    const bool isZero = kept.find_first_not_of('0') == std::string::npos;
+    const int integerLength = length - decimals;
+    int firstNonZero = 0;
+    while (firstNonZero < integerLength && kept[firstNonZero] == '0')
+        ++firstNonZero;
+    const bool isZero = std::all_of(kept, kept + length, [](char c) { return c == '0'; });
 
+    text.reserve(static_cast<size_t>(length) + 2);
     if (negative && !isZero) text.push_back('-');
-    text += integerPart;
+    if (firstNonZero == integerLength)
+        text.push_back('0');
+    else
+        text.append(kept + firstNonZero, kept + integerLength);
     if (decimals > 0) {
         text.push_back(culture.decimalSeparator);
-        text += kept.substr(integerLength);
+        text.append(kept + integerLength, kept + length);
     }
     return text;
 }
