@@ -63,7 +63,15 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatFixedTest,
                                          FixedCase{0.04, 1, AWAY, "0.0"}, FixedCase{-0.04, 1, AWAY, "0.0"},
                                          FixedCase{0.004, 1, AWAY, "0.0"},
                                          FixedCase{1e20, 0, AWAY, "100000000000000000000"},
-                                         FixedCase{999.95, 1, AWAY, "1000.0"}),
+                                         FixedCase{999.95, 1, AWAY, "1000.0"},
+                                         // The 15th digit's own rounding: an exact tie goes to
+                                         // the even digit before the decimals are cut.
+                                         FixedCase{999999999999999.5, 0, EVEN, "1000000000000000"},
+                                         FixedCase{999999999999998.5, 0, AWAY, "999999999999998"},
+                                         FixedCase{123456789012345.67, 2, AWAY, "123456789012346.00"},
+                                         FixedCase{0.1 + 0.2, 16, AWAY, "0.3000000000000000"},
+                                         FixedCase{0.00001, 5, AWAY, "0.00001"},
+                                         FixedCase{-0.0, 2, AWAY, "0.00"}),
                          [](const auto& info) {
                              return casename::Number(info.param.value) + "To" +
                                     std::to_string(info.param.decimals) +
