@@ -6,6 +6,11 @@
 // run's game time as the demo reports it ("won in X s of game time", which leaves out the
 // frames before the run starts, so the figure is on the safe side), wall_ms the process's wall
 // clock, x_real_time = game seconds per wall-clock second. Target: at least 1,000.
+// cpu_ms is its user + system time: what is left of wall_ms beyond it is waiting (for the
+// disk's syncs, mostly).
+// BM_ProcessCareer: the balance simulator's unit of work, a 300-run casual career at 60 frames
+// a second from a fresh save, once: cpu_s the process's user + system time, budget_x =
+// 15 s / cpu_s (at least 1 when the 15 s target is met).
 // BM_ProcessHeadlessOneFrame: `ironbore --headless --frames 1`, the start alone, the first one
 // (later:0, a fresh data directory to make) and a later one (later:1, the directory of an
 // earlier run): cpu_ms is the process's user + system time, wall_ms its wall clock,
@@ -82,7 +87,7 @@ ProcessRun RunGame(const std::vector<std::string>& arguments, const std::string&
 } // namespace
 
 static void BM_ProcessDemoRun(benchmark::State& state) {
-    double wall = 0.0, game = 0.0;
+    double wall = 0.0, game = 0.0, cpu = 0.0;
     for (auto _ : state) {
         const ProcessRun run = RunGame({"--demo"});
         static constexpr std::string_view WON = "demo: won in ";
@@ -92,14 +97,35 @@ static void BM_ProcessDemoRun(benchmark::State& state) {
             return;
         }
         wall += run.wallSeconds;
+        cpu += run.cpuSeconds;
         game += std::strtod(run.output.c_str() + at + WON.size(), nullptr); // "12.3 s of game time"
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["wall_ms"] = wall / n * 1e3;
+    state.counters["cpu_ms"] = cpu / n * 1e3;
     state.counters["game_s"] = game / n;
     state.counters["x_real_time"] = game / wall;
 }
 BENCHMARK(BM_ProcessDemoRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_ProcessCareer(benchmark::State& state) {
+    double wall = 0.0, cpu = 0.0;
+    for (auto _ : state) {
+        const ProcessRun run = RunGame(
+            {"--demo", "--career", "--runs", "300", "--seed", "1", "--step", "0.016666667", "--profile", "casual"});
+        if (!run.ok || run.exitCode != 0 || run.output.find("career: reached") == std::string::npos) {
+            state.SkipWithError(("the career did not end: " + run.output.substr(0, 500)).c_str());
+            return;
+        }
+        wall += run.wallSeconds;
+        cpu += run.cpuSeconds;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["wall_s"] = wall / n;
+    state.counters["cpu_s"] = cpu / n;
+    state.counters["budget_x"] = 15.0 / (cpu / n);
+}
+BENCHMARK(BM_ProcessCareer)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 static void BM_ProcessHeadlessOneFrame(benchmark::State& state) {
     // 0: the first start, which makes the data directory and the store; 1: a later start.

@@ -163,11 +163,12 @@ void SqlitePrefsStore::Open() {
     }
     // A store made just now holds nothing of the player's yet: its table and its switch to
     // the log are written without a sync at each step (a rollback journal, its folder, the
-    // journal again and the file: four waits for the disk), and the file and its folder are
-    // synced once, whole, before the first save is made. Power lost before that leaves a new
-    // file that does not read, which is set aside for a fresh one at the next start; nothing
-    // saved can be in it.
+    // journal again and the file: four waits for the disk). The file and its folder reach the
+    // disk with the first fold of the log or, at the latest, with the first durable commit,
+    // before that commit returns. Power lost before either leaves a new file that may not
+    // read, which is set aside for a fresh one at the next start; nothing durable is in it.
     const bool fresh = _generation == 0 && countTables == 0 && PageCount() == 0;
+    _fileSynced = !fresh;
     if (fresh) {
         Exec("PRAGMA synchronous=OFF", "");
         Exec(TABLE_SQL, "");
@@ -185,8 +186,10 @@ void SqlitePrefsStore::Open() {
                             "(journal mode stays \"{}\")",
                             _filePath, result));
     }
-    if (fresh) SyncNewFile();
-    Exec("PRAGMA synchronous=NORMAL", "");
+    // A new store's log starts empty, so its first frames need no sync of the log's header
+    // (that guards a log restarted over older frames): syncs begin with the first fold or the
+    // first durable commit.
+    if (!fresh) Exec("PRAGMA synchronous=NORMAL", "");
     // Folding the log into the file syncs both to disk, which takes tens of milliseconds: never
     // in the write of a frame. The game folds it when a scene loads (Checkpoint) and SQLite
     // when the store closes; in between the log grows, up to a bound where a write folds it
@@ -244,6 +247,8 @@ void SqlitePrefsStore::Close() {
     for (sqlite3_stmt* s : {_upsert, _select, _delete, _selectAll, _begin, _commit, _rollback})
         sqlite3_finalize(s);
     _upsert = _select = _delete = _selectAll = _begin = _commit = _rollback = nullptr;
+    // Closing folds the log into the file; a new store that was never synced is synced by it.
+    if (_db && !_fileSynced) sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (_db) sqlite3_close(_db);
     _db = nullptr;
 }
@@ -407,6 +412,11 @@ void SqlitePrefsStore::Commit(const std::vector<PrefsChange>& changes, Durabilit
     rc = Step(_commit);
     if (rc != SQLITE_DONE) abandon("cannot commit", rc);
     ++_generation;
+    // The log is on the disk now; a new store's file itself may not be yet.
+    if (durable && !_fileSynced) {
+        SyncNewFile();
+        _fileSynced = true;
+    }
 }
 
 std::optional<PrefsStore::BackupContent> SqlitePrefsStore::ReadFile(const std::string& filePath) {
@@ -514,9 +524,14 @@ bool SqlitePrefsStore::Checkpoint(std::string& error) {
     // An empty log has nothing to fold: the file holds every save already, and folding would
     // still sync both to the disk and make the next commit sync the log's header again.
     if (_logPages == 0) return true;
+    if (!_fileSynced && sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = Describe("cannot checkpoint", sqlite3_errcode(_db));
+        return false;
+    }
     const int rc = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         _logPages = 0;
+        _fileSynced = true; // folding syncs the log, its folder the first time, then the file
         return true;
     }
     error = Describe("cannot checkpoint", rc);

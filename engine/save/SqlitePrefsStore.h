@@ -96,7 +96,8 @@ class SqlitePrefsStore final : public PrefsStore {
   private:
     void Open();
     int64_t PageCount();
-    /// Syncs a store file made by this open, and its folder, to the disk.
+    /// Syncs the store file and its folder to the disk (a store made by this open, before its
+    /// first durable commit returns).
     void SyncNewFile();
     void Close();
     void Exec(const char* sql, const char* what);
@@ -134,7 +135,8 @@ class SqlitePrefsStore final : public PrefsStore {
     sqlite3_stmt* _commit = nullptr;
     sqlite3_stmt* _rollback = nullptr;
     int64_t _generation = 0;
-    int _logPages = -1; ///< pages in the write-ahead log; -1 while unknown
+    int _logPages = -1;      ///< pages in the write-ahead log; -1 while unknown
+    bool _fileSynced = true; ///< false for a store made by this open until its file is on the disk
 };
 
 } // namespace engine

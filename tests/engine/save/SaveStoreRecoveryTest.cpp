@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace engine;
 
@@ -349,3 +350,47 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableRowCase{"IntBeyondAnInt", "INSERT INTO prefs VALUES ('level_upgrade_2', 1, 5000000000)",
                           "level_upgrade_2", "5000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveStoreBackup, OfTheStateItHoldsLeavesTheFileAsItIs) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    SqlitePrefsStore store(file);
+    FillLikeAGame(store, "3");
+    std::string error;
+    ASSERT_TRUE(store.Backup(error)) << error;
+    const auto inode = [&file] {
+        struct stat status {};
+        return ::stat((file + ".bak").c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto first = inode();
+    ASSERT_TRUE(store.Backup(error)) << error; // nothing saved since: the backup is this state
+    EXPECT_EQ(inode(), first);
+    store.SetString("later", "saved after the backup");
+    ASSERT_TRUE(store.Backup(error)) << error;
+    EXPECT_EQ(store.ReadBackup()->entries, store.All());
+    EXPECT_EQ(store.ReadBackup()->generation, store.Generation());
+}
+
+TEST(SaveStoreBackup, PutInPlaceByHandIsReadBeforeItIsReplaced) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    SqlitePrefsStore store(file);
+    FillLikeAGame(store, "3");
+    std::string error;
+    ASSERT_TRUE(store.Backup(error)) << error;
+    {
+        // Another game's backup, of many more saves, copied over this one's.
+        TempDir other;
+        SqlitePrefsStore newer(other.File("prefs.db"));
+        for (int i = 0; i < 3; ++i)
+            FillLikeAGame(newer, std::to_string(i));
+        ASSERT_TRUE(newer.Backup(error)) << error;
+        std::filesystem::copy_file(other.File("prefs.db.bak"), file + ".bak",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    const std::string copied = TempDir::Read(file + ".bak");
+    store.SetString("later", "one more save");
+    EXPECT_FALSE(store.Backup(error));
+    EXPECT_NE(error.find("is newer"), std::string::npos) << error;
+    EXPECT_TRUE(TempDir::Read(file + ".bak") == copied);
+}
