@@ -45,8 +45,7 @@ class DocumentWithoutDuplicateKeys {
         Frame& object = _frames.back();
         if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end())
             FailAt(_file, PathOfInnermost() + "." + key, "the key is given twice in one object");
-        object.key = key;
-        object.keys.push_back(key);
+        object.keys.push_back(key); // the last one is the member being read
         return _dom.key(key);
     }
     bool end_object() {
@@ -69,9 +68,8 @@ class DocumentWithoutDuplicateKeys {
     // Paths are only spelled out for an error: every frame keeps just where the walk is in it.
     struct Frame {
         bool array = false;
-        size_t next = 0; // the next element's index, in an array
-        std::string key; // the member being read, in an object
-        std::vector<std::string> keys;
+        size_t next = 0;               // the next element's index, in an array
+        std::vector<std::string> keys; // in an object, in order: the last is the member being read
     };
 
     bool Value() {
@@ -81,7 +79,7 @@ class DocumentWithoutDuplicateKeys {
 
     void Open(bool array) {
         Value();
-        _frames.push_back(Frame{array, 0, "", {}});
+        _frames.push_back(Frame{array, 0, {}});
     }
 
     // The path of the innermost open object or array.
@@ -89,7 +87,7 @@ class DocumentWithoutDuplicateKeys {
         std::string path = "$";
         for (size_t i = 0; i + 1 < _frames.size(); ++i) {
             const Frame& f = _frames[i];
-            path += f.array ? fmt::format("[{}]", f.next - 1) : "." + f.key;
+            path += f.array ? fmt::format("[{}]", f.next - 1) : "." + f.keys.back();
         }
         return path;
     }
