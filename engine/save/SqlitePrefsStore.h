@@ -4,7 +4,10 @@
 // The file is opened in WAL mode with synchronous=NORMAL and every set is its own committed
 // transaction, so a killed process keeps either the old or the new value, never a torn one.
 // A Durable commit also waits for the disk (synchronous=FULL for that one transaction), so
-// that a power loss keeps it too. Every commit raises the file's generation (SQLite's
+// that a power loss keeps it too. A store this open creates holds nothing of the player's
+// yet: it is made without waiting for the disk, and its file and folder reach the disk with
+// its first fold of the log, its first durable commit (before it returns) or its close,
+// whichever comes first. A backup of the generation the last backup holds is not taken again. Every commit raises the file's generation (SQLite's
 // user_version) in the same transaction; an online backup copies it with the rest.
 // The connection holds an exclusive lock for its whole life: a second running game (or the
 // save tool while the game runs) is refused instead of writing behind the first one's back.
