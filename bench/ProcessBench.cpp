@@ -8,7 +8,7 @@
 // clock, x_real_time = game seconds per wall-clock second. Target: at least 1,000.
 // cpu_ms is its user + system time: what is left of wall_ms beyond it is waiting (for the
 // disk's syncs, mostly).
-// BM_ProcessCareer: the balance simulator's unit of work, a 300-run casual career at 60 frames
+// BM_WholeCareer: the balance simulator's unit of work, a 300-run casual career at 60 frames
 // a second from a fresh save, once: cpu_s the process's user + system time, budget_x =
 // 15 s / cpu_s (at least 1 when the 15 s target is met).
 // BM_ProcessHeadlessOneFrame: `ironbore --headless --frames 1`, the start alone, the first one
@@ -108,7 +108,7 @@ static void BM_ProcessDemoRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessDemoRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-static void BM_ProcessCareer(benchmark::State& state) {
+static void BM_WholeCareer(benchmark::State& state) {
     double wall = 0.0, cpu = 0.0;
     for (auto _ : state) {
         const ProcessRun run = RunGame(
@@ -125,7 +125,7 @@ static void BM_ProcessCareer(benchmark::State& state) {
     state.counters["cpu_s"] = cpu / n;
     state.counters["budget_x"] = 15.0 / (cpu / n);
 }
-BENCHMARK(BM_ProcessCareer)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_WholeCareer)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 static void BM_ProcessHeadlessOneFrame(benchmark::State& state) {
     // 0: the first start, which makes the data directory and the store; 1: a later start.
