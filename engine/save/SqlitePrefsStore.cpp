@@ -612,7 +612,12 @@ bool SqlitePrefsStore::Backup(std::string& error) {
                             ec.message());
         return false;
     }
-    _ownBackup = OwnBackup{_generation, All().size(), FileStamp(target)};
+    // Remembered only when known for sure: a store that cannot be read now is compared afresh.
+    _ownBackup.reset();
+    try {
+        _ownBackup = OwnBackup{_generation, All().size(), FileStamp(target)};
+    } catch (const PrefsStoreError&) {
+    }
     return true;
 }
 
