@@ -410,8 +410,9 @@ void ObjectReader::Array(const std::string& key,
         if (emptyMessage) Fail(value ? PathOf(key) : _path, emptyMessage);
         return;
     }
+    const std::string path = PathOf(key);
     for (size_t i = 0; i < value->size(); ++i)
-        read((*value)[i], fmt::format("{}[{}]", PathOf(key), i));
+        read((*value)[i], fmt::format("{}[{}]", path, i));
 }
 
 ObjectReader ObjectReader::Object(const std::string& key) {
