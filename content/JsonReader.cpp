@@ -3,9 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdint>
-#include <string_view>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -100,160 +97,6 @@ class DocumentWithoutDuplicateKeys {
     std::vector<Frame> _frames;
 };
 
-// Reads the plain JSON designers write -- ASCII text without escapes or comments, numbers in
-// plain decimal notation -- and hands the handler the same events, with the same values, as
-// the library's reader would, at a third of its cost. It gives up at anything else, an error
-// included, and the library's reader then reads the whole text again: every problem is still
-// reported in the library's words.
-template <class Handler> class PlainJsonReader {
-  public:
-    PlainJsonReader(const std::string& text, Handler& handler)
-        : _at(text.data()), _end(text.data() + text.size()), _handler(handler) {}
-
-    /// False when the text is not of the plain kind (the events so far are to be dropped).
-    bool Read() {
-        if (!Value(0)) return false;
-        SkipSpace();
-        return _at == _end;
-    }
-
-  private:
-    static constexpr int MAX_DEPTH = 200;      // deeper nesting is left to the library's reader
-    static constexpr int MAX_WHOLE_DIGITS = 18; // a whole number that fits both 64-bit kinds
-    static constexpr std::size_t UNKNOWN_SIZE = static_cast<std::size_t>(-1);
-
-    void SkipSpace() {
-        while (_at < _end && (*_at == ' ' || *_at == '\n' || *_at == '\r' || *_at == '\t'))
-            ++_at;
-    }
-
-    bool Literal(std::string_view word) {
-        if (static_cast<size_t>(_end - _at) < word.size() || std::string_view(_at, word.size()) != word)
-            return false;
-        _at += word.size();
-        return true;
-    }
-
-    // A string without escapes or bytes beyond ASCII's printable ones; _at is past the quote.
-    bool Text(std::string& out) {
-        const char* start = _at;
-        while (_at < _end && *_at != '"') {
-            const auto c = static_cast<unsigned char>(*_at);
-            if (c < 0x20 || c >= 0x7f || c == '\\') return false;
-            ++_at;
-        }
-        if (_at == _end) return false;
-        out.assign(start, _at);
-        ++_at;
-        return true;
-    }
-
-    bool Number() {
-        const char* start = _at;
-        const bool negative = _at < _end && *_at == '-';
-        if (negative) ++_at;
-        const char* digits = _at;
-        while (_at < _end && *_at >= '0' && *_at <= '9')
-            ++_at;
-        const auto whole = _at - digits;
-        if (whole == 0 || whole > MAX_WHOLE_DIGITS || (*digits == '0' && whole > 1)) return false;
-        if (_at < _end && (*_at == 'e' || *_at == 'E')) return false;
-        if (_at < _end && *_at == '.') {
-            ++_at;
-            const char* fraction = _at;
-            while (_at < _end && *_at >= '0' && *_at <= '9')
-                ++_at;
-            if (_at == fraction || (_at < _end && (*_at == 'e' || *_at == 'E'))) return false;
-            double value = 0.0;
-            const auto [end, ec] = std::from_chars(start, _at, value);
-            if (ec != std::errc() || end != _at) return false;
-            std::string written(start, _at);
-            return _handler.number_float(value, written);
-        }
-        uint64_t value = 0;
-        for (const char* d = digits; d < _at; ++d)
-            value = value * 10 + static_cast<uint64_t>(*d - '0');
-        if (negative) return _handler.number_integer(-static_cast<int64_t>(value));
-        return _handler.number_unsigned(value);
-    }
-
-    bool Value(int depth) {
-        SkipSpace();
-        if (_at == _end || depth > MAX_DEPTH) return false;
-        switch (*_at) {
-        case '{': {
-            ++_at;
-            if (!_handler.start_object(UNKNOWN_SIZE)) return false;
-            SkipSpace();
-            if (_at < _end && *_at == '}') {
-                ++_at;
-                return _handler.end_object();
-            }
-            for (;;) {
-                SkipSpace();
-                if (_at == _end || *_at != '"') return false;
-                ++_at;
-                std::string key;
-                if (!Text(key) || !_handler.key(key)) return false;
-                SkipSpace();
-                if (_at == _end || *_at != ':') return false;
-                ++_at;
-                if (!Value(depth + 1)) return false;
-                SkipSpace();
-                if (_at < _end && *_at == ',') {
-                    ++_at;
-                    continue;
-                }
-                if (_at < _end && *_at == '}') {
-                    ++_at;
-                    return _handler.end_object();
-                }
-                return false;
-            }
-        }
-        case '[': {
-            ++_at;
-            if (!_handler.start_array(UNKNOWN_SIZE)) return false;
-            SkipSpace();
-            if (_at < _end && *_at == ']') {
-                ++_at;
-                return _handler.end_array();
-            }
-            for (;;) {
-                if (!Value(depth + 1)) return false;
-                SkipSpace();
-                if (_at < _end && *_at == ',') {
-                    ++_at;
-                    continue;
-                }
-                if (_at < _end && *_at == ']') {
-                    ++_at;
-                    return _handler.end_array();
-                }
-                return false;
-            }
-        }
-        case '"': {
-            ++_at;
-            std::string text;
-            return Text(text) && _handler.string(text);
-        }
-        case 't':
-            return Literal("true") && _handler.boolean(true);
-        case 'f':
-            return Literal("false") && _handler.boolean(false);
-        case 'n':
-            return Literal("null") && _handler.null();
-        default:
-            return (*_at == '-' || (*_at >= '0' && *_at <= '9')) && Number();
-        }
-    }
-
-    const char* _at;
-    const char* _end;
-    Handler& _handler;
-};
-
 std::string WithoutLibraryId(const std::exception& e) {
     // The library's text starts with its own error id in brackets; the rest names line and column.
     std::string what = e.what();
@@ -266,11 +109,6 @@ std::string WithoutLibraryId(const std::exception& e) {
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
     try {
-        {
-            nlohmann::json document;
-            DocumentWithoutDuplicateKeys reader(document, file);
-            if (PlainJsonReader<DocumentWithoutDuplicateKeys>(text, reader).Read()) return document;
-        }
         nlohmann::json document;
         DocumentWithoutDuplicateKeys reader(document, file);
         nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, /*strict=*/true,
