@@ -3,9 +3,9 @@
 // per frame for every enemy that asks. What no camera shows needs no pose: an enemy far
 // behind the camera keeps walking and striking, but its limbs are not turned for nobody.
 //
-// The planes are those of the camera as it stands when first asked in a frame; it may still
-// move before it draws (it rides on the train, and shakes), so every question carries a
-// margin for a frame's worth of that.
+// The planes are those of the camera as it stands when first asked in a frame. The train it
+// rides on has moved by then (the train updates before any enemy asks), but the camera may
+// still shake before it draws, so every question carries a margin for that.
 #include "engine/core/GameObject.h"
 
 #include <cstdint>
@@ -21,8 +21,7 @@ namespace game {
 
 class ViewVolume {
   public:
-    /// World units added to every radius asked about: more than the camera moves in a frame,
-    /// even with the drill boost.
+    /// World units added to every radius asked about: more than a camera shake moves it.
     static constexpr float MARGIN = 3.0f;
 
     /// Whether any part of the sphere may be in the main camera's view this frame; true when
