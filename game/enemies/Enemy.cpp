@@ -136,8 +136,8 @@ void Enemy::StartCooldown() {
 }
 
 engine::Routine Enemy::AttackCooldown() {
-    // Started in the frame of the attack, as a watcher that looked every frame would have
-    // started its wait there: the next attack is allowed on the same frame.
+    // Started with the enemy and in the frame of each attack: the next attack is allowed at the
+    // first routine pass that is 1 / attackRate seconds of game time after that frame.
     co_await engine::WaitSeconds(1.0f / attackRate);
     _canAttack = true;
 }
