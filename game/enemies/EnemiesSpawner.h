@@ -12,7 +12,7 @@
 #include "content/WorldConfig.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
-#include "game/enemies/ViewVolume.h"
+#include "game/hud/ViewVolume.h"
 
 #include <glm/vec3.hpp>
 #include <map>

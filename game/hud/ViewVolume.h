@@ -1,7 +1,8 @@
 #pragma once
 // What the main camera may show this frame, as the six planes of its view, worked out once
-// per frame for every enemy that asks. What no camera shows needs no pose: an enemy far
-// behind the camera keeps walking and striking, but its limbs are not turned for nobody.
+// per frame for everything that asks. What no camera shows needs no pose: an enemy far
+// behind the camera keeps walking and striking, but its limbs are not turned for nobody, and
+// a damage number out of sight rises only when it comes into sight.
 //
 // The planes are those of the camera as it stands when first asked in a frame. The train it
 // rides on has moved by then (the train updates before any enemy asks), but the camera may

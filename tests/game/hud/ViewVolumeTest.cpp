@@ -1,4 +1,4 @@
-#include "game/enemies/ViewVolume.h"
+#include "game/hud/ViewVolume.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
