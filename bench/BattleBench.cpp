@@ -177,9 +177,6 @@ namespace bench {
 // (valgrind --tool=callgrind --toggle-collect='bench::TimedBattleFrame*').
 __attribute__((noinline)) void TimedBattleFrame(HeavyBattle& battle) {
     battle.Frame();
-    // Keeps the frame a call, not a jump: a tail jump leaves no return for the counter to see,
-    // and the count then runs on into the bench's own upkeep between frames.
-    benchmark::ClobberMemory();
 }
 } // namespace bench
 
