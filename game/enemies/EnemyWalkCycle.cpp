@@ -81,14 +81,18 @@ void EnemyWalkCycle::OnUpdate() {
         Turn(rightArm, AboutX(attacking ? armSine : -armSine, armCosine));
     }
 
-    if (model) {
-        if (scale > MIN_SCALE) {
+    if (model && scale > MIN_SCALE) {
+        const float y = (floorHeight - position.y) / scale;
+        // Only this cycle places the model: a height it placed (or found) already is not read
+        // again from the model's transform.
+        if (model != _placedModel || y != _placedY) {
             glm::vec3 local = model->LocalPosition();
-            const float y = (floorHeight - position.y) / scale;
             if (local.y != y) { // an unchanged pose stays unmarked for the caches that watch transforms
                 local.y = y;
                 model->SetLocalPosition(local);
             }
+            _placedModel = model;
+            _placedY = y;
         }
     }
 }

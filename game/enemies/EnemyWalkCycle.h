@@ -49,6 +49,8 @@ class EnemyWalkCycle : public engine::Component {
 
     const bool* _running = nullptr; // the animator's entry once it exists: no lookup by name each frame
     const engine::Animator* _runningOf = nullptr; // the animator _running belongs to
+    const engine::Transform* _placedModel = nullptr; // the model whose height was last placed
+    float _placedY = 0.0f;                           // that height, model units
     glm::vec3 _lastPosition{0.0f};
     float _phase = 0.0f; // radians into the walk cycle
     float _legAngle = 0.0f;
