@@ -22,15 +22,21 @@ void FloatingMessage::Setup(const std::string& message, glm::vec4 color, float l
         iconImage->Object().SetActive(!icon.empty());
     }
     _timer = lifeTime;
+    _placed = false;
 }
 
 void FloatingMessage::OnUpdate() {
     const float deltaTime = GetEngine().GetTime().DeltaTime();
     _rise += floatSpeed * deltaTime;
     _timer -= deltaTime;
+    if (!_placed) {
+        _at = GetTransform().Position();
+        _placed = true;
+    }
     FloatingMessageManager* manager = FloatingMessageManager::Instance;
-    if (!manager || manager->MayBeSeen(GetTransform().Position(), SIGHT_RADIUS + std::abs(_rise))) {
+    if (!manager || manager->MayBeSeen(_at, SIGHT_RADIUS + std::abs(_rise))) {
         GetTransform().Translate(glm::vec3(0.0f, _rise, 0.0f));
+        _at = GetTransform().Position();
         _rise = 0.0f;
         if (_timer <= fadeDuration) ApplyAlpha();
     }

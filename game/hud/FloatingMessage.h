@@ -5,6 +5,7 @@
 // and its fade of the moment are put on it once it may show again.
 #include "engine/core/Component.h"
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
 
@@ -37,6 +38,10 @@ class FloatingMessage : public engine::Component {
     glm::vec4 _initialColor{1.0f};
     float _timer = 0.0f;
     float _rise = 0.0f; // world units risen while out of sight, not yet on its transform
+    // Where it stands, kept so that a message out of sight is not fetched each frame to learn
+    // it is still out of sight; read from the transform again after every Setup.
+    glm::vec3 _at{0.0f};
+    bool _placed = false;
 };
 
 } // namespace game
