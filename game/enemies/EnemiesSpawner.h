@@ -12,6 +12,7 @@
 #include "content/WorldConfig.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "game/hud/ViewVolume.h"
 
 #include <glm/vec3.hpp>
 #include <map>
@@ -45,6 +46,10 @@ class EnemiesSpawner : public engine::Component {
     /// Nearest living enemy other than byEnemy within maxDistance, one pass, no allocation.
     DamageableObject* GetNearEnemy(glm::vec3 position, float maxDistance,
                                    const DamageableObject* byEnemy) const;
+
+    /// Whether a body of that radius around the point may show on screen this frame (see
+    /// ViewVolume); what cannot is not posed.
+    bool MayBeSeen(glm::vec3 point, float radius) { return _view.MayShow(GetEngine(), point, radius); }
 
     /// The living enemies this spawner made, oldest first.
     const std::vector<Enemy*>& Enemies() const { return _enemies; }
@@ -81,6 +86,7 @@ class EnemiesSpawner : public engine::Component {
     std::vector<content::EnemyStage> _enemyStages;
     engine::RoutineId _spawnRoutine = 0;
     int _killedCount = 0;
+    ViewVolume _view;
 };
 
 } // namespace game

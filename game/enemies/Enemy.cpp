@@ -44,7 +44,7 @@ void Enemy::OnStart() {
     _startScale = GetTransform().LocalScale().x;
     UiAnimationUtils::FadeInScaleAnimation(GetTransform(), FADE_IN_DURATION, -1.0f);
     StartRoutine(TargetDetectionLoop());
-    StartRoutine(AttackCooldownLoop());
+    StartCooldown();
 }
 
 void Enemy::OnDestroy() {
@@ -53,7 +53,14 @@ void Enemy::OnDestroy() {
 
 void Enemy::SetTarget(DamageableObject* newTarget) {
     _target = newTarget;
-    if (_animator) _animator->SetBool(RUNNING, true);
+    SetRunning();
+}
+
+void Enemy::SetRunning() {
+    if (!_animator || (_running && *_running)) return;
+    _animator->SetBool(RUNNING, true);
+    // The animator keeps its bools in a map whose entries never move or go.
+    if (!_running) _running = &_animator->Bools().find(RUNNING)->second;
 }
 
 void Enemy::SetTexture(const std::string& texture) {
@@ -68,23 +75,27 @@ void Enemy::SetStatFactors(float statsFactor) {
 
 void Enemy::OnUpdate() {
     DamageableObject* target = _target.Get();
-    if (target && !target->IsDead() &&
-        glm::distance(GetTransform().Position(), target->GetTransform().Position()) <= attackRadius) {
-        PerformAttack();
-        return;
+    const glm::vec3 position = GetTransform().Position();
+    glm::vec3 targetPosition(0.0f);
+    if (target) {
+        targetPosition = target->GetTransform().Position();
+        if (!target->IsDead() && glm::distance(position, targetPosition) <= attackRadius) {
+            PerformAttack();
+            return;
+        }
     }
-    Move(target);
+    Move(target, position, targetPosition);
 }
 
-void Enemy::Move(DamageableObject* target) {
+void Enemy::Move(const DamageableObject* target, glm::vec3 from, glm::vec3 targetPosition) {
     engine::Transform& transform = GetTransform();
     glm::vec3 direction = FORWARD;
     if (target) {
-        const glm::vec3 offset = target->GetTransform().Position() - transform.Position();
+        const glm::vec3 offset = targetPosition - from;
         const float distance = glm::length(offset);
         direction = distance <= MIN_DIRECTION ? glm::vec3(0.0f) : offset / distance;
     }
-    const glm::vec3 position = transform.Position() + direction * speed * GetEngine().GetTime().DeltaTime();
+    const glm::vec3 position = from + direction * speed * GetEngine().GetTime().DeltaTime();
     if (direction == glm::vec3(0.0f)) {
         transform.SetPosition(position);
         return;
@@ -96,13 +107,14 @@ void Enemy::Move(DamageableObject* target) {
         _lookDirection = direction;
         _look = transform.Rotation();
     }
-    if (_animator) _animator->SetBool(RUNNING, true);
+    SetRunning();
 }
 
 void Enemy::PerformAttack() {
     if (!_canAttack) return;
     if (_animator) _animator->SetTrigger(ATTACK);
     _canAttack = false;
+    StartCooldown();
 }
 
 engine::Routine Enemy::TargetDetectionLoop() {
@@ -118,16 +130,16 @@ engine::Routine Enemy::TargetDetectionLoop() {
     }
 }
 
-engine::Routine Enemy::AttackCooldownLoop() {
-    while (true) {
-        if (!_canAttack) {
-            // A rate of 0 never allows an attack.
-            co_await engine::WaitSeconds(attackRate > 0.0f ? 1.0f / attackRate
-                                                           : std::numeric_limits<float>::infinity());
-            _canAttack = true;
-        }
-        co_await engine::NextFrame();
-    }
+void Enemy::StartCooldown() {
+    // A rate of 0 never allows an attack.
+    if (attackRate > 0.0f) StartRoutine(AttackCooldown());
+}
+
+engine::Routine Enemy::AttackCooldown() {
+    // Started with the enemy and in the frame of each attack: the next attack is allowed at the
+    // first routine pass that is 1 / attackRate seconds of game time after that frame.
+    co_await engine::WaitSeconds(1.0f / attackRate);
+    _canAttack = true;
 }
 
 void Enemy::AcquireTarget() {

@@ -3,8 +3,10 @@
 // strikes it once it is within reach, grinds down every block it touches, flashes and shows
 // the damage of each hit, and bursts when it dies.
 //
-// Two routines run for its whole life: the target search (a sphere query twice a second,
-// never per frame; only a target within striking distance is kept) and the attack cooldown.
+// The target search runs for its whole life as a routine (a sphere query twice a second,
+// never per frame; only a target within striking distance is kept). The attack cooldown is
+// a routine that sleeps out one cooldown and ends: one starts with the enemy and one after
+// each attack, so that no enemy wakes every frame just to find it may still strike.
 // The frame step only measures the distance to the current target. The blow itself lands
 // when the "Attack" clip of the animator reaches its "CompleteAttack" event.
 #include "engine/core/Event.h"
@@ -93,14 +95,19 @@ class Enemy : public DamageableObject {
     void ApplyLethalDamage() override;
 
   private:
-    void Move(DamageableObject* target);
+    void Move(const DamageableObject* target, glm::vec3 from, glm::vec3 targetPosition);
     void PerformAttack();
     void AcquireTarget();
     engine::Routine TargetDetectionLoop();
-    engine::Routine AttackCooldownLoop();
+    /// Waits out one cooldown from now, then allows the next attack.
+    engine::Routine AttackCooldown();
+    void StartCooldown();
+    /// Sets the animator's "Running", unless it is set already.
+    void SetRunning();
 
     engine::WeakRef<DamageableObject> _target;
     engine::Animator* _animator = nullptr;
+    const bool* _running = nullptr; // the animator's "Running" once set, read without a lookup by name
     bool _canAttack = false;
     float _startScale = 1.0f;
     std::vector<engine::Collider*> _found; // the target search's results, kept to reuse its memory

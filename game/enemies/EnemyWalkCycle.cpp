@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
+#include "game/enemies/EnemiesSpawner.h"
 #include "game/enemies/Enemy.h"
 
 #include <cmath>
@@ -14,10 +15,24 @@ namespace game {
 namespace {
 constexpr float MOVED = 1e-5f;     // world units per frame below which it stands
 constexpr float MIN_SCALE = 1e-4f; // a model still growing in from nothing is not placed
+constexpr float BODY_RADIUS = 2.0f; // model units around the root that hold every limb
 } // namespace
 
 void EnemyWalkCycle::OnStart() {
     _lastPosition = GetTransform().Position();
+}
+
+bool EnemyWalkCycle::Running() {
+    if (_runningOf != animator) {
+        _running = nullptr;
+        _runningOf = animator;
+    }
+    if (!_running && animator) {
+        // Entries of the animator's bools never move or go once made.
+        const auto& bools = animator->Bools();
+        if (const auto it = bools.find(Enemy::RUNNING); it != bools.end()) _running = &it->second;
+    }
+    return _running && *_running;
 }
 
 void EnemyWalkCycle::Turn(engine::Transform* limb, glm::quat pose) {
@@ -38,7 +53,7 @@ void EnemyWalkCycle::OnUpdate() {
     const glm::vec3 position = GetTransform().Position();
     const bool moved = glm::distance(position, _lastPosition) > MOVED;
     _lastPosition = position;
-    const bool walking = moved && animator && animator->GetBool(Enemy::RUNNING);
+    const bool walking = moved && Running();
     if (walking)
         _phase = std::fmod(_phase + dt * cyclesPerSecond * 2.0f * std::numbers::pi_v<float>,
                            2.0f * std::numbers::pi_v<float>);
@@ -53,22 +68,31 @@ void EnemyWalkCycle::OnUpdate() {
     // A limb swings about its own x only; each angle's sine and cosine serve both its sides
     // (the turn by minus the angle has the opposite sine and the same cosine).
     const float legHalf = glm::radians(_legAngle) * 0.5f, armHalf = glm::radians(_armAngle) * 0.5f;
-    const float legSine = std::sin(legHalf), legCosine = std::cos(legHalf);
-    const float armSine = std::sin(armHalf), armCosine = std::cos(armHalf);
-    Turn(leftLeg, AboutX(legSine, legCosine));
-    Turn(rightLeg, AboutX(-legSine, legCosine));
-    Turn(leftArm, AboutX(armSine, armCosine));
-    Turn(rightArm, AboutX(attacking ? armSine : -armSine, armCosine));
+    const float scale = GetTransform().LossyScale().y;
+    // Limbs nobody can see are left as they are; the pose of the moment is put on them as soon
+    // as the enemy may show again, before the camera draws it.
+    EnemiesSpawner* spawner = EnemiesSpawner::Instance;
+    if (!spawner || spawner->MayBeSeen(position, BODY_RADIUS * std::abs(scale))) {
+        const float legSine = std::sin(legHalf), legCosine = std::cos(legHalf);
+        const float armSine = std::sin(armHalf), armCosine = std::cos(armHalf);
+        Turn(leftLeg, AboutX(legSine, legCosine));
+        Turn(rightLeg, AboutX(-legSine, legCosine));
+        Turn(leftArm, AboutX(armSine, armCosine));
+        Turn(rightArm, AboutX(attacking ? armSine : -armSine, armCosine));
+    }
 
-    if (model) {
-        const float scale = GetTransform().LossyScale().y;
-        if (scale > MIN_SCALE) {
+    if (model && scale > MIN_SCALE) {
+        const float y = (floorHeight - position.y) / scale;
+        // Only this cycle places the model: a height it placed (or found) already is not read
+        // again from the model's transform.
+        if (model != _placedModel || y != _placedY) {
             glm::vec3 local = model->LocalPosition();
-            const float y = (floorHeight - position.y) / scale;
             if (local.y != y) { // an unchanged pose stays unmarked for the caches that watch transforms
                 local.y = y;
                 model->SetLocalPosition(local);
             }
+            _placedModel = model;
+            _placedY = y;
         }
     }
 }

@@ -3,7 +3,8 @@
 // legs swing against each other and the arms, held out in front, sway a little; during the
 // "Attack" clip both arms rise and slam down, level with the target halfway through the clip.
 // It also keeps the model's feet on the floor while the enemy's root follows its target's
-// height.
+// height. Limbs are turned only while the enemy may show on screen (the angles go on either
+// way), so a crowd out of sight costs no limb poses.
 #include "engine/core/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -43,6 +44,13 @@ class EnemyWalkCycle : public engine::Component {
   private:
     static void Turn(engine::Transform* limb, glm::quat pose);
 
+    /// The animator's "Running" (false while it was never set).
+    bool Running();
+
+    const bool* _running = nullptr; // the animator's entry once it exists: no lookup by name each frame
+    const engine::Animator* _runningOf = nullptr; // the animator _running belongs to
+    const engine::Transform* _placedModel = nullptr; // the model whose height was last placed
+    float _placedY = 0.0f;                           // that height, model units
     glm::vec3 _lastPosition{0.0f};
     float _phase = 0.0f; // radians into the walk cycle
     float _legAngle = 0.0f;

@@ -12,7 +12,10 @@ namespace game {
 void FlashHitEffect::OnUpdate() {
     _blinkTimer -= GetEngine().GetTime().DeltaTime();
     // A duration of 0 has no fade: the colour stays at rest.
-    const float k = blinkDuration > 0.0f ? std::clamp(_blinkTimer / blinkDuration, 0.0f, 1.0f) : 0.0f;
+    const bool resting = !(blinkDuration > 0.0f && _blinkTimer > 0.0f);
+    if (resting && _restShown) return;
+    _restShown = resting && renderer;
+    const float k = resting ? 0.0f : std::clamp(_blinkTimer / blinkDuration, 0.0f, 1.0f);
     const float intensity = SaveLoadSystem::CurrentSettings().reducedEffects
                                 ? blinkIntensity * REDUCED_INTENSITY_SHARE
                                 : blinkIntensity;

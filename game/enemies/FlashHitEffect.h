@@ -25,7 +25,10 @@ class FlashHitEffect : public engine::Component {
     glm::vec4 flashColor{1.0f};               // the material's colour at rest
 
     /// Restarts the flash at full brightness.
-    void Enable() { _blinkTimer = blinkDuration; }
+    void Enable() {
+        _blinkTimer = blinkDuration;
+        _restShown = false;
+    }
     /// Seconds of flash left; below zero while idle.
     float BlinkTimer() const { return _blinkTimer; }
 
@@ -33,6 +36,8 @@ class FlashHitEffect : public engine::Component {
 
   private:
     float _blinkTimer = 0.0f;
+    // The material shows the colour at rest already: an idle enemy writes nothing each frame.
+    bool _restShown = false;
 };
 
 } // namespace game

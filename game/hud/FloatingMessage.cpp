@@ -3,8 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/hud/FloatingMessageManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -20,13 +22,24 @@ void FloatingMessage::Setup(const std::string& message, glm::vec4 color, float l
         iconImage->Object().SetActive(!icon.empty());
     }
     _timer = lifeTime;
+    _placed = false;
 }
 
 void FloatingMessage::OnUpdate() {
     const float deltaTime = GetEngine().GetTime().DeltaTime();
-    GetTransform().Translate(glm::vec3(0.0f, floatSpeed * deltaTime, 0.0f));
+    _rise += floatSpeed * deltaTime;
     _timer -= deltaTime;
-    if (_timer <= fadeDuration) ApplyAlpha();
+    if (!_placed) {
+        _at = GetTransform().Position();
+        _placed = true;
+    }
+    FloatingMessageManager* manager = FloatingMessageManager::Instance;
+    if (!manager || manager->MayBeSeen(_at, SIGHT_RADIUS + std::abs(_rise))) {
+        GetTransform().Translate(glm::vec3(0.0f, _rise, 0.0f));
+        _at = GetTransform().Position();
+        _rise = 0.0f;
+        if (_timer <= fadeDuration) ApplyAlpha();
+    }
     if (_timer <= 0.0f) GetEngine().Destroy(Object());
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "game/hud/MessageIcon.h"
+#include "game/hud/ViewVolume.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -32,12 +33,18 @@ class FloatingMessageManager : public engine::Component {
                      MessageIconType iconType, float lifeTime, bool randomizePosition);
     /// The first icon of that type, or an entry without a sprite.
     MessageIcon GetMessageIconByType(MessageIconType type) const;
+    /// Whether a message of that radius at the point may show on screen this frame (see
+    /// ViewVolume).
+    bool MayBeSeen(glm::vec3 point, float radius) { return _view.MayShow(GetEngine(), point, radius); }
 
     /// Also when the engine drops its scene without hooks: Instance never outlives its manager.
     ~FloatingMessageManager() override;
 
     void OnCreate() override;
     void OnDestroy() override;
+
+  private:
+    ViewVolume _view;
 };
 
 } // namespace game

@@ -73,10 +73,15 @@ void Projectile::OnUpdate() {
         return;
     }
     if (height < LEVEL_FLIGHT_HEIGHT) {
+        // A rotation once found level stays level: its angles are not worked out again.
+        const glm::quat rotation = GetTransform().Rotation();
+        if (rotation == _levelRotation) return;
         glm::vec3 euler = GetTransform().EulerAngles();
         if (euler.x != 0.0f) {
             euler.x = 0.0f;
             GetTransform().SetEulerAngles(euler);
+        } else {
+            _levelRotation = rotation;
         }
     }
 }

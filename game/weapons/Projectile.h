@@ -15,6 +15,7 @@
 #include "game/audio/SoundType.h"
 #include "game/weapons/WeaponType.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -81,6 +82,7 @@ class Projectile : public engine::Component {
     bool _lockOn = false;
     bool _exploded = false;
     engine::RigidBody* _rb = nullptr;
+    glm::quat _levelRotation{0.0f, 0.0f, 0.0f, 0.0f}; // the last rotation found to have no pitch (none yet)
     std::vector<engine::Collider*> _found; // the area damage's scratch list
 };
 

@@ -1,6 +1,7 @@
 #include "game/hud/FloatingMessageManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -73,6 +74,30 @@ TEST_F(FloatingMessageTest, RisesStaysOpaqueThenFadesAndDisappears) {
     EXPECT_NEAR(message->GetTransform().Position().y, 2.5f, 1e-3f);
     Frames(11); // a frame to spare for the sum of 35 steps of 0.02 s in floats
     EXPECT_EQ(Latest(), nullptr);
+}
+
+TEST_F(FloatingMessageTest, OutOfTheCamerasSightItWaitsAndComesIntoSightRisenAndFadedAsItWouldBe) {
+    auto& camera = engine.GetScene().CreateObject("Camera").AddComponent<engine::Camera>();
+    camera.isMain = true; // at the origin, looking along +Z
+    manager->ShowMessage("9", {0.0f, 1.0f, 20.0f}, WHITE, MessageIconType::None, 0.7f, false);
+    FloatingMessage* seen = Latest();
+    manager->ShowMessage("8", {0.0f, 1.0f, -50.0f}, WHITE, MessageIconType::None, 0.7f, false);
+    FloatingMessage* unseen = Latest();
+    ASSERT_NE(seen, unseen);
+
+    Frames(25); // 0.5 s: fading
+    EXPECT_NEAR(seen->GetTransform().Position().y, 1.5f, 1e-3f);
+    EXPECT_NEAR(seen->textComponent->Color().w, 0.4f, 1e-3f);
+    EXPECT_EQ(unseen->GetTransform().Position().y, 1.0f);
+    EXPECT_EQ(unseen->textComponent->Color().w, 1.0f);
+    EXPECT_NEAR(unseen->TimeLeft(), 0.2f, 1e-3f) << "its life runs on out of sight";
+
+    camera.GetTransform().SetRotation(engine::Transform::LookRotation(glm::vec3(0.0f, 0.0f, -1.0f)));
+    Frames(1);
+    EXPECT_NEAR(unseen->GetTransform().Position().y, 1.52f, 1e-3f);
+    EXPECT_NEAR(unseen->textComponent->Color().w, 0.36f, 1e-3f);
+    Frames(10);
+    EXPECT_EQ(Latest(), nullptr) << "both end on time";
 }
 
 TEST_F(FloatingMessageTest, AShortLifeStartsPartlyTransparent) {

@@ -1,6 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/BattleManager.h"
 #include "game/enemies/EnemiesSpawner.h"
@@ -110,6 +111,35 @@ TEST_F(GameSceneEnemiesTest, AWalkingZombieSwingsItsLegsAndKeepsItsFeetOnTheFloo
     zombie.GetTransform().SetPosition(glm::vec3(0.0f, 0.5f, -30.0f)); // risen towards a wagon's height
     game.Frame();
     EXPECT_NEAR(walk->model->Position().y, 0.0f, 1e-4f);
+}
+
+TEST_F(GameSceneEnemiesTest, OnlyAZombieTheCameraMaySeeHasItsLimbsTurnedAndOneComingIntoSightIsPosedAtOnce) {
+    game.Frame();
+    const engine::Camera* camera = engine::Camera::Main(game.engine);
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 train = G::I->playerWagons->GetTransform().Position();
+    const glm::vec3 inSight = train + glm::vec3(0.0f, 0.0f, 3.0f);
+    const glm::vec3 viewport = camera->WorldToViewportPoint(inSight);
+    ASSERT_TRUE(viewport.x > 0.0f && viewport.x < 1.0f && viewport.y > 0.0f && viewport.y < 1.0f && viewport.z > 0.0f);
+    Enemy& seen = Make("Zombie", inSight);
+    Enemy& unseen = Make("Zombie", train + glm::vec3(0.0f, 0.0f, -60.0f));
+    auto* seenWalk = seen.GetComponent<EnemyWalkCycle>();
+    auto* unseenWalk = unseen.GetComponent<EnemyWalkCycle>();
+    const auto legPose = [](const EnemyWalkCycle& walk) {
+        return glm::angleAxis(glm::radians(walk.LegAngle()), glm::vec3(1.0f, 0.0f, 0.0f));
+    };
+    for (Enemy* zombie : {&seen, &unseen})
+        zombie->SetTarget(nullptr); // walks along +Z
+    for (int i = 0; i < 20; ++i)
+        game.Frame(); // the seen one walks half a metre: still in sight
+    ASSERT_GT(std::abs(unseenWalk->LegAngle()), 1.0f) << "out of sight it still walks its cycle";
+    const float tolerance = 1e-4f;
+    EXPECT_NEAR(glm::dot(seenWalk->leftLeg->LocalRotation(), legPose(*seenWalk)), 1.0f, tolerance);
+    EXPECT_EQ(unseenWalk->leftLeg->LocalRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+
+    unseen.GetTransform().SetPosition(inSight + glm::vec3(1.0f, 0.0f, 0.0f));
+    game.Frame();
+    EXPECT_NEAR(glm::dot(unseenWalk->leftLeg->LocalRotation(), legPose(*unseenWalk)), 1.0f, tolerance);
 }
 
 TEST_F(GameSceneEnemiesTest, SpawnedZombiesCatchTheMovingTrainAndHurtIt) {
