@@ -10,8 +10,20 @@
 
 namespace engine {
 
+// Whether a rect is a canvas, and of which kind, decides how big it is.
+Canvas::Canvas() {
+    RectTransform::LayoutChanged();
+}
+
 Canvas::~Canvas() {
     if (_registered) GetEngine().Ui().Unregister(*this);
+    RectTransform::LayoutChanged();
+}
+
+void Canvas::SetRenderMode(CanvasRenderMode mode) {
+    if (mode == _renderMode) return;
+    _renderMode = mode;
+    RectTransform::LayoutChanged();
 }
 
 void Canvas::OnEnable() {
@@ -76,6 +88,7 @@ void Canvas::Refresh() const {
         _laidOut = true;
         _scaleFactor = scale;
         _size = size;
+        RectTransform::LayoutChanged();
     } else if (size != _size || scale != _scaleFactor) {
         _refreshing = true;
         rect->KeepAnchoredPositions([&] {

@@ -43,11 +43,11 @@ class Canvas : public Component {
   public:
     static constexpr glm::vec2 REFERENCE_RESOLUTION{1080.0f, 1920.0f};
 
-    Canvas() = default;
+    Canvas();
     ~Canvas() override;
 
     CanvasRenderMode RenderMode() const { return _renderMode; }
-    void SetRenderMode(CanvasRenderMode mode) { _renderMode = mode; }
+    void SetRenderMode(CanvasRenderMode mode);
     bool IsScreenSpace() const { return _renderMode != CanvasRenderMode::WorldSpace; }
 
     /// Canvases draw in increasing sort order; higher ones are on top and get the pointer first.
