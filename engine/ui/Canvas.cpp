@@ -82,7 +82,12 @@ void Canvas::Refresh() const {
     RectTransform* rect = Rect();
     if (!rect) return;
     const glm::vec2 screen = GetEngine().GetInput().ScreenSize();
-    const float scale = ComputeScaleFactor(screen);
+    // Every layout query comes here: the logarithms only when the screen is new.
+    if (!_scaledScreen || *_scaledScreen != screen) {
+        _scaledScale = ComputeScaleFactor(screen);
+        _scaledScreen = screen;
+    }
+    const float scale = _scaledScale;
     const glm::vec2 size = screen / scale;
     if (!_laidOut) {
         _laidOut = true;

@@ -55,14 +55,23 @@ class Canvas : public Component {
     void SetSortOrder(int order) { _sortOrder = order; }
 
     glm::vec2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(glm::vec2 resolution) { _referenceResolution = resolution; }
+    void SetReferenceResolution(glm::vec2 resolution) {
+        _referenceResolution = resolution;
+        _scaledScreen.reset();
+    }
     /// 0 matches the reference width to the screen width, 1 the height; values between blend.
     float MatchWidthOrHeight() const { return _match; }
-    void SetMatchWidthOrHeight(float match) { _match = match < 0.0f ? 0.0f : (match > 1.0f ? 1.0f : match); }
+    void SetMatchWidthOrHeight(float match) {
+        _match = match < 0.0f ? 0.0f : (match > 1.0f ? 1.0f : match);
+        _scaledScreen.reset();
+    }
     /// Matches whichever of width and height keeps the whole reference on the screen
     /// (overrides MatchWidthOrHeight while on).
     bool MatchByAspect() const { return _matchByAspect; }
-    void SetMatchByAspect(bool byAspect) { _matchByAspect = byAspect; }
+    void SetMatchByAspect(bool byAspect) {
+        _matchByAspect = byAspect;
+        _scaledScreen.reset();
+    }
     /// Distance from the camera of a ScreenSpaceCamera canvas, world units (for the front-end).
     float PlaneDistance() const { return _planeDistance; }
     void SetPlaneDistance(float distance) { _planeDistance = distance; }
@@ -112,6 +121,9 @@ class Canvas : public Component {
     mutable bool _refreshing = false;
     mutable float _scaleFactor = 1.0f;
     mutable glm::vec2 _size{0.0f, 0.0f};
+    // The screen the scale factor was last worked out for (none after a change of how it is).
+    mutable std::optional<glm::vec2> _scaledScreen;
+    mutable float _scaledScale = 1.0f;
 };
 
 } // namespace engine

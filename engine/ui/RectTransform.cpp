@@ -107,6 +107,11 @@ UiRect RectTransform::Rect() const {
 }
 
 glm::vec2 RectTransform::AnchorReference() const {
+    // A current size vouches for the parent's size it was worked out from.
+    if (SizeIsCurrent() && !_sizeIsScreenRoot) {
+        const RectTransform* parent = _sizeParentRect;
+        return parent ? AnchorReferenceIn(RectOfSize(parent->_pivot, parent->_size)) : glm::vec2(0.0f);
+    }
     const RectTransform* parent = ParentRect();
     if (!parent) return glm::vec2(0.0f);
     return AnchorReferenceIn(parent->Rect());
@@ -137,6 +142,7 @@ void RectTransform::KeepAnchoredPositions(const std::function<void()>& change, b
     const glm::vec2 position = glm::vec2(GetTransform().LocalPosition()) - AnchorReference();
     change();
     if (sizesChange) _sizeEpoch = 0; // and each rect below as the walk reaches it
+    const glm::vec2 newSize = Size();
     SetLocalXY(AnchorReference() + position);
 
     struct Pending {
@@ -152,7 +158,7 @@ void RectTransform::KeepAnchoredPositions(const std::function<void()>& change, b
             if (RectTransform* childRect = child->Object().GetComponent<RectTransform>())
                 stack.push_back({childRect, oldParentSize, newParentSize, oldParentRect, newParentRect});
     };
-    pushChildren(*this, oldSize, Size(), oldRect);
+    pushChildren(*this, oldSize, newSize, oldRect);
     while (!stack.empty()) {
         const Pending p = stack.back();
         stack.pop_back();
