@@ -79,8 +79,10 @@ glm::vec2 Canvas::LayoutSize() const {
 
 void Canvas::Refresh() const {
     if (_refreshing || !IsScreenSpace() || !IsRootCanvas()) return;
-    RectTransform* rect = Rect();
-    if (!rect) return;
+    if (RectTransform* rect = Rect()) RefreshWith(*rect);
+}
+
+void Canvas::RefreshWith(RectTransform& rect) const {
     const glm::vec2 screen = GetEngine().GetInput().ScreenSize();
     // Every layout query comes here: the logarithms only when the screen is new.
     if (!_scaledScreen || *_scaledScreen != screen) {
@@ -96,14 +98,14 @@ void Canvas::Refresh() const {
         RectTransform::LayoutChanged();
     } else if (size != _size || scale != _scaleFactor) {
         _refreshing = true;
-        rect->KeepAnchoredPositions([&] {
+        rect.KeepAnchoredPositions([&] {
             _scaleFactor = scale;
             _size = size;
         });
         _refreshing = false;
     }
     Transform& t = GetTransform();
-    const glm::vec3 position(rect->Pivot() * size * scale, 0.0f);
+    const glm::vec3 position(rect.Pivot() * size * scale, 0.0f);
     if (t.LocalPosition() != position) t.SetLocalPosition(position);
     if (t.LocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
         t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -106,7 +106,10 @@ class Canvas : public Component {
     void OnDisable() override;
 
   private:
+    friend class RectTransform;
     float ComputeScaleFactor(glm::vec2 screen) const;
+    /// Refresh() for this canvas's own rect, already at hand.
+    void RefreshWith(RectTransform& rect) const;
 
     CanvasRenderMode _renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int _sortOrder = 0;

@@ -75,7 +75,10 @@ bool RectTransform::SizeIsCurrent() const {
     const bool screenRoot = canvas->IsScreenSpace() && canvas->IsRootCanvas();
     if (screenRoot != top->_sizeIsScreenRoot) return false;
     if (!screenRoot) return true;
-    const glm::vec2 size = canvas->LayoutSize(); // may lay the tree out again for a new screen size
+    // As every layout query does, bring the canvas up to date (for a new screen size this lays
+    // the tree out again); `top` is the canvas's own rect.
+    if (!canvas->_refreshing) canvas->RefreshWith(const_cast<RectTransform&>(*top));
+    const glm::vec2 size = canvas->_size;
     return _sizeEpoch == layoutEpoch && size == top->_size;
 }
 
