@@ -140,13 +140,19 @@ void RectTransform::KeepAnchoredPositions(const std::function<void()>& change, b
     // size are handed down, never on where any element sits. Every rect of the subtree is set
     // again, the ones whose reference stayed the same too, so the floats come out as they
     // always have (subtracting and adding back a reference need not give the same bits).
+    // Right after Size() the parent's size it was worked out from is at hand.
+    auto referenceOfCurrentSize = [this] {
+        if (_sizeIsScreenRoot) return AnchorReference();
+        const RectTransform* parent = _sizeParentRect;
+        return parent ? AnchorReferenceIn(RectOfSize(parent->_pivot, parent->_size)) : glm::vec2(0.0f);
+    };
     const glm::vec2 oldSize = Size();
     const UiRect oldRect = RectOfSize(_pivot, oldSize);
-    const glm::vec2 position = glm::vec2(GetTransform().LocalPosition()) - AnchorReference();
+    const glm::vec2 position = glm::vec2(GetTransform().LocalPosition()) - referenceOfCurrentSize();
     change();
     if (sizesChange) _sizeEpoch = 0; // and each rect below as the walk reaches it
     const glm::vec2 newSize = Size();
-    SetLocalXY(AnchorReference() + position);
+    SetLocalXY(referenceOfCurrentSize() + position);
 
     struct Pending {
         RectTransform* rect;
