@@ -10,8 +10,20 @@
 
 namespace engine {
 
+// Whether a rect is a canvas, and of which kind, decides how big it is.
+Canvas::Canvas() {
+    RectTransform::LayoutChanged();
+}
+
 Canvas::~Canvas() {
     if (_registered) GetEngine().Ui().Unregister(*this);
+    RectTransform::LayoutChanged();
+}
+
+void Canvas::SetRenderMode(CanvasRenderMode mode) {
+    if (mode == _renderMode) return;
+    _renderMode = mode;
+    RectTransform::LayoutChanged();
 }
 
 void Canvas::OnEnable() {
@@ -67,25 +79,33 @@ glm::vec2 Canvas::LayoutSize() const {
 
 void Canvas::Refresh() const {
     if (_refreshing || !IsScreenSpace() || !IsRootCanvas()) return;
-    RectTransform* rect = Rect();
-    if (!rect) return;
+    if (RectTransform* rect = Rect()) RefreshWith(*rect);
+}
+
+void Canvas::RefreshWith(RectTransform& rect) const {
     const glm::vec2 screen = GetEngine().GetInput().ScreenSize();
-    const float scale = ComputeScaleFactor(screen);
+    // Every layout query comes here: the logarithms only when the screen is new.
+    if (!_scaledScreen || *_scaledScreen != screen) {
+        _scaledScale = ComputeScaleFactor(screen);
+        _scaledScreen = screen;
+    }
+    const float scale = _scaledScale;
     const glm::vec2 size = screen / scale;
     if (!_laidOut) {
         _laidOut = true;
         _scaleFactor = scale;
         _size = size;
+        RectTransform::LayoutChanged();
     } else if (size != _size || scale != _scaleFactor) {
         _refreshing = true;
-        rect->KeepAnchoredPositions([&] {
+        rect.KeepAnchoredPositions([&] {
             _scaleFactor = scale;
             _size = size;
         });
         _refreshing = false;
     }
     Transform& t = GetTransform();
-    const glm::vec3 position(rect->Pivot() * size * scale, 0.0f);
+    const glm::vec3 position(rect.Pivot() * size * scale, 0.0f);
     if (t.LocalPosition() != position) t.SetLocalPosition(position);
     if (t.LocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
         t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

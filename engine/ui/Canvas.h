@@ -43,11 +43,11 @@ class Canvas : public Component {
   public:
     static constexpr glm::vec2 REFERENCE_RESOLUTION{1080.0f, 1920.0f};
 
-    Canvas() = default;
+    Canvas();
     ~Canvas() override;
 
     CanvasRenderMode RenderMode() const { return _renderMode; }
-    void SetRenderMode(CanvasRenderMode mode) { _renderMode = mode; }
+    void SetRenderMode(CanvasRenderMode mode);
     bool IsScreenSpace() const { return _renderMode != CanvasRenderMode::WorldSpace; }
 
     /// Canvases draw in increasing sort order; higher ones are on top and get the pointer first.
@@ -55,14 +55,23 @@ class Canvas : public Component {
     void SetSortOrder(int order) { _sortOrder = order; }
 
     glm::vec2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(glm::vec2 resolution) { _referenceResolution = resolution; }
+    void SetReferenceResolution(glm::vec2 resolution) {
+        _referenceResolution = resolution;
+        _scaledScreen.reset();
+    }
     /// 0 matches the reference width to the screen width, 1 the height; values between blend.
     float MatchWidthOrHeight() const { return _match; }
-    void SetMatchWidthOrHeight(float match) { _match = match < 0.0f ? 0.0f : (match > 1.0f ? 1.0f : match); }
+    void SetMatchWidthOrHeight(float match) {
+        _match = match < 0.0f ? 0.0f : (match > 1.0f ? 1.0f : match);
+        _scaledScreen.reset();
+    }
     /// Matches whichever of width and height keeps the whole reference on the screen
     /// (overrides MatchWidthOrHeight while on).
     bool MatchByAspect() const { return _matchByAspect; }
-    void SetMatchByAspect(bool byAspect) { _matchByAspect = byAspect; }
+    void SetMatchByAspect(bool byAspect) {
+        _matchByAspect = byAspect;
+        _scaledScreen.reset();
+    }
     /// Distance from the camera of a ScreenSpaceCamera canvas, world units (for the front-end).
     float PlaneDistance() const { return _planeDistance; }
     void SetPlaneDistance(float distance) { _planeDistance = distance; }
@@ -97,7 +106,10 @@ class Canvas : public Component {
     void OnDisable() override;
 
   private:
+    friend class RectTransform;
     float ComputeScaleFactor(glm::vec2 screen) const;
+    /// Refresh() for this canvas's own rect, already at hand.
+    void RefreshWith(RectTransform& rect) const;
 
     CanvasRenderMode _renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int _sortOrder = 0;
@@ -112,6 +124,9 @@ class Canvas : public Component {
     mutable bool _refreshing = false;
     mutable float _scaleFactor = 1.0f;
     mutable glm::vec2 _size{0.0f, 0.0f};
+    // The screen the scale factor was last worked out for (none after a change of how it is).
+    mutable std::optional<glm::vec2> _scaledScreen;
+    mutable float _scaledScale = 1.0f;
 };
 
 } // namespace engine

@@ -30,28 +30,94 @@ Canvas* RectTransform::RootCanvas() const {
     return found;
 }
 
-glm::vec2 RectTransform::Size() const {
-    if (const Canvas* canvas = GetComponent<Canvas>();
-        canvas && canvas->IsScreenSpace() && canvas->IsRootCanvas())
-        return canvas->LayoutSize();
-    const RectTransform* parent = ParentRect();
-    const glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0.0f);
-    return (_anchorMax - _anchorMin) * parentSize + _sizeDelta;
-}
+namespace {
 
-UiRect RectTransform::Rect() const {
-    const glm::vec2 size = Size();
+// Bumped by the changes that can alter sizes anywhere; sizes cached at an older value are
+// worked out again. Starts above the zero that marks a size as stale.
+uint64_t layoutEpoch = 1;
+
+UiRect RectOfSize(glm::vec2 pivot, glm::vec2 size) {
     UiRect rect;
-    rect.min = -_pivot * size;
+    rect.min = -pivot * size;
     rect.max = rect.min + size;
     return rect;
 }
 
+} // namespace
+
+RectTransform::~RectTransform() {
+    LayoutChanged();
+}
+
+void RectTransform::LayoutChanged() {
+    ++layoutEpoch;
+}
+
+glm::vec2 RectTransform::Size() const {
+    return SizeIsCurrent() ? _size : ComputeSize();
+}
+
+bool RectTransform::SizeIsCurrent() const {
+    // Only pointer checks on the way up: the component lookups are what working it out costs.
+    const RectTransform* top = this;
+    while (true) {
+        if (top->_sizeEpoch != layoutEpoch || top->GetTransform().Parent() != top->_sizeParent) return false;
+        if (!top->_sizeParentRect) break;
+        top = top->_sizeParentRect;
+    }
+    const Canvas* canvas = top->_sizeCanvas;
+    // A rect added to the parent object since would change it (the usual top, a canvas at the
+    // root of the scene, has no parent to look at).
+    if (top->_sizeParent && !top->_sizeIsScreenRoot && top->_sizeParent->Object().GetComponent<RectTransform>())
+        return false;
+    if (!canvas) return true;
+    // Whether a canvas is a root can change above the top without any rect knowing.
+    const bool screenRoot = canvas->IsScreenSpace() && canvas->IsRootCanvas();
+    if (screenRoot != top->_sizeIsScreenRoot) return false;
+    if (!screenRoot) return true;
+    // As every layout query does, bring the canvas up to date (for a new screen size this lays
+    // the tree out again); `top` is the canvas's own rect.
+    if (!canvas->_refreshing) canvas->RefreshWith(const_cast<RectTransform&>(*top));
+    const glm::vec2 size = canvas->_size;
+    return _sizeEpoch == layoutEpoch && size == top->_size;
+}
+
+glm::vec2 RectTransform::ComputeSize() const {
+    // The epoch is read first: a change made while working this out leaves the result stale.
+    const uint64_t epoch = layoutEpoch;
+    const Transform* parent = GetTransform().Parent();
+    const RectTransform* parentRect = nullptr;
+    const Canvas* canvas = GetComponent<Canvas>();
+    const bool screenRoot = canvas && canvas->IsScreenSpace() && canvas->IsRootCanvas();
+    glm::vec2 size;
+    if (screenRoot) {
+        size = canvas->LayoutSize();
+    } else {
+        parentRect = ParentRect();
+        size = SizeIn(parentRect ? parentRect->Size() : glm::vec2(0.0f));
+    }
+    _size = size;
+    _sizeEpoch = epoch;
+    _sizeParent = parent;
+    _sizeParentRect = parentRect;
+    _sizeCanvas = canvas;
+    _sizeIsScreenRoot = screenRoot;
+    return size;
+}
+
+UiRect RectTransform::Rect() const {
+    return RectOfSize(_pivot, Size());
+}
+
 glm::vec2 RectTransform::AnchorReference() const {
+    // A current size vouches for the parent's size it was worked out from.
+    if (SizeIsCurrent() && !_sizeIsScreenRoot) {
+        const RectTransform* parent = _sizeParentRect;
+        return parent ? AnchorReferenceIn(RectOfSize(parent->_pivot, parent->_size)) : glm::vec2(0.0f);
+    }
     const RectTransform* parent = ParentRect();
     if (!parent) return glm::vec2(0.0f);
-    const UiRect parentRect = parent->Rect();
-    return parentRect.min + (_anchorMin + (_anchorMax - _anchorMin) * _pivot) * parentRect.Size();
+    return AnchorReferenceIn(parent->Rect());
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
@@ -68,21 +134,53 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     SetLocalXY(AnchorReference() + position);
 }
 
-void RectTransform::KeepAnchoredPositions(const std::function<void()>& change) {
-    // Only rects reached through rects depend on this one's layout.
-    std::vector<std::pair<RectTransform*, glm::vec2>> kept;
-    std::vector<RectTransform*> stack{this};
-    while (!stack.empty()) {
-        RectTransform* rect = stack.back();
-        stack.pop_back();
-        kept.emplace_back(rect, rect->AnchoredPosition());
-        for (Transform* child : rect->GetTransform().Children())
-            if (RectTransform* childRect = child->Object().GetComponent<RectTransform>())
-                stack.push_back(childRect);
-    }
+void RectTransform::KeepAnchoredPositions(const std::function<void()>& change, bool sizesChange) {
+    // Only rects reached through rects depend on this one's layout. One walk after the change
+    // is enough: a rect's anchor reference depends only on its parent's rect, whose old and new
+    // size are handed down, never on where any element sits. Every rect of the subtree is set
+    // again, the ones whose reference stayed the same too, so the floats come out as they
+    // always have (subtracting and adding back a reference need not give the same bits).
+    // Right after Size() the parent's size it was worked out from is at hand.
+    auto referenceOfCurrentSize = [this] {
+        if (_sizeIsScreenRoot) return AnchorReference();
+        const RectTransform* parent = _sizeParentRect;
+        return parent ? AnchorReferenceIn(RectOfSize(parent->_pivot, parent->_size)) : glm::vec2(0.0f);
+    };
+    const glm::vec2 oldSize = Size();
+    const UiRect oldRect = RectOfSize(_pivot, oldSize);
+    const glm::vec2 position = glm::vec2(GetTransform().LocalPosition()) - referenceOfCurrentSize();
     change();
-    for (auto& [rect, position] : kept)
-        rect->SetAnchoredPosition(position);
+    if (sizesChange) _sizeEpoch = 0; // and each rect below as the walk reaches it
+    const glm::vec2 newSize = Size();
+    SetLocalXY(referenceOfCurrentSize() + position);
+
+    struct Pending {
+        RectTransform* rect;
+        glm::vec2 oldParentSize, newParentSize;
+        UiRect oldParentRect, newParentRect;
+    };
+    std::vector<Pending> stack;
+    auto pushChildren = [&stack](const RectTransform& parent, glm::vec2 oldParentSize,
+                                 glm::vec2 newParentSize, const UiRect& oldParentRect) {
+        const UiRect newParentRect = RectOfSize(parent._pivot, newParentSize);
+        for (Transform* child : parent.GetTransform().Children())
+            if (RectTransform* childRect = child->Object().GetComponent<RectTransform>())
+                stack.push_back({childRect, oldParentSize, newParentSize, oldParentRect, newParentRect});
+    };
+    pushChildren(*this, oldSize, newSize, oldRect);
+    while (!stack.empty()) {
+        const Pending p = stack.back();
+        stack.pop_back();
+        RectTransform& rect = *p.rect;
+        const glm::vec2 kept =
+            glm::vec2(rect.GetTransform().LocalPosition()) - rect.AnchorReferenceIn(p.oldParentRect);
+        rect.SetLocalXY(rect.AnchorReferenceIn(p.newParentRect) + kept);
+        if (sizesChange) rect._sizeEpoch = 0;
+        const glm::vec2 newSize = rect.Size();
+        // A screen-space root canvas below a plain rect has the screen's size whatever it is in.
+        const glm::vec2 oldRectSize = rect._sizeIsScreenRoot ? newSize : rect.SizeIn(p.oldParentSize);
+        pushChildren(rect, oldRectSize, newSize, RectOfSize(rect._pivot, oldRectSize));
+    }
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 anchor) {
@@ -102,7 +200,7 @@ void RectTransform::SetAnchors(glm::vec2 anchorMin, glm::vec2 anchorMax) {
 
 void RectTransform::SetPivot(glm::vec2 pivot) {
     if (pivot == _pivot) return;
-    KeepAnchoredPositions([&] { _pivot = pivot; });
+    KeepAnchoredPositions([&] { _pivot = pivot; }, false); // a pivot moves rects, it sizes none
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 sizeDelta) {
@@ -121,9 +219,7 @@ std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
 }
 
 std::array<glm::vec3, 4> RectTransform::WorldCornersOfSize(glm::vec2 size) const {
-    UiRect r;
-    r.min = -_pivot * size;
-    r.max = r.min + size;
+    const UiRect r = RectOfSize(_pivot, size);
     const Transform& t = GetTransform();
     return {t.TransformPoint({r.min.x, r.min.y, 0.0f}), t.TransformPoint({r.min.x, r.max.y, 0.0f}),
             t.TransformPoint({r.max.x, r.max.y, 0.0f}), t.TransformPoint({r.max.x, r.min.y, 0.0f})};

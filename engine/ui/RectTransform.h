@@ -26,6 +26,7 @@
 #include "engine/ui/UiRect.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -39,6 +40,11 @@ class Scene;
 
 class RectTransform : public Component {
   public:
+    RectTransform() = default;
+    ~RectTransform() override;
+    RectTransform(const RectTransform&) = delete;
+    RectTransform& operator=(const RectTransform&) = delete;
+
     /// Makes an object with a RectTransform, optionally under a parent.
     static RectTransform& Create(Scene& scene, std::string name, Transform* parent = nullptr);
     static RectTransform& Create(Scene& scene, std::string name, RectTransform& parent);
@@ -91,15 +97,36 @@ class RectTransform : public Component {
 
   private:
     friend class Canvas;
+    /// Every cached size is stale from now on: for the rare changes that can alter sizes
+    /// anywhere (a rect or a canvas destroyed, a canvas made, a render mode, a first layout).
+    static void LayoutChanged();
+    /// Whether the cached sizes from this rect up to the top of its layout still hold; a
+    /// screen-space root canvas at the top is refreshed on the way, as every layout query does.
+    bool SizeIsCurrent() const;
+    glm::vec2 ComputeSize() const;
     glm::vec2 AnchorReference() const;
-    /// Runs change() while every RectTransform in this subtree keeps its anchored position.
-    void KeepAnchoredPositions(const std::function<void()>& change);
+    glm::vec2 AnchorReferenceIn(const UiRect& parentRect) const {
+        return parentRect.min + (_anchorMin + (_anchorMax - _anchorMin) * _pivot) * parentRect.Size();
+    }
+    /// Runs change() while every RectTransform in this subtree keeps its anchored position;
+    /// `sizesChange` when it changes this rect's size (and so maybe its children's).
+    void KeepAnchoredPositions(const std::function<void()>& change, bool sizesChange = true);
     void SetLocalXY(glm::vec2 xy);
 
     glm::vec2 _anchorMin{0.5f, 0.5f};
     glm::vec2 _anchorMax{0.5f, 0.5f};
     glm::vec2 _pivot{0.5f, 0.5f};
     glm::vec2 _sizeDelta{100.0f, 100.0f};
+    // The size as last worked out, and what it was worked out from. It holds while no change
+    // that reaches everything happened since (the epoch), no rect on the way up changed parent
+    // and none was resized (a resize works out its whole subtree again on the spot). The
+    // pointers are only followed while the epoch holds, so they never dangle.
+    mutable glm::vec2 _size{0.0f};
+    mutable uint64_t _sizeEpoch = 0;
+    mutable const Transform* _sizeParent = nullptr;
+    mutable const RectTransform* _sizeParentRect = nullptr;
+    mutable const Canvas* _sizeCanvas = nullptr; // the object's canvas, if it has one
+    mutable bool _sizeIsScreenRoot = false;       // the size is a screen-space root canvas's
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "UiTestScene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiTweens.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,97 @@ TEST(RectTransform, TransformAndAnchoredPositionAreTwoViewsOfOnePlace) {
     tile.GetTransform().SetLocalPosition(glm::vec3(0.0f));
     EXPECT_EQ(tile.AnchoredPosition(), glm::vec2(0.0f));
     EXPECT_EQ(glm::vec2(tile.GetTransform().Position()), glm::vec2(740, 960));
+}
+
+
+// A layout whose sizes have all been read once, so that every later read must notice what
+// changed since: a panel stretched along the canvas's height, a fill stretched inside it and
+// an inner rect stretched inside the fill, and a second panel to move things to.
+struct ReadLayout {
+    Engine engine;
+    RectTransform* canvas;
+    RectTransform* panel;
+    RectTransform* fill;
+    RectTransform* inner;
+    RectTransform* other;
+
+    ReadLayout() {
+        engine.GetInput().SetScreenSize({1080.0f, 1920.0f});
+        canvas = &uitest::MakeCanvas(engine);
+        panel = &RectTransform::Create(engine.GetScene(), "panel", *canvas);
+        panel->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+        panel->SetSizeDelta({400.0f, -1720.0f}); // 400 × 200
+        fill = &Stretched("fill", *panel, -20.0f);
+        inner = &Stretched("inner", *fill, -10.0f);
+        other = &RectTransform::Create(engine.GetScene(), "other", *canvas);
+        other->SetSizeDelta({600.0f, 300.0f});
+        EXPECT_EQ(inner->Size(), glm::vec2(370.0f, 170.0f));
+        EXPECT_EQ(fill->Size(), glm::vec2(380.0f, 180.0f));
+    }
+    RectTransform& Stretched(const char* name, RectTransform& parent, float padding) {
+        RectTransform& rect = RectTransform::Create(engine.GetScene(), name, parent);
+        rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect.SetSizeDelta({padding, padding});
+        return rect;
+    }
+};
+
+struct LaterChange {
+    const char* name;
+    void (*change)(ReadLayout&);
+    glm::vec2 innerSize;
+};
+
+class SizesReadBefore : public ::testing::TestWithParam<LaterChange> {};
+
+TEST_P(SizesReadBefore, FollowTheChange) {
+    ReadLayout layout;
+    GetParam().change(layout);
+    EXPECT_EQ(layout.inner->Size(), GetParam().innerSize);
+    // The inner rect is still placed in the middle of whatever it now lies in.
+    const Transform& parent = *layout.inner->GetTransform().Parent();
+    const auto corners = layout.inner->WorldCorners();
+    const glm::vec2 middle = glm::vec2(parent.InverseTransformPoint((corners[0] + corners[2]) * 0.5f));
+    const UiRect parentRect = layout.inner->ParentRect()->Rect();
+    EXPECT_NEAR(middle.x, (parentRect.min.x + parentRect.max.x) * 0.5f, 1e-3f);
+    EXPECT_NEAR(middle.y, (parentRect.min.y + parentRect.max.y) * 0.5f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caches, SizesReadBefore,
+    ::testing::Values(
+        LaterChange{"grandparentResized", [](ReadLayout& l) { l.panel->SetSizeDelta({500.0f, -1620.0f}); },
+                    {470.0f, 270.0f}},
+        LaterChange{"grandparentAnchorsChanged",
+                    [](ReadLayout& l) { l.panel->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}); },
+                    {370.0f, -1750.0f}},
+        LaterChange{"parentMovedToAnotherParent",
+                    [](ReadLayout& l) { l.fill->GetTransform().SetParent(&l.other->GetTransform(), false); },
+                    {570.0f, 270.0f}},
+        LaterChange{"movedToAnotherParent",
+                    [](ReadLayout& l) { l.inner->GetTransform().SetParent(&l.other->GetTransform(), true); },
+                    {590.0f, 290.0f}},
+        // Read straight after, before any frame: the query itself lays the canvas out again.
+        LaterChange{"screenMadeTaller",
+                    [](ReadLayout& l) { l.engine.GetInput().SetScreenSize({1080.0f, 2400.0f}); },
+                    {370.0f, 650.0f}},
+        LaterChange{"parentPaddingChanged", [](ReadLayout& l) { l.fill->SetSizeDelta({0.0f, 0.0f}); },
+                    {390.0f, 190.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RectTransform, AnAnimatedRectFollowsItsParentResizedMidway) {
+    ReadLayout layout;
+    RectTransform& badge = RectTransform::Create(layout.engine.GetScene(), "badge", *layout.fill);
+    badge.SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+    badge.SetSizeDelta({20.0f, 20.0f});
+    UiTweens::AnchoredPosition(badge, {-30.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
+    for (int frame = 0; frame < 5; ++frame) {
+        if (frame == 2) layout.panel->SetSizeDelta({600.0f, -1720.0f}); // the fill grows from 380 to 580 wide
+        layout.engine.Frame(0.25f);
+    }
+    EXPECT_EQ(badge.AnchoredPosition(), glm::vec2(-30.0f, 0.0f));
+    // The fill's right edge is at 290 from its centre: the badge ends 30 in from it.
+    EXPECT_EQ(glm::vec2(badge.GetTransform().LocalPosition()), glm::vec2(260.0f, 0.0f));
 }
 
 } // namespace
