@@ -23,7 +23,7 @@ class TransformWatcher {
     ~TransformWatcher() = default;
 };
 
-class Transform {
+class alignas(64) Transform {
   public:
     explicit Transform(GameObject& owner) : _owner(owner) {}
     Transform(const Transform&) = delete;
@@ -118,25 +118,27 @@ class Transform {
     void MarkMoved();
     void DetachFromParent();
 
+    // The fields a change or a read of the pose touches first come first, so that marking a
+    // subtree and reading a clean pose mostly stay within the transform's first cache line.
     GameObject& _owner;
     Transform* _parent = nullptr;
+    uint64_t _changeStamp = 1;
+    mutable TransformWatcher* _watcher = nullptr;
+    mutable uint32_t _watchToken = 0;
+    mutable bool _dirty = true;
+    mutable bool _inverseDirty = true;
+    mutable bool _rotationDirty = true;
+    mutable bool _scaleDirty = true;
     std::vector<Transform*> _children;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
-    mutable glm::mat4 _worldToLocal{1.0f}; // the inverse, kept because children placed in world space need it
     // The world rotation and scale as last worked out (for a transform with a parent):
     // each has its flag, set with _dirty, and like the matrix worked out ancestors first.
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
-    mutable bool _dirty = true;
-    mutable bool _inverseDirty = true;
-    mutable bool _rotationDirty = true;
-    mutable bool _scaleDirty = true;
-    uint64_t _changeStamp = 1;
-    mutable TransformWatcher* _watcher = nullptr;
-    mutable uint32_t _watchToken = 0;
+    mutable glm::mat4 _worldToLocal{1.0f}; // the inverse, kept because children placed in world space need it
 };
 
 } // namespace engine
