@@ -106,13 +106,12 @@ float Animator::NormalizedTime() const {
 }
 
 const AnimationClip* Animator::CurrentClip() const {
-    if (_state.empty()) return nullptr;
-    auto it = _clips.find(_state);
-    return it == _clips.end() ? nullptr : &it->second;
+    return _clip;
 }
 
 void Animator::Enter(const AnimationClip* clip, float time) {
     ++_generation;
+    _clip = clip && !clip->name.empty() ? clip : nullptr; // a clip without a name is no state
     _state = clip ? clip->name : NO_STATE;
     _stateTime = time;
     _nextEvent = 0;

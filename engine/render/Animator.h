@@ -100,6 +100,7 @@ class Animator : public Component {
     std::unordered_set<std::string> _unhandledReported;
     std::string _defaultState;
     std::string _state;
+    const AnimationClip* _clip = nullptr; // the clip named _state (map nodes never move)
     float _stateTime = 0.0f;
     size_t _nextEvent = 0;      // index into the current clip's events (sorted by time)
     int64_t _enteredFrame = -1; // the frame in which the current clip started: no advance in it
