@@ -119,8 +119,8 @@ class alignas(64) Transform {
     void DetachFromParent();
 
     // The fields a change or a read of the pose touches first come first, so that marking a
-    // subtree and reading a clean pose mostly stay within the transform's first cache line.
-    GameObject& _owner;
+    // subtree, setting a local pose and reading a clean one mostly stay within the first
+    // cache line of the (aligned) transform.
     Transform* _parent = nullptr;
     uint64_t _changeStamp = 1;
     mutable TransformWatcher* _watcher = nullptr;
@@ -129,9 +129,10 @@ class alignas(64) Transform {
     mutable bool _inverseDirty = true;
     mutable bool _rotationDirty = true;
     mutable bool _scaleDirty = true;
-    std::vector<Transform*> _children;
-    glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localPosition{0.0f};
+    GameObject& _owner;
+    std::vector<Transform*> _children;
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
     // The world rotation and scale as last worked out (for a transform with a parent):
