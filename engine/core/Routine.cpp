@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -33,7 +34,10 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
     detail::RoutineTask& ref = *task;
     const RoutineId id = ref.id;
     _tasks.push_back(std::move(task));
-    _waits.push_back(Wait{.id = id, .owner = owner});
+    _waits.push_back(Wait{});
+    _ids.push_back(id);
+    _owners.push_back(owner);
+    if (owner) owner->_hadRoutines = true;
     ++_liveByOwner[owner];
     Resume(ref);
     const bool ended = ref.stopped;
@@ -46,7 +50,7 @@ void RoutineScheduler::SetWait(detail::RoutineTask& task, std::coroutine_handle<
     task.resumePoint = at;
     task.predicate = std::move(predicate);
     Wait& wait = _waits[task.slot];
-    wait.kind = kind;
+    SetKind(wait, kind);
     wait.notBeforeFrame = kind == WaitKind::EndOfFrame ? _time.FrameCount() : _time.FrameCount() + 1;
     if (kind == WaitKind::ScaledSeconds) wait.until = _time.TimeSinceStartPrecise() + seconds;
     if (kind == WaitKind::RealSeconds) wait.until = _time.UnscaledTimeSinceStartPrecise() + seconds;
@@ -54,7 +58,7 @@ void RoutineScheduler::SetWait(detail::RoutineTask& task, std::coroutine_handle<
 
 void RoutineScheduler::Resume(detail::RoutineTask& task) {
     task.running = true;
-    _waits[task.slot].kind = WaitKind::None;
+    SetKind(_waits[task.slot], WaitKind::None);
     try {
         task.resumePoint.resume();
     } catch (const std::exception& e) {
@@ -72,7 +76,7 @@ void RoutineScheduler::Finish(detail::RoutineTask& task) {
     // Marked first: destroying the frame runs the routine's destructors, which may stop or
     // start other routines.
     Wait& wait = _waits[task.slot];
-    wait.kind = WaitKind::None;
+    SetKind(wait, WaitKind::None);
     wait.finished = true;
     task.stopped = true;
     if (task.top) {
@@ -85,6 +89,12 @@ void RoutineScheduler::Finish(detail::RoutineTask& task) {
     ++_finished;
 }
 
+void RoutineScheduler::SetKind(Wait& wait, WaitKind kind) {
+    _endOfFrameWaits -= wait.kind == WaitKind::EndOfFrame ? 1 : 0;
+    _endOfFrameWaits += kind == WaitKind::EndOfFrame ? 1 : 0;
+    wait.kind = kind;
+}
+
 void RoutineScheduler::StopTask(detail::RoutineTask& task) {
     if (task.stopped) return;
     task.stopped = true;
@@ -93,9 +103,8 @@ void RoutineScheduler::StopTask(detail::RoutineTask& task) {
 }
 
 size_t RoutineScheduler::SlotOf(RoutineId id) const {
-    const auto it = std::lower_bound(_waits.begin(), _waits.end(), id,
-                                     [](const Wait& w, RoutineId wanted) { return w.id < wanted; });
-    return it != _waits.end() && it->id == id ? static_cast<size_t>(it - _waits.begin()) : _waits.size();
+    const auto it = std::lower_bound(_ids.begin(), _ids.end(), id);
+    return it != _ids.end() && *it == id ? static_cast<size_t>(it - _ids.begin()) : _ids.size();
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
@@ -105,10 +114,12 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-    if (!_liveByOwner.contains(owner)) return;
+    // Most components never start a routine (every projectile, every particle burst): their
+    // own flag answers without a lookup.
+    if ((owner && !owner->_hadRoutines) || !_liveByOwner.contains(owner)) return;
     // Index loop: a routine's destructors may start others.
     for (size_t i = 0; i < _waits.size(); ++i)
-        if (_waits[i].owner == owner && !_waits[i].finished) StopTask(*_tasks[i]);
+        if (_owners[i] == owner && !_waits[i].finished) StopTask(*_tasks[i]);
     Compact();
 }
 
@@ -155,6 +166,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::ResumePass(bool endOfFrame) {
+    if (endOfFrame && _endOfFrameWaits == 0) return; // nothing but a walk past every routine
     ++_iterating;
     // Routines started while resuming wait for the next pass.
     const size_t count = _tasks.size();
@@ -174,12 +186,16 @@ void RoutineScheduler::Compact() {
         if (kept != i) {
             _tasks[kept] = std::move(_tasks[i]);
             _waits[kept] = _waits[i];
+            _ids[kept] = _ids[i];
+            _owners[kept] = _owners[i];
             _tasks[kept]->slot = kept;
         }
         ++kept;
     }
     _tasks.resize(kept);
     _waits.resize(kept);
+    _ids.resize(kept);
+    _owners.resize(kept);
     _finished = 0;
 }
 

@@ -173,14 +173,12 @@ class RoutineScheduler {
                  std::function<bool()> predicate);
 
   private:
-    /// What the passes and the stops read of each routine, side by side in one array (the
-    /// tasks themselves lie all over the heap): a pass over many waiting routines touches
-    /// only the few whose wait is over.
+    /// What a pass reads of each routine, side by side in one array (the tasks themselves lie
+    /// all over the heap): a pass over many waiting routines touches only the few whose wait
+    /// is over. Ids and owners, which only the stops read, are kept apart in their own arrays.
     struct Wait {
         double until = 0.0;
         int64_t notBeforeFrame = 0;
-        RoutineId id = 0;
-        const Component* owner = nullptr;
         WaitKind kind = WaitKind::None; // None while the routine runs and once it ended
         bool finished = false;          // ended and destroyed; removed at the next compaction
     };
@@ -189,6 +187,8 @@ class RoutineScheduler {
     void Resume(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
     void StopTask(detail::RoutineTask& task);
+    /// Every change of a wait's kind goes through here, to keep the end-of-frame count.
+    void SetKind(Wait& wait, WaitKind kind);
     void Compact();
     bool Ready(size_t slot, bool endOfFrame) const;
     /// The slot of the routine with that id, or the number of slots (ids grow with the slots).
@@ -198,6 +198,9 @@ class RoutineScheduler {
     Log& _log;
     std::vector<std::unique_ptr<detail::RoutineTask>> _tasks;
     std::vector<Wait> _waits; // one per task, in the same order
+    std::vector<RoutineId> _ids;
+    std::vector<const Component*> _owners;
+    size_t _endOfFrameWaits = 0; // routines waiting for the end of the frame: none, no pass
     // Live routines per owner, so that the many components that never start one (every
     // projectile, every particle burst) are stopped without a walk over all routines.
     std::unordered_map<const Component*, int> _liveByOwner;
