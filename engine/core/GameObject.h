@@ -126,7 +126,7 @@ class GameObject {
     void Activate();
     void Deactivate();
 
-    Transform _transform; // first: it is the part of an object read most, and is cache-line aligned
+    Transform _transform; // first: it is the part of an object read most
     Engine& _engine;
     uint64_t _id = 0;
     size_t _sceneIndex = 0; // position in the scene's object list

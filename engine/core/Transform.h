@@ -23,7 +23,7 @@ class TransformWatcher {
     ~TransformWatcher() = default;
 };
 
-class alignas(64) Transform {
+class Transform {
   public:
     explicit Transform(GameObject& owner) : _owner(owner) {}
     Transform(const Transform&) = delete;
@@ -119,8 +119,9 @@ class alignas(64) Transform {
     void DetachFromParent();
 
     // The fields a change or a read of the pose touches first come first, so that marking a
-    // subtree, setting a local pose and reading a clean one mostly stay within the first
-    // cache line of the (aligned) transform.
+    // subtree, setting a local pose and reading a clean one touch the transform's first 64
+    // bytes only. (Aligning the transform to a cache line as well made every object an
+    // aligned allocation, bigger and slower to make: the battle frame lost more than it won.)
     Transform* _parent = nullptr;
     uint64_t _changeStamp = 1;
     mutable TransformWatcher* _watcher = nullptr;

@@ -360,7 +360,10 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         if (i + PREFETCH_AHEAD < count) {
             const Entry& ahead = _tweens[i + PREFETCH_AHEAD];
             if (ahead.life) __builtin_prefetch(ahead.life.get());
-            if (ahead.transform) __builtin_prefetch(ahead.transform);
+            if (ahead.transform) { // its pose spans the first two lines of the transform
+                __builtin_prefetch(ahead.transform);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+            }
         }
         Entry& e = _tweens[i]; // stays valid: nothing is added to or removed from _tweens while busy
         if (e.dead || !TargetAlive(e)) {
