@@ -74,6 +74,7 @@ class Component {
   private:
     friend class GameObject;
     friend class Scene;
+    friend class RoutineScheduler;
 
     GameObject* _object = nullptr;
     Transform* _transform = nullptr;
@@ -86,6 +87,7 @@ class Component {
     bool _started = false;
     bool _startQueued = false;
     bool _destroyed = false;
+    bool _hadRoutines = false; // started one once: only then can stopping its routines find any
 };
 
 /// Answers "is a component of this dynamic type a T?" for one T, one answer per type seen:

@@ -6,7 +6,7 @@
 namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string name, uint64_t id)
-    : _engine(engine), _id(id), _name(std::move(name)), _transform(*this) {}
+    : _transform(*this), _engine(engine), _id(id), _name(std::move(name)) {}
 
 GameObject::~GameObject() {
     _life->alive = false;

@@ -126,6 +126,7 @@ class GameObject {
     void Activate();
     void Deactivate();
 
+    Transform _transform; // first: it is the part of an object read most
     Engine& _engine;
     uint64_t _id = 0;
     size_t _sceneIndex = 0; // position in the scene's object list
@@ -136,7 +137,6 @@ class GameObject {
     bool _destroyPending = false;
     bool _surviveLoads = false;
     bool _underConstruction = false;
-    Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
     std::shared_ptr<ObjectLife> _life = std::make_shared<ObjectLife>();
 };

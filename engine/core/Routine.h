@@ -103,10 +103,8 @@ struct RoutineTask {
     Component* owner = nullptr;
     Routine::Handle top;
     std::coroutine_handle<> resumePoint;
-    WaitKind kind = WaitKind::None;
-    double until = 0.0;
-    int64_t notBeforeFrame = 0;
     std::function<bool()> predicate;
+    size_t slot = 0; // its place in the scheduler's lists, in the order routines started
     bool running = false;
     bool stopped = false;
     RoutineScheduler* scheduler = nullptr;
@@ -175,21 +173,41 @@ class RoutineScheduler {
                  std::function<bool()> predicate);
 
   private:
+    /// What a pass reads of each routine, side by side in one array (the tasks themselves lie
+    /// all over the heap): a pass over many waiting routines touches only the few whose wait
+    /// is over. Ids and owners, which only the stops read, are kept apart in their own arrays.
+    struct Wait {
+        double until = 0.0;
+        int64_t notBeforeFrame = 0;
+        WaitKind kind = WaitKind::None; // None while the routine runs and once it ended
+        bool finished = false;          // ended and destroyed; removed at the next compaction
+    };
+
     void ResumePass(bool endOfFrame);
     void Resume(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
+    void StopTask(detail::RoutineTask& task);
+    /// Every change of a wait's kind goes through here, to keep the end-of-frame count.
+    void SetKind(Wait& wait, WaitKind kind);
     void Compact();
-    bool Ready(const detail::RoutineTask& task, bool endOfFrame) const;
+    bool Ready(size_t slot, bool endOfFrame) const;
+    /// The slot of the routine with that id, or the number of slots (ids grow with the slots).
+    size_t SlotOf(RoutineId id) const;
 
     const Time& _time;
     Log& _log;
     std::vector<std::unique_ptr<detail::RoutineTask>> _tasks;
+    std::vector<Wait> _waits; // one per task, in the same order
+    std::vector<RoutineId> _ids;
+    std::vector<const Component*> _owners;
+    size_t _endOfFrameWaits = 0; // routines waiting for the end of the frame: none, no pass
     // Live routines per owner, so that the many components that never start one (every
     // projectile, every particle burst) are stopped without a walk over all routines.
     std::unordered_map<const Component*, int> _liveByOwner;
     RoutineId _lastId = 0;
+    size_t _finished = 0; // ended routines still in the lists
+    static constexpr size_t MIN_COMPACT_HOLES = 64;
     int _iterating = 0;
-    bool _needsCompact = false;
 };
 
 } // namespace engine

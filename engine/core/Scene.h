@@ -123,12 +123,20 @@ class Scene {
         // Components added during the pass wait for the next frame (after their start).
         const size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
+            // The components lie all over the heap and each hook is short: ask for the ones a
+            // few places on early, and for the transform of a nearer one (its component has
+            // arrived by then), so that the walk does not wait on memory at every step.
+            if (i + PREFETCH_COMPONENT < count) __builtin_prefetch(list[i + PREFETCH_COMPONENT]);
+            if (i + PREFETCH_TRANSFORM < count)
+                if (const Component* ahead = list[i + PREFETCH_TRANSFORM]) __builtin_prefetch(ahead->_transform);
             Component* c = list[i];
             if (!c || c->_destroyed || !c->_started || !c->_enabledNow) continue;
             f(*c);
         }
         --_iterating;
     }
+    static constexpr size_t PREFETCH_COMPONENT = 8; // places ahead in a hook list
+    static constexpr size_t PREFETCH_TRANSFORM = 4;
     static constexpr size_t HookSlot(ComponentHooks hook) {
         switch (hook) {
         case HOOK_PHYSICS_STEP:

@@ -118,25 +118,29 @@ class Transform {
     void MarkMoved();
     void DetachFromParent();
 
-    GameObject& _owner;
+    // The fields a change or a read of the pose touches first come first, so that marking a
+    // subtree, setting a local pose and reading a clean one touch the transform's first 64
+    // bytes only. (Aligning the transform to a cache line as well made every object an
+    // aligned allocation, bigger and slower to make: the battle frame lost more than it won.)
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    glm::vec3 _localPosition{0.0f};
-    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 _localScale{1.0f};
-    mutable glm::mat4 _localToWorld{1.0f};
-    mutable glm::mat4 _worldToLocal{1.0f}; // the inverse, kept because children placed in world space need it
-    // The world rotation and scale as last worked out (for a transform with a parent):
-    // each has its flag, set with _dirty, and like the matrix worked out ancestors first.
-    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable glm::vec3 _lossyScale{1.0f};
+    uint64_t _changeStamp = 1;
+    mutable TransformWatcher* _watcher = nullptr;
+    mutable uint32_t _watchToken = 0;
     mutable bool _dirty = true;
     mutable bool _inverseDirty = true;
     mutable bool _rotationDirty = true;
     mutable bool _scaleDirty = true;
-    uint64_t _changeStamp = 1;
-    mutable TransformWatcher* _watcher = nullptr;
-    mutable uint32_t _watchToken = 0;
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localPosition{0.0f};
+    GameObject& _owner;
+    std::vector<Transform*> _children;
+    glm::vec3 _localScale{1.0f};
+    mutable glm::mat4 _localToWorld{1.0f};
+    // The world rotation and scale as last worked out (for a transform with a parent):
+    // each has its flag, set with _dirty, and like the matrix worked out ancestors first.
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _lossyScale{1.0f};
+    mutable glm::mat4 _worldToLocal{1.0f}; // the inverse, kept because children placed in world space need it
 };
 
 } // namespace engine

@@ -101,18 +101,19 @@ void Animator::Play(std::string_view clip, float normalizedTime) {
 }
 
 float Animator::NormalizedTime() const {
-    const AnimationClip* clip = CurrentClip();
-    return clip && clip->length > 0.0f ? _stateTime / clip->length : 0.0f;
+    return _clip && _clipLength > 0.0f ? _stateTime / _clipLength : 0.0f;
 }
 
 const AnimationClip* Animator::CurrentClip() const {
-    if (_state.empty()) return nullptr;
-    auto it = _clips.find(_state);
-    return it == _clips.end() ? nullptr : &it->second;
+    return _clip;
 }
 
 void Animator::Enter(const AnimationClip* clip, float time) {
     ++_generation;
+    _clip = clip && !clip->name.empty() ? clip : nullptr; // a clip without a name is no state
+    _clipLength = _clip ? _clip->length : 0.0f;
+    _clipEvents = _clip ? _clip->events.size() : 0;
+    _clipLoops = _clip && _clip->loop;
     _state = clip ? clip->name : NO_STATE;
     _stateTime = time;
     _nextEvent = 0;
@@ -150,8 +151,8 @@ void Animator::Advance(float dt) {
     const uint64_t generation = _generation;
     float t = _stateTime + dt;
     for (;;) {
-        const float length = std::max(clip->length, 0.0f);
-        while (_nextEvent < clip->events.size() && clip->events[_nextEvent].time <= std::min(t, length)) {
+        const float length = std::max(_clipLength, 0.0f);
+        while (_nextEvent < _clipEvents && clip->events[_nextEvent].time <= std::min(t, length)) {
             Fire(clip->events[_nextEvent++]);
             if (_generation != generation) return; // the handler started another clip
         }
@@ -159,9 +160,9 @@ void Animator::Advance(float dt) {
             _stateTime = t;
             return;
         }
-        if (!clip->loop || length <= 0.0f) {
+        if (!_clipLoops || length <= 0.0f) {
             // An action clip ends; a looping clip of no length just holds.
-            if (clip->loop) {
+            if (_clipLoops) {
                 _stateTime = 0.0f;
                 return;
             }

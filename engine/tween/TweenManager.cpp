@@ -336,14 +336,40 @@ void TweenManager::Apply(Entry& e, float t) {
     }
 }
 
+namespace {
+constexpr size_t PREFETCH_AHEAD = 4; // tweens
+constexpr size_t MIN_SWEEP = 16;     // ended tweens before the list is swept
+
+// What an ended tween holds goes at once; its entry waits for the next sweep.
+void Release(std::function<glm::vec4()>& get, std::function<void(glm::vec4)>& set,
+             std::function<void()>& onComplete, std::shared_ptr<ObjectLife>& life) {
+    if (get) get = nullptr;
+    if (set) set = nullptr;
+    if (onComplete) onComplete = nullptr;
+    if (life) life.reset();
+}
+} // namespace
+
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     ++_busy;
     const size_t count = _tweens.size();
+    size_t ended = 0;
     for (size_t i = 0; i < count; ++i) {
+        // Each tween reads its target's life and transform, apart on the heap: ask for those of
+        // one a few places on, so that they have arrived when its turn comes.
+        if (i + PREFETCH_AHEAD < count) {
+            const Entry& ahead = _tweens[i + PREFETCH_AHEAD];
+            if (ahead.life) __builtin_prefetch(ahead.life.get());
+            if (ahead.transform) { // its pose spans the first two lines of the transform
+                __builtin_prefetch(ahead.transform);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+            }
+        }
         Entry& e = _tweens[i]; // stays valid: nothing is added to or removed from _tweens while busy
-        if (e.dead) continue;
-        if (!TargetAlive(e)) {
+        if (e.dead || !TargetAlive(e)) {
             e.dead = true;
+            Release(e.get, e.set, e.onComplete, e.life);
+            ++ended;
             continue;
         }
         const float dt = e.realTime ? unscaledDelta : scaledDelta;
@@ -383,8 +409,13 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         std::function<void()> action = std::move(e.onComplete);
         e.onComplete = nullptr;
         if (action) Guarded(e, action);
+        Release(e.get, e.set, e.onComplete, e.life);
+        ++ended;
     }
-    std::erase_if(_tweens, [](const Entry& e) { return e.dead; });
+    // Every walk skips ended tweens, so they may wait: sweeping them out only once they are a
+    // good share keeps a frame in which a few end from moving all the others along.
+    if (ended >= std::max(MIN_SWEEP, _tweens.size() / 4))
+        std::erase_if(_tweens, [](const Entry& e) { return e.dead; });
     EndBusy();
 }
 

@@ -260,3 +260,50 @@ TEST_F(TweenTest, RotationTakesTheShortArcAndAxisMovesLeaveTheOtherCoordinates) 
     EXPECT_NEAR(Transform::Angle(transform.LocalRotation(), Transform::Euler({0.0f, 180.0f, 0.0f})), 0.0f,
                 1e-2f);
 }
+
+// Hundreds of tweens ending on different frames, some killed, one started by a completion:
+// every frame applies exactly the live ones in creation order, and each handle's answer
+// stays right while the ended ones are swept out of the list.
+TEST_F(TweenTest, ManyTweensKeepTheirOrderAndAnswersWhileEndedOnesAreSwept) {
+    constexpr int COUNT = 200;
+    std::vector<int> applied; // keys whose setter ran this frame, in call order
+    struct Expected {
+        int key;
+        int frames; // frames left in which it is applied
+        TweenHandle handle;
+    };
+    std::vector<Expected> model;
+    auto start = [&](int key, int frames) {
+        TweenHandle h = tweens.Float(0.0f, 1.0f, 0.1f * static_cast<float>(frames),
+                                     [&applied, key](float) { applied.push_back(key); });
+        model.push_back({key, frames, h});
+        return h;
+    };
+    for (int key = 0; key < COUNT; ++key) {
+        TweenHandle h = start(key, 1 + key % 5);
+        if (key == 3) h.OnComplete([&] { start(1000, 2); }); // ends in frame 4
+    }
+    for (int frame = 1; frame <= 7; ++frame) {
+        if (frame == 3)
+            for (Expected& e : model)
+                if (e.key % 7 == 0 && e.frames > 0) {
+                    EXPECT_TRUE(tweens.Kill(e.handle)) << e.key;
+                    e.frames = 0;
+                }
+        std::vector<int> expected;
+        for (Expected& e : model)
+            if (e.frames > 0) {
+                expected.push_back(e.key);
+                --e.frames;
+            }
+        applied.clear();
+        Run(1, 0.1f);
+        ASSERT_EQ(applied, expected) << "frame " << frame;
+        size_t live = 0;
+        for (const Expected& e : model) {
+            EXPECT_EQ(e.handle.IsActive(), e.frames > 0) << "key " << e.key << " frame " << frame;
+            live += e.frames > 0 ? 1 : 0;
+        }
+        EXPECT_EQ(tweens.ActiveCount(), live) << "frame " << frame;
+    }
+}
