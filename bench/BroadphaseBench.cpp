@@ -45,7 +45,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/SpatialHash.h"
+#include "engine/physics/CellGrid.h"
+#include "engine/physics/GridPasses.h"
+#include "engine/physics/ProxyRows.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
@@ -276,55 +278,59 @@ BENCHMARK(BM_BroadphaseQuery)->Arg(1000)->Arg(10000)->Arg(50000);
 
 namespace {
 
-// Our side of the pair pass: every sphere moved, the grid kept up to date, the pairs found
-// with the same exact test as the baselines'.
+// Our side of the pair pass: every sphere moved, its row written, the grid built and the
+// pairs found as the world does it (CellGrid and its pair pass), then given the same exact
+// test as the baselines'.
 class OurPairPass {
   public:
-    explicit OurPairPass(Crowd& crowd)
-        : _c(crowd), _grid(engine::PhysicsWorld::DEFAULT_CELL_SIZE), _cells(crowd.n) {
+    explicit OurPairPass(Crowd& crowd) : _c(crowd) {
+        _rows.Resize(_c.n);
+        _members.resize(_c.n);
         for (size_t k = 0; k < _c.n; ++k) {
-            glm::vec3 min, max;
-            BoxOf(k, min, max);
-            _cells[k] = _grid.RangeOf(min, max);
-            _grid.Insert(static_cast<uint32_t>(k), _cells[k], min, max, 1u);
+            _members[k] = static_cast<uint32_t>(k);
+            _rows.flags[k] = engine::ProxyRows::SPHERE | engine::ProxyRows::HAS_BODY;
+            _rows.layerBit[k] = 1u;
+            _rows.meets[k] = ~0u;
+            _rows.slot[k] = static_cast<uint32_t>(k);
         }
         pairs.reserve(_c.n * 4);
     }
     void Run() {
         _c.Move();
+        // The rows as the world writes them: bounds, the high corner grown by the skin.
         for (size_t k = 0; k < _c.n; ++k) {
-            glm::vec3 min, max;
-            BoxOf(k, min, max);
-            const engine::SpatialHash::CellRange range = _grid.RangeOf(min, max);
-            const auto item = static_cast<uint32_t>(k);
-            if (range == _cells[k]) {
-                _grid.Update(item, range, min, max, 1u);
-            } else {
-                _grid.Remove(item, _cells[k]);
-                _grid.Insert(item, range, min, max, 1u);
-                _cells[k] = range;
-            }
+            const float r = _c.r[k];
+            _rows.minX[k] = _c.x[k] - r;
+            _rows.minY[k] = _c.y[k] - r;
+            _rows.minZ[k] = _c.z[k] - r;
+            _rows.maxX[k] = (_c.x[k] + r) + SKIN;
+            _rows.maxY[k] = (_c.y[k] + r) + SKIN;
+            _rows.maxZ[k] = (_c.z[k] + r) + SKIN;
+            _rows.cx[k] = _c.x[k];
+            _rows.cy[k] = _c.y[k];
+            _rows.cz[k] = _c.z[k];
+            _rows.radius[k] = r;
         }
+        _grid.Build(_rows, _members, _c.n);
+        _candidates.clear();
+        engine::passes::GridPairs(_grid, _candidates);
         pairs.clear();
-        _grid.ForEachPair(1u, [&](uint32_t a, uint32_t b) {
+        for (const engine::passes::PairCandidate& p : _candidates) {
+            const uint32_t a = p.a & ~engine::passes::NEEDS_SHAPE, b = p.b;
             const float dx = _c.x[b] - _c.x[a], dy = _c.y[b] - _c.y[a], dz = _c.z[b] - _c.z[a];
             const float reach = _c.r[a] + _c.r[b] + SKIN;
             if (dx * dx + dy * dy + dz * dz <= reach * reach) pairs.emplace_back(a, b);
-        });
+        }
         benchmark::DoNotOptimize(pairs.data());
     }
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
 
   private:
-    // The grid holds each sphere's box grown by the skin, as the world's does.
-    void BoxOf(size_t k, glm::vec3& min, glm::vec3& max) const {
-        const glm::vec3 reach(_c.r[k] + SKIN);
-        min = _c.At(k) - reach;
-        max = _c.At(k) + reach;
-    }
     Crowd& _c;
-    engine::SpatialHash _grid;
-    std::vector<engine::SpatialHash::CellRange> _cells;
+    engine::ProxyRows _rows;
+    std::vector<uint32_t> _members;
+    engine::CellGrid _grid;
+    std::vector<engine::passes::PairCandidate> _candidates;
 };
 
 bench::FlatItems FlatOf(const Crowd& c) {

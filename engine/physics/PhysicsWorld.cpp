@@ -1,8 +1,11 @@
-// The world keeps one proxy per registered collider: its shape in world space, its cells in
-// the broadphase grid and its body. Proxies are refreshed lazily: the world watches every
-// collider's transform, which tells it of each change as it happens; a query or a step
-// first syncs the proxies so listed, in slot order, and re-inserts only those that moved
-// into other cells.
+// The world keeps one proxy per registered collider: its shape in world space and its body
+// (cold), and its row of hot data in a structure of arrays (bounds, centre, radius, layer,
+// flags). The world watches every collider's transform, which tells it of each change as it
+// happens; a query or a step first syncs the colliders so listed, in slot order, rewriting
+// their rows. The broadphase (CellGrid) is built from the rows by counting sort: a collider
+// that moves afterwards is hidden in its grid and its row listed among the moved ones, which
+// queries test directly until the grid is built again (every step for the bodies' grid, and
+// at once when the list grows long).
 //
 // Trigger pairs are kept from one step to the next, keyed by the registration numbers of
 // both colliders; a pair that is new this step raises OnTriggerEnter. A collider gets a new
@@ -21,50 +24,18 @@
 #include <glm/geometric.hpp>
 #include <iterator>
 #include <limits>
-#if defined(__SSE2__)
-#include <cstddef>
-#include <emmintrin.h>
-#endif
 
 namespace engine {
 
-#if defined(__SSE2__)
-// The four-lane box test reads min.x..max.x and min.z..max.z as runs of four floats.
-static_assert(offsetof(SpatialHash::Entry, max) == offsetof(SpatialHash::Entry, min) + 3 * sizeof(float) &&
-                  offsetof(SpatialHash::Entry, min) + 6 * sizeof(float) <= sizeof(SpatialHash::Entry),
-              "a grid entry keeps its box as six floats in a row");
-#endif
-
 namespace {
 
-// Colliders that would span more cells than this live outside the grid (a floor, a wall).
-constexpr int64_t OVERSIZE_CELLS = 64;
-// Grid tags. Only pairs with a body on one side can touch; the kind says whether the
-// entry's box alone gives the shape (a sphere is its box's inscribed sphere, an unrotated
-// box is its box), so that most queries never look further than the grid.
-constexpr uint32_t HAS_BODY = 1u;
-constexpr uint32_t TRIGGER = 2u;
-constexpr uint32_t KIND_MASK = 12u;
-constexpr uint32_t KIND_SPHERE = 0u;
-constexpr uint32_t KIND_ALIGNED_BOX = 4u;
-constexpr uint32_t KIND_OTHER = 8u;
-
-uint32_t TagOf(const WorldShape& shape, bool hasBody, bool trigger) {
-    uint32_t tag = (hasBody ? HAS_BODY : 0u) | (trigger ? TRIGGER : 0u);
-    if (shape.kind == ShapeKind::Sphere)
-        tag |= KIND_SPHERE;
-    else
-        tag |= shape.aligned ? KIND_ALIGNED_BOX : KIND_OTHER;
-    return tag;
-}
+// Moved colliders a query tests one by one before the grids are built again: a few, and a
+// share of what the grids hold, so that a frame of many moves and queries stays linear.
+constexpr size_t MOVED_FEW = 64;
+constexpr size_t MOVED_SHARE = 8;
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool BoxesTouch(const WorldShape& s, glm::vec3 min, glm::vec3 max) {
-    return s.min.x <= max.x && min.x <= s.max.x && s.min.y <= max.y && min.y <= s.max.y && s.min.z <= max.z &&
-           min.z <= s.max.z;
 }
 
 uint64_t LineageOf(const Transform* t) {
@@ -101,16 +72,15 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     _someLayersApart = false;
     for (uint32_t row : _layerCollisions)
         _someLayersApart = _someLayersApart || row != LayerMask::ALL;
+    // Every row keeps the layers its layer meets: write them again, and the grids' copies.
+    for (uint32_t slot = 0; slot < _proxies.size(); ++slot)
+        if (_proxies[slot].order) _table.meets[slot] = _layerCollisions[_proxies[slot].layer];
+    _built = false;
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) return true;
     return (_layerCollisions[a] >> static_cast<uint32_t>(b)) & 1u;
-}
-
-bool PhysicsWorld::Meet(uint32_t a, uint32_t b) const {
-    if (!_someLayersApart) return true;
-    return (_layerCollisions[_proxies[a].layer] >> _proxies[b].layer) & 1u;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -125,28 +95,10 @@ PhysicsWorld::~PhysicsWorld() {
         if (b) b->_world = nullptr;
 }
 
-SpatialHash& PhysicsWorld::GridOf(int layer) {
-    const auto i = static_cast<size_t>(layer & 31);
-    if (!_grids[i]) {
-        _grids[i] = std::make_unique<SpatialHash>(_cells.CellSize());
-        _gridLayers |= 1u << i;
-    }
-    return *_grids[i];
-}
-
 void PhysicsWorld::SetCellSize(float metres) {
-    if (!(metres > 0.0f) || metres == _cells.CellSize()) return;
-    _cells = SpatialHash(metres);
-    for (auto& grid : _grids)
-        grid.reset();
-    _gridLayers = 0;
-    _oversize.clear();
-    for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
-        Proxy& p = _proxies[slot];
-        p.inGrid = false;
-        p.oversize = false;
-        if (p.order) Place(slot);
-    }
+    if (!(metres >= 0.0f) || metres == _minCell) return;
+    _minCell = metres;
+    _built = false;
 }
 
 // ---- registration -----------------------------------------------------------------------
@@ -162,6 +114,7 @@ void PhysicsWorld::Register(Collider& collider) {
         _ids.emplace_back();
         _rayMarks.push_back(0u);
         _queued.push_back(0u);
+        _table.Resize(_proxies.size());
     }
     Proxy& p = _proxies[slot];
     p = Proxy{};
@@ -182,7 +135,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     if (collider._proxy < 0 || static_cast<size_t>(collider._proxy) >= _proxies.size()) return;
     const auto slot = static_cast<uint32_t>(collider._proxy);
     Proxy& p = _proxies[slot];
-    RemoveFromBroadphase(p, slot);
+    Unlist(slot);
     if (p.transform->WatchToken() == slot) {
         p.transform->Watch(p.nextSame == NO_SLOT ? nullptr : this, p.nextSame == NO_SLOT ? 0 : p.nextSame);
     } else {
@@ -274,15 +227,15 @@ void PhysicsWorld::TransformMoved(uint32_t firstSlot) {
 void PhysicsWorld::Queue(uint32_t slot) {
     if (_queued[slot]) return;
     _queued[slot] = 1;
-    _moved.push_back(slot);
+    _changed.push_back(slot);
 }
 
 void PhysicsWorld::SyncAll() {
-    if (_moved.empty()) return;
+    if (_changed.empty()) return;
     // In slot order, as a walk over every proxy would meet them: the grid's cells list their
     // entries in the order they came, and that order must not depend on the order of moves.
     // When much moved, a pass over the flags is cheaper than sorting the list.
-    if (_moved.size() * 16 >= _proxies.size()) {
+    if (_changed.size() * 16 >= _proxies.size()) {
         for (uint32_t slot = 0; slot < _queued.size(); ++slot)
             if (_queued[slot]) {
                 if (_proxies[slot].order)
@@ -291,8 +244,8 @@ void PhysicsWorld::SyncAll() {
                     _queued[slot] = 0;
             }
     } else {
-        std::sort(_moved.begin(), _moved.end());
-        for (uint32_t slot : _moved)
+        std::sort(_changed.begin(), _changed.end());
+        for (uint32_t slot : _changed)
             if (_queued[slot]) {
                 if (_proxies[slot].order)
                     SyncProxy(slot);
@@ -300,7 +253,7 @@ void PhysicsWorld::SyncAll() {
                     _queued[slot] = 0;
             }
     }
-    _moved.clear();
+    _changed.clear();
 }
 
 void PhysicsWorld::SyncProxy(uint32_t slot) {
@@ -327,58 +280,112 @@ void PhysicsWorld::SyncProxy(uint32_t slot) {
     Place(slot);
 }
 
-void PhysicsWorld::RemoveFromBroadphase(Proxy& p, uint32_t slot) {
-    if (p.inGrid) GridOf(p.gridLayer).Remove(slot, p.cells);
-    if (p.oversize) std::erase(_oversize, slot);
-    p.inGrid = false;
-    p.oversize = false;
+void PhysicsWorld::WriteRow(uint32_t slot) {
+    const Proxy& p = _proxies[slot];
+    const WorldShape& s = p.shape;
+    ProxyRows& t = _table;
+    t.minX[slot] = s.min.x;
+    t.minY[slot] = s.min.y;
+    t.minZ[slot] = s.min.z;
+    // The high corner grown by the skin: bounds within the skin of each other then overlap.
+    t.maxX[slot] = s.max.x + CONTACT_SKIN;
+    t.maxY[slot] = s.max.y + CONTACT_SKIN;
+    t.maxZ[slot] = s.max.z + CONTACT_SKIN;
+    t.cx[slot] = s.center.x;
+    t.cy[slot] = s.center.y;
+    t.cz[slot] = s.center.z;
+    const bool sphere = s.kind == ShapeKind::Sphere;
+    t.radius[slot] = sphere ? s.radius : 0.0f;
+    t.layerBit[slot] = 1u << (p.layer & 31u);
+    t.meets[slot] = _layerCollisions[p.layer & 31u];
+    t.flags[slot] = (sphere ? ProxyRows::SPHERE : (s.aligned ? ProxyRows::ALIGNED_BOX : 0u)) |
+                    (p.trigger ? ProxyRows::TRIGGER : 0u) | (p.body ? ProxyRows::HAS_BODY : 0u);
+    t.slot[slot] = slot;
+}
+
+void PhysicsWorld::Unlist(uint32_t slot) {
+    _dynamic.Forget(slot);
+    _static.Forget(slot);
+    Proxy& p = _proxies[slot];
+    if (p.moved != NO_SLOT) _moved.Mask(p.moved);
+    p.moved = NO_SLOT;
+    _table.Mask(slot);
 }
 
 void PhysicsWorld::Place(uint32_t slot) {
     Proxy& p = _proxies[slot];
+    _dynamic.Forget(slot);
+    _static.Forget(slot);
     if (!p.shape.finite) { // nowhere: found by nothing until it is somewhere again
-        RemoveFromBroadphase(p, slot);
+        if (p.moved != NO_SLOT) _moved.Mask(p.moved);
+        _table.Mask(slot);
         return;
     }
-    // The grid holds boxes grown by the contact skin, so that touching shapes share a cell.
-    const glm::vec3 min = p.shape.min - glm::vec3(CONTACT_SKIN);
-    const glm::vec3 max = p.shape.max + glm::vec3(CONTACT_SKIN);
-    const SpatialHash::CellRange range = _cells.RangeOf(min, max);
-    if (p.inGrid && p.gridLayer != p.layer) { // a change of layer: over to that layer's grid
-        GridOf(p.gridLayer).Remove(slot, p.cells);
-        p.inGrid = false;
+    WriteRow(slot);
+    if (!_built) return; // the first build takes every row
+    if (p.moved == NO_SLOT) p.moved = static_cast<uint32_t>(_moved.Append());
+    _moved.Copy(p.moved, _table, slot);
+    (p.body ? _movedDynamic : _movedStatic) = true;
+}
+
+void PhysicsWorld::Rebuild(bool all) {
+    const bool dynamic = all || !_built || _movedDynamic;
+    const bool statics = all || !_built || _movedStatic;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool bodies = pass == 0;
+        if (!(bodies ? dynamic : statics)) continue;
+        _members.clear();
+        for (uint32_t slot = 0; slot < _table.Size(); ++slot)
+            if (!_table.Masked(slot) && ((_table.flags[slot] & ProxyRows::HAS_BODY) != 0) == bodies)
+                _members.push_back(slot);
+        (bodies ? _dynamic : _static).Build(_table, _members, _proxies.size(), _minCell);
     }
-    if (range.CellCount() > OVERSIZE_CELLS) {
-        if (p.inGrid) GridOf(p.gridLayer).Remove(slot, p.cells);
-        p.inGrid = false;
-        if (!p.oversize) _oversize.push_back(slot);
-        p.oversize = true;
-        return;
+    // The moved ones now in a grid leave the list; the others stay.
+    size_t kept = 0;
+    bool keptDynamic = false, keptStatic = false;
+    for (size_t row = 0; row < _moved.Size(); ++row) {
+        const uint32_t slot = _moved.slot[row];
+        const bool own = slot < _proxies.size() && _proxies[slot].moved == row;
+        if (!own) continue; // masked when its collider left (its slot may serve another now)
+        const bool body = (_moved.flags[row] & ProxyRows::HAS_BODY) != 0;
+        if (_moved.Masked(row) || (body ? dynamic : statics)) {
+            _proxies[slot].moved = NO_SLOT;
+            continue;
+        }
+        _moved.Copy(kept, _moved, row);
+        _proxies[slot].moved = static_cast<uint32_t>(kept++);
+        (body ? keptDynamic : keptStatic) = true;
     }
-    if (p.oversize) std::erase(_oversize, slot);
-    p.oversize = false;
-    const uint32_t tag = TagOf(p.shape, p.body != nullptr, p.trigger);
-    SpatialHash& grid = GridOf(p.layer);
-    if (p.inGrid && p.cells == range) {
-        grid.Update(slot, range, min, max, tag);
-        return;
-    }
-    if (p.inGrid) grid.Remove(slot, p.cells);
-    grid.Insert(slot, range, min, max, tag);
-    p.cells = range;
-    p.inGrid = true;
-    p.gridLayer = p.layer;
+    _moved.Resize(kept);
+    _movedDynamic = keptDynamic;
+    _movedStatic = keptStatic;
+    _built = true;
+}
+
+void PhysicsWorld::CatchUp() {
+    if (!_built || _moved.Size() > MOVED_FEW + (_dynamic.Count() + _static.Count()) / MOVED_SHARE) Rebuild();
+}
+
+uint32_t* PhysicsWorld::HitBuffer() {
+    const size_t most = _dynamic.Count() + _static.Count() + _moved.Size() + ProxyRows::PADDING;
+    if (_hits.size() < most) _hits.resize(2 * most);
+    return _hits.data();
 }
 
 void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out, uint32_t layers) {
     out.clear();
-    for (uint32_t slot : _oversize)
-        if (BoxesTouch(_proxies[slot].shape, min, max) && ((layers >> _proxies[slot].layer) & 1u))
-            out.push_back(slot);
-    const SpatialHash::CellRange range = _cells.RangeOf(min, max);
-    ForEachGrid(layers, [&](const SpatialHash& grid, int) {
-        grid.ForEachInRange(range, min, max, [&out](const SpatialHash::Entry& e) { out.push_back(e.item); });
-    });
+    CatchUp();
+    passes::BoxProbe probe;
+    for (int a = 0; a < 3; ++a) {
+        probe.lo[a] = min[a];
+        probe.hi[a] = max[a];
+    }
+    probe.layers = layers;
+    uint32_t* hits = HitBuffer();
+    size_t n = passes::BoxHits(_static, probe, hits);
+    n += passes::BoxHits(_dynamic, probe, hits + n);
+    n += passes::BoxHits(_moved, probe, hits + n);
+    out.assign(hits, hits + n);
 }
 
 // ---- queries ----------------------------------------------------------------------------
@@ -395,89 +402,36 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     results.clear();
     if (!(radius >= 0.0f) || !IsFinite(centre) || layerMask.bits == LayerMask::NONE) return 0;
     SyncAll();
+    CatchUp();
     const glm::vec3 queryMin = centre - glm::vec3(radius), queryMax = centre + glm::vec3(radius);
-    _found.clear();
-    const bool allLayers = layerMask.bits == LayerMask::ALL;
+    passes::SphereProbe probe;
+    for (int a = 0; a < 3; ++a) {
+        probe.lo[a] = queryMin[a];
+        probe.hi[a] = queryMax[a];
+        probe.centre[a] = centre[a];
+    }
+    probe.radius = radius;
+    probe.layers = layerMask.bits;
+    probe.skipFlags = includeTriggers ? 0u : ProxyRows::TRIGGER;
+    uint32_t* hits = HitBuffer();
+    size_t n = 0;
+    if (!_static.Empty()) n += passes::SphereHits(_static, probe, hits + n);
+    if (!_dynamic.Empty()) n += passes::SphereHits(_dynamic, probe, hits + n);
+    if (!_moved.Empty()) n += passes::SphereHits(_moved, probe, hits + n);
     // Each hit as one number, its registration number above its slot, so that sorting plain
     // integers puts them in registration order (numbers are unique) and the slot names the
     // collider afterwards.
     const bool packed =
         _lastOrder < (uint64_t{1} << (64 - SLOT_BITS)) && _proxies.size() <= (size_t{1} << SLOT_BITS);
-    auto accept = [&](uint32_t slot) {
-        if (!allLayers && !layerMask.Contains(_proxies[slot].layer)) return;
+    _found.clear();
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t slot = hits[k] & ~passes::NEEDS_SHAPE;
+        // Shapes the rows do not describe (turned boxes, the big ones) take the query as a shape.
+        if ((hits[k] & passes::NEEDS_SHAPE) &&
+            !shapes::Overlaps(WorldShape::Sphere(centre, radius), _proxies[slot].shape))
+            continue;
         _found.push_back(packed ? (_ids[slot].order << SLOT_BITS) | slot : slot);
-    };
-    // Only shapes that their grid box does not describe need the query as a shape.
-    auto overlapsShape = [&](const WorldShape& shape) {
-        return shapes::Overlaps(WorldShape::Sphere(centre, radius), shape);
-    };
-    for (uint32_t slot : _oversize) {
-        const Proxy& p = _proxies[slot];
-        if (p.trigger && !includeTriggers) continue;
-        if (overlapsShape(p.shape)) accept(slot);
     }
-    // First the grid boxes alone, without a branch per entry: every entry is written to the
-    // end of the candidate list and kept only when its box touches the query's (and the walk
-    // has not met the item in an earlier cell). Most entries end there; the few left take
-    // the test of their kind.
-    const uint32_t skipTag = includeTriggers ? 0u : TRIGGER;
-    size_t kept = 0;
-    const SpatialHash::CellRange queryCells = _cells.RangeOf(queryMin, queryMax);
-    ForEachGrid(layerMask.bits, [&](const SpatialHash& grid, int) {
-        grid.ForEachRunInRange(queryCells, [&](const SpatialHash::Entry* begin, const SpatialHash::Entry* end,
-                                               uint32_t skipCell) {
-            const size_t most = kept + static_cast<size_t>(end - begin);
-            if (_candidates.size() < most) _candidates.resize(2 * most);
-            const SpatialHash::Entry** out = _candidates.data();
-            const uint32_t skip = skipCell | skipTag;
-#if defined(__SSE2__)
-            // Both boxes' tests in two compares of four lanes each: min.xyz and max.x against
-            // (queryMax.xyz, +inf), then min.z and max.xyz against (-inf, queryMin.xyz).
-            const float inf = std::numeric_limits<float>::infinity();
-            const __m128 upper = _mm_setr_ps(queryMax.x, queryMax.y, queryMax.z, inf);
-            const __m128 lower = _mm_setr_ps(-inf, queryMin.x, queryMin.y, queryMin.z);
-            for (const SpatialHash::Entry* e = begin; e != end; ++e) {
-                const __m128 lo = _mm_loadu_ps(&e->min.x);
-                const __m128 hi = _mm_loadu_ps(&e->min.z);
-                const int inside =
-                    _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(lo, upper), _mm_cmple_ps(lower, hi)));
-                out[kept] = e;
-                kept += static_cast<size_t>((inside == 0xF) & ((e->tag & skip) == 0));
-            }
-#else
-            for (const SpatialHash::Entry* e = begin; e != end; ++e) {
-                out[kept] = e;
-                kept += static_cast<size_t>((e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) &
-                                            (e->min.y <= queryMax.y) & (queryMin.y <= e->max.y) &
-                                            (e->min.z <= queryMax.z) & (queryMin.z <= e->max.z) &
-                                            ((e->tag & skip) == 0));
-            }
-#endif
-        });
-    });
-    // Again without a branch on the outcome: the hits are packed to the front in place.
-    const float radiusSq = radius * radius;
-    size_t hits = 0;
-    for (size_t k = 0; k < kept; ++k) {
-        const SpatialHash::Entry& e = *_candidates[k];
-        bool hit = false;
-        const uint32_t kind = e.tag & KIND_MASK;
-        if (kind == KIND_SPHERE) {
-            const glm::vec3 d = (e.min + e.max) * 0.5f - centre;
-            const float reach = (e.max.x - e.min.x) * 0.5f - CONTACT_SKIN + radius;
-            hit = glm::dot(d, d) <= reach * reach;
-        } else if (kind == KIND_ALIGNED_BOX) {
-            const glm::vec3 skin(CONTACT_SKIN);
-            const glm::vec3 d = centre - glm::clamp(centre, e.min + skin, e.max - skin);
-            hit = glm::dot(d, d) <= radiusSq;
-        } else {
-            hit = overlapsShape(_proxies[e.item].shape);
-        }
-        _candidates[hits] = &e;
-        hits += static_cast<size_t>(hit);
-    }
-    for (size_t k = 0; k < hits; ++k)
-        accept(_candidates[k]->item);
     const size_t count = _found.size();
     if (!packed) {
         // (Only after some trillion registrations or millions of colliders at once.)
@@ -510,6 +464,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         return std::nullopt;
     const glm::vec3 dir = direction / length;
     SyncAll();
+    CatchUp();
 
     RaycastHit best;
     float bestDistance = maxDistance;
@@ -527,8 +482,6 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         bestOrder = id.order;
         best = RaycastHit{id.collider, origin + dir * t, n, t};
     };
-    for (uint32_t slot : _oversize)
-        test(slot, _proxies[slot].trigger, _proxies[slot].shape);
     if (++_rayMark == 0) { // wrapped: forget every old mark
         std::fill(_rayMarks.begin(), _rayMarks.end(), 0u);
         _rayMark = 1;
@@ -536,18 +489,22 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     const uint32_t mark = _rayMark;
     const glm::vec3 inverse(1.0f / dir.x, 1.0f / dir.y,
                             1.0f / dir.z); // infinite along an axis the ray ignores
-    auto testEntry = [&](const SpatialHash::Entry& e) {
-        if ((e.tag & TRIGGER) && !includeTriggers) return;
-        // Cheap reject on the entry's box first; only boxes the ray enters in reach go on.
+    auto testRow = [&](const ProxyRows& r, size_t k) {
+        if (!(r.layerBit[k] & layerMask.bits)) return; // (also a masked row)
+        if ((r.flags[k] & ProxyRows::TRIGGER) && !includeTriggers) return;
+        // Cheap reject on the row's box grown by the skin first; only boxes the ray enters in
+        // reach go on.
+        const float lo[3] = {r.minX[k] - CONTACT_SKIN, r.minY[k] - CONTACT_SKIN, r.minZ[k] - CONTACT_SKIN};
+        const float hi[3] = {r.maxX[k], r.maxY[k], r.maxZ[k]};
         float near = 0.0f, far = bestDistance;
         for (int i = 0; i < 3; ++i) {
-            float a = (e.min[i] - origin[i]) * inverse[i];
-            float b = (e.max[i] - origin[i]) * inverse[i];
+            float a = (lo[i] - origin[i]) * inverse[i];
+            float b = (hi[i] - origin[i]) * inverse[i];
             if (a > b) std::swap(a, b);
             if (!(a <= far && b >= near)) {
                 // (NaN from a zero direction times an infinite inverse: inside that slab or not)
                 if (std::isnan(a) || std::isnan(b)) {
-                    if (origin[i] < e.min[i] || origin[i] > e.max[i]) return;
+                    if (origin[i] < lo[i] || origin[i] > hi[i]) return;
                     continue;
                 }
                 return;
@@ -555,65 +512,59 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
             near = std::max(near, a);
             far = std::min(far, b);
         }
-        // An item spanning several cells along the ray is tested once.
-        if (_rayMarks[e.item] == mark) return;
-        _rayMarks[e.item] = mark;
-        test(e.item, (e.tag & TRIGGER) != 0, _proxies[e.item].shape);
+        const uint32_t slot = r.slot[k];
+        // Segments of the ray overlap in cells: each collider is tested once.
+        if (_rayMarks[slot] == mark) return;
+        _rayMarks[slot] = mark;
+        test(slot, false, _proxies[slot].shape);
     };
-
-    // Walk each grid of the mask cell by cell along the ray, inside the block of occupied cells only.
-    ForEachGrid(layerMask.bits, [&](const SpatialHash& grid, int) {
-        const SpatialHash::CellRange& occupied = grid.OccupiedRange();
-        if (!occupied.Empty()) {
-            const float cs = grid.CellSize();
-            const glm::vec3 lo = glm::vec3(occupied.lo) * cs;
-            const glm::vec3 hi = glm::vec3(occupied.hi + glm::ivec3(1)) * cs;
-            float t0 = 0.0f;
-            float t1 = bestDistance;
-            bool inside = true;
-            for (int i = 0; i < 3 && inside; ++i) {
-                if (std::abs(dir[i]) < 1e-12f) {
-                    inside = origin[i] >= lo[i] && origin[i] <= hi[i];
-                    continue;
-                }
-                float a = (lo[i] - origin[i]) / dir[i];
-                float b = (hi[i] - origin[i]) / dir[i];
-                if (a > b) std::swap(a, b);
-                t0 = std::max(t0, a);
-                t1 = std::min(t1, b);
-                inside = t0 <= t1;
+    for (size_t k = 0; k < _moved.Size(); ++k)
+        testRow(_moved, k);
+    // Each grid along the ray, a stretch of two cells at a time: the rows of the cells the
+    // stretch's box covers, widened by the grid's reach, until a hit lies before the stretch.
+    auto walk = [&](const CellGrid& g) {
+        for (size_t k = 0; k < g.Big().Size(); ++k)
+            testRow(g.Big(), k);
+        if (g.Rows().Empty()) return;
+        const float reach = g.Reach();
+        float t0 = 0.0f, t1 = bestDistance;
+        for (int i = 0; i < 3; ++i) {
+            const float lo = g.Lo(i) - reach, hi = g.Hi(i) + reach;
+            if (std::abs(dir[i]) < 1e-12f) {
+                if (origin[i] < lo || origin[i] > hi) return;
+                continue;
             }
-            if (inside) {
-                glm::ivec3 cell = glm::clamp(grid.CellOf(origin + dir * t0), occupied.lo, occupied.hi);
-                glm::ivec3 step(0);
-                glm::vec3 tMax(std::numeric_limits<float>::infinity());
-                glm::vec3 tDelta(std::numeric_limits<float>::infinity());
-                for (int i = 0; i < 3; ++i) {
-                    if (dir[i] > 1e-12f) {
-                        step[i] = 1;
-                        tMax[i] = (static_cast<float>(cell[i] + 1) * cs - origin[i]) / dir[i];
-                        tDelta[i] = cs / dir[i];
-                    } else if (dir[i] < -1e-12f) {
-                        step[i] = -1;
-                        tMax[i] = (static_cast<float>(cell[i]) * cs - origin[i]) / dir[i];
-                        tDelta[i] = -cs / dir[i];
-                    }
-                }
-                for (;;) {
-                    grid.ForEachInCell(cell, testEntry);
-                    int axis = 0;
-                    if (tMax[1] < tMax[axis]) axis = 1;
-                    if (tMax[2] < tMax[axis]) axis = 2;
-                    const float next = tMax[axis];
-                    // Whatever lies in later cells is hit no nearer than where they begin.
-                    if (next > bestDistance || next > t1 || step[axis] == 0) break;
-                    cell[axis] += step[axis];
-                    if (cell[axis] < occupied.lo[axis] || cell[axis] > occupied.hi[axis]) break;
-                    tMax[axis] += tDelta[axis];
-                }
-            }
+            float a = (lo - origin[i]) / dir[i];
+            float b = (hi - origin[i]) / dir[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
         }
-    });
+        if (!(t0 <= t1)) return;
+        const float stretch = 2.0f * g.CellSize();
+        const int* dims = g.Dims();
+        const uint32_t* start = g.Start();
+        const size_t stretches = static_cast<size_t>(std::ceil((t1 - t0) / stretch)) + 1;
+        for (size_t s = 0; s < stretches; ++s) {
+            const float ta = t0 + static_cast<float>(s) * stretch;
+            if (ta > bestDistance || ta > t1) break;
+            const float tb = std::min(ta + stretch, t1);
+            const glm::vec3 pa = origin + dir * ta, pb = origin + dir * tb;
+            const glm::vec3 lo = glm::min(pa, pb) - glm::vec3(reach), hi = glm::max(pa, pb) + glm::vec3(reach);
+            const int x0 = g.Coord(lo.x, 0), x1 = g.Coord(hi.x, 0);
+            const int y0 = g.Coord(lo.y, 1), y1 = g.Coord(hi.y, 1);
+            const int z0 = g.Coord(lo.z, 2), z1 = g.Coord(hi.z, 2);
+            for (int i = x0; i <= x1; ++i)
+                for (int j = y0; j <= y1; ++j) {
+                    const size_t base = static_cast<size_t>((i * dims[1] + j) * dims[2]);
+                    const uint32_t e = start[base + static_cast<size_t>(z1) + 1];
+                    for (uint32_t k = start[base + static_cast<size_t>(z0)]; k < e; ++k)
+                        testRow(g.Rows(), k);
+                }
+        }
+    };
+    walk(_static);
+    walk(_dynamic);
     if (!best.collider) return std::nullopt;
     return best;
 }
@@ -715,37 +666,35 @@ void PhysicsWorld::Depenetrate(RigidBody& body) {
     }
 }
 
-void PhysicsWorld::TryPair(uint32_t a, uint32_t b) {
-    const Proxy& pa = _proxies[a];
-    const Proxy& pb = _proxies[b];
-    if (pa.body == pb.body) return; // a body's own colliders, or two static ones
-    if (!pa.shape.finite || !pb.shape.finite || !Meet(a, b)) return;
-    if (!shapes::Overlaps(pa.shape, pb.shape, CONTACT_SKIN)) return;
-    (pa.trigger || pb.trigger ? _triggers : _contacts).push_back(MakePair(a, b));
-}
-
 void PhysicsWorld::FindPairs() {
     _triggers.clear();
     _contacts.clear();
-    // Within each layer that meets itself, and between each pair of layers that meet.
-    ForEachGrid(LayerMask::ALL, [&](const SpatialHash& a, int layerA) {
-        if (LayersCollide(layerA, layerA))
-            a.ForEachPair(HAS_BODY, [this](uint32_t x, uint32_t y) { TryPair(x, y); });
-        ForEachGrid(LayerMask::ALL, [&](const SpatialHash& b, int layerB) {
-            if (layerB <= layerA || !LayersCollide(layerA, layerB)) return;
-            a.ForEachPairWith(b, HAS_BODY, [this](uint32_t x, uint32_t y) { TryPair(x, y); });
-        });
-    });
-    // Colliders too big for the grid meet everything near them here.
-    for (size_t k = 0; k < _oversize.size(); ++k) {
-        const uint32_t big = _oversize[k];
-        const glm::vec3 skin(CONTACT_SKIN);
-        Gather(_proxies[big].shape.min - skin, _proxies[big].shape.max + skin, _gathered);
-        for (uint32_t other : _gathered) {
-            if (other == big) continue;
-            if (_proxies[other].oversize && other < big) continue; // that pair came from the other side
-            TryPair(big, other);
-        }
+    // The bodies' grid as they stand now (and the other one if a collider without a body moved).
+    if (!_built || _movedDynamic || _movedStatic || !_moved.Empty()) Rebuild();
+    std::vector<passes::PairCandidate>& c = _pairCandidates;
+    c.clear();
+    passes::GridPairs(_dynamic, c);
+    passes::CrossPairs(_dynamic.Rows(), _static, c);
+    // The big ones meet the rows of both grids near them, and each other.
+    passes::CrossPairs(_dynamic.Big(), _dynamic, c);
+    passes::CrossPairs(_dynamic.Big(), _static, c);
+    passes::CrossPairs(_static.Big(), _dynamic, c);
+    const ProxyRows& bigMovers = _dynamic.Big();
+    for (size_t k = 0; k < bigMovers.Size(); ++k) {
+        passes::RowPairs(bigMovers, k, bigMovers, k + 1, bigMovers.Size(), c);
+        passes::RowPairs(bigMovers, k, _static.Big(), 0, _static.Big().Size(), c);
+    }
+    TakePairs();
+}
+
+void PhysicsWorld::TakePairs() {
+    for (const passes::PairCandidate& candidate : _pairCandidates) {
+        const uint32_t a = candidate.a & ~passes::NEEDS_SHAPE, b = candidate.b;
+        const Proxy& pa = _proxies[a];
+        const Proxy& pb = _proxies[b];
+        if (pa.body == pb.body) continue; // a body's own colliders, or two static ones
+        if ((candidate.a & passes::NEEDS_SHAPE) && !shapes::Overlaps(pa.shape, pb.shape, CONTACT_SKIN)) continue;
+        (pa.trigger || pb.trigger ? _triggers : _contacts).push_back(MakePair(a, b));
     }
 }
 
@@ -793,8 +742,6 @@ void PhysicsWorld::Step(float dt) {
         _callbacks.push_back({CallbackKind::TriggerEnter, pair});
     for (const PairKey& pair : _contacts)
         _callbacks.push_back({CallbackKind::ContactStay, pair});
-    // The next step's moves find their cells through the index instead of the hash table.
-    ForEachGrid(LayerMask::ALL, [](const SpatialHash& grid, int) { grid.RefreshIndexNow(); });
 }
 
 // ---- callbacks --------------------------------------------------------------------------

@@ -14,8 +14,10 @@
 // and run by DispatchCallbacks, which checks before every call that both colliders are
 // still registered and that neither object is about to be destroyed.
 #include "engine/core/Transform.h"
+#include "engine/physics/CellGrid.h"
+#include "engine/physics/GridPasses.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/SpatialHash.h"
+#include "engine/physics/ProxyRows.h"
 #include "engine/physics/WorldShape.h"
 
 #include <array>
@@ -43,8 +45,6 @@ struct RaycastHit {
 
 class PhysicsWorld : private TransformWatcher {
   public:
-    /// Edge of a broadphase cell, metres: about the size of a typical query.
-    static constexpr float DEFAULT_CELL_SIZE = 4.0f;
     /// Solids closer than this (metres) count as touching.
     static constexpr float CONTACT_SKIN = 0.001f;
 
@@ -65,8 +65,9 @@ class PhysicsWorld : private TransformWatcher {
     void SetLayersCollide(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
 
-    /// Broadphase cell edge in metres; changing it rebuilds the broadphase.
-    float CellSize() const { return _cells.CellSize(); }
+    /// The smallest edge of a broadphase cell, metres (0 unless set): the broadphase sizes its
+    /// cells by the colliders it holds, never below this. Changing it rebuilds the broadphase.
+    float CellSize() const { return _minCell; }
     void SetCellSize(float metres);
 
     /// The nearest collider the ray meets within maxDistance metres. The direction need not
@@ -97,22 +98,20 @@ class PhysicsWorld : private TransformWatcher {
     friend class Collider;
     friend class RigidBody;
 
+    // The cold half of a collider's data; the hot half is its row of _table.
     struct Proxy {
         WorldShape shape;
-        SpatialHash::CellRange cells;
         Collider* collider = nullptr;
         const Transform* transform = nullptr;
         RigidBody* body = nullptr;
         uint64_t order = 0;   // registration number, never reused; 0 marks a free slot
         uint64_t lineage = 0; // hash of the ancestor chain the body was looked up in
         uint32_t nextSame = NO_SLOT; // the next slot whose collider sits on the same transform
+        uint32_t moved = NO_SLOT;    // its row among the moved ones (_moved), while listed there
         bool trigger = false;
-        uint8_t layer = 0;       // the object's layer when last synced (a change of layer marks it)
-        uint8_t gridLayer = 0;   // the layer whose grid holds it (while inGrid)
+        uint8_t layer = 0;       // the object's layer when last synced
         bool dirty = true;       // shape or settings changed
         bool resolveBody = true; // a body above it came or went
-        bool inGrid = false;
-        bool oversize = false; // too big for the grid: tested by every query
     };
     static constexpr uint32_t NO_SLOT = ~0u;
     // What a query needs of a collider it found, kept apart and small; parallel to _proxies.
@@ -147,7 +146,12 @@ class PhysicsWorld : private TransformWatcher {
     void SyncAll();
     void SyncProxy(uint32_t slot);
     void Place(uint32_t slot);
-    void RemoveFromBroadphase(Proxy& p, uint32_t slot);
+    void Unlist(uint32_t slot);
+    /// Builds the grids again when more have moved since they were built than a query should
+    /// test one by one.
+    void CatchUp();
+    /// Builds the grids holding moved colliders (both when `all`) and empties the moved list.
+    void Rebuild(bool all = false);
     RigidBody* ResolveBody(const Collider& collider) const;
     /// Slots of the colliders whose bounds (grown by the contact skin) touch the box, each
     /// once, into `out`.
@@ -160,38 +164,38 @@ class PhysicsWorld : private TransformWatcher {
     void MoveBody(RigidBody& body, glm::vec3 offset);
     void Depenetrate(RigidBody& body);
     void FindPairs();
-    void TryPair(uint32_t a, uint32_t b);
+    void TakePairs();
     void Deliver(const Callback& callback, uint32_t receiverSlot, uint64_t receiverOrder, uint32_t otherSlot,
                  uint64_t otherOrder);
     void DeliverTo(GameObject& target, const Callback& callback, uint32_t receiverSlot,
                    uint64_t receiverOrder, uint32_t otherSlot, uint64_t otherOrder);
 
     [[maybe_unused]] Engine& _engine;
-    /// False when the colliders of two slots are on layers that do not meet.
-    bool Meet(uint32_t a, uint32_t b) const;
 
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
     uint32_t _layerCollisions[32]; // bit b of entry a: layers a and b meet
     bool _someLayersApart = false;
-    // One grid per layer in use, so that a query for some layers, and the pairs of layers
-    // that meet, never walk past the colliders of the others (a crowd of enemies, a cloud of
-    // shots). _cells only does the arithmetic of cells for them all.
-    SpatialHash& GridOf(int layer);
-    template <class F> void ForEachGrid(uint32_t layers, F&& f) const {
-        for (uint32_t bits = layers & _gridLayers; bits; bits &= bits - 1) {
-            const int layer = __builtin_ctz(bits);
-            f(*_grids[static_cast<size_t>(layer)], layer);
-        }
-    }
-    SpatialHash _cells{DEFAULT_CELL_SIZE};
-    std::array<std::unique_ptr<SpatialHash>, 32> _grids;
-    uint32_t _gridLayers = 0; // bit per layer whose grid exists
+    // The rows of every slot, as the colliders stand (free slots masked), and the broadphase
+    // built from them: one grid of the colliders that have a body (built again every step),
+    // one of those that have none (built again only when one of them moved or came), and the
+    // rows of the colliders moved since (hidden in their grid), which queries test one by one.
+    ProxyRows _table;
+    CellGrid _dynamic;
+    CellGrid _static;
+    ProxyRows _moved;
+    bool _movedDynamic = false; // _moved holds colliders with a body
+    bool _movedStatic = false;  // ... and without one
+    bool _built = false;        // the grids hold every collider (else build them first)
+    float _minCell = 0.0f;
+    std::vector<uint32_t> _members; // scratch of Rebuild
+    std::vector<uint32_t> _hits;    // scratch of the queries: the passes' slots
+    void WriteRow(uint32_t slot);
+    uint32_t* HitBuffer();
     std::vector<Proxy> _proxies;
     std::vector<Found> _ids;
     std::vector<uint32_t> _rayMarks; // per slot: the last ray that tested it
     uint32_t _rayMark = 0;
     std::vector<uint32_t> _freeSlots;
-    std::vector<uint32_t> _oversize;
     // Registration order. A body that leaves leaves a hole (nullptr), closed up at the next
     // step, so that tearing down a world of many bodies costs each one O(1), not a search.
     std::vector<RigidBody*> _bodies;
@@ -201,8 +205,8 @@ class PhysicsWorld : private TransformWatcher {
     bool _bodySlotsStale = true; // a collider came, went or changed its body since the last step
     // The slots that changed since the last sync, as they changed (a slot may come more than
     // once; its queued flag says whether it still waits): a sync costs what moved, not what exists.
-    std::vector<uint32_t> _moved;
-    std::vector<uint8_t> _queued; // per slot: listed in _moved and still to be synced
+    std::vector<uint32_t> _changed;
+    std::vector<uint8_t> _queued; // per slot: listed in _changed and still to be synced
 
     // Scratch of the step, kept to reuse their memory.
     std::vector<uint32_t> _gathered;
@@ -219,7 +223,7 @@ class PhysicsWorld : private TransformWatcher {
     // A query's hits: registration number << SLOT_BITS | slot (or the slot alone, see OverlapSphere).
     static constexpr int SLOT_BITS = 24;
     std::vector<uint64_t> _found;
-    std::vector<const SpatialHash::Entry*> _candidates; // a query's grid entries left for the exact test
+    std::vector<passes::PairCandidate> _pairCandidates;
 };
 
 } // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/physics/CellGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Items more than this many times the typical size go to the big list (when sizes differ
+// that much at all).
+constexpr float TYPICAL_SPREAD = 2.0f;
+// Cells per item at most (and a floor for small grids): a sparse crowd keeps about six.
+constexpr size_t CELLS_PER_ITEM = 8;
+constexpr size_t MIN_CELLS = 4096;
+
+float SizeOf(const ProxyRows& t, uint32_t row) {
+    return std::max({t.maxX[row] - t.minX[row], t.maxY[row] - t.minY[row], t.maxZ[row] - t.minZ[row]});
+}
+
+} // namespace
+
+void CellGrid::Clear() {
+    for (size_t k = 0; k < _rows.Size(); ++k)
+        _entryOf[_rows.slot[k]] = NONE;
+    for (size_t k = 0; k < _big.Size(); ++k)
+        _entryOf[_big.slot[k]] = NONE;
+    _rows.Clear();
+    _big.Clear();
+    _start.assign(2, 0u);
+    _dims[0] = _dims[1] = _dims[2] = 1;
+    _reach = 0.0f;
+}
+
+void CellGrid::Forget(uint32_t slot) {
+    const uint32_t e = EntryOf(slot);
+    if (e == NONE) return;
+    if (e & BIG)
+        _big.Mask(e & ~BIG);
+    else
+        _rows.Mask(e);
+    _entryOf[slot] = NONE;
+}
+
+void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& members, size_t slots, float minCell) {
+    Clear();
+    _entryOf.resize(std::max(_entryOf.size(), slots), NONE);
+    const size_t n = members.size();
+    if (n == 0) return;
+
+    // The cell: the largest size, unless a few are far bigger than most.
+    float largest = 0.0f, smallest = INFINITY;
+    float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (uint32_t m : members) {
+        const float d = SizeOf(table, m);
+        largest = std::max(largest, d);
+        smallest = std::min(smallest, d);
+        const float c[3] = {table.cx[m], table.cy[m], table.cz[m]};
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], c[a]);
+            hi[a] = std::max(hi[a], c[a]);
+        }
+    }
+    float cell = largest;
+    if (largest > TYPICAL_SPREAD * smallest && n > 4) {
+        // Sizes by half octaves above the smallest; the typical size is the median's bucket.
+        constexpr int BUCKETS = 64;
+        size_t count[BUCKETS] = {};
+        const float base = std::max(smallest, 1e-6f);
+        auto bucketOf = [base](float d) {
+            const float b = 2.0f * std::log2(std::max(d, base) / base);
+            return std::min(BUCKETS - 1, static_cast<int>(b));
+        };
+        for (uint32_t m : members)
+            ++count[bucketOf(SizeOf(table, m))];
+        size_t seen = 0;
+        int median = 0;
+        for (; median < BUCKETS - 1; ++median) {
+            seen += count[median];
+            if (2 * seen >= n) break;
+        }
+        const float typical = base * std::exp2(0.5f * static_cast<float>(median + 1));
+        cell = 0.0f;
+        for (uint32_t m : members) {
+            const float d = SizeOf(table, m);
+            if (d <= TYPICAL_SPREAD * typical) cell = std::max(cell, d);
+        }
+    }
+    // A hair wider, so that rounding never puts touching items two cells apart.
+    cell = std::max({cell * 1.0001f, minCell, 1e-4f});
+    const size_t budget = CELLS_PER_ITEM * n + MIN_CELLS;
+    for (;;) {
+        size_t cells = 1;
+        for (int a = 0; a < 3; ++a) {
+            const float span = (hi[a] - lo[a]) / cell;
+            _dims[a] = span < static_cast<float>(budget) ? static_cast<int>(span) + 1 : static_cast<int>(budget) + 1;
+            cells *= static_cast<size_t>(_dims[a]);
+            if (cells > budget) break;
+        }
+        if (cells <= budget) break;
+        cell *= 1.5f; // a world far wider than its crowd: coarser cells, never more memory
+    }
+    _cell = cell;
+    _inverse = 1.0f / cell;
+    for (int a = 0; a < 3; ++a)
+        _origin[a] = lo[a];
+
+    // Count, sum, scatter. The big ones keep their order in a list of their own.
+    const size_t cells = static_cast<size_t>(_dims[0]) * static_cast<size_t>(_dims[1]) * static_cast<size_t>(_dims[2]);
+    _start.assign(cells + 1, 0u);
+    _scratch.resize(n);
+    size_t listed = 0;
+    float reach = 0.0f;
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t m = members[k];
+        if (SizeOf(table, m) > cell) {
+            _scratch[k] = NONE;
+            continue;
+        }
+        const uint32_t c = static_cast<uint32_t>(
+            (Coord(table.cx[m], 0) * _dims[1] + Coord(table.cy[m], 1)) * _dims[2] + Coord(table.cz[m], 2));
+        _scratch[k] = c;
+        ++_start[c + 1];
+        ++listed;
+        reach = std::max({reach, table.cx[m] - table.minX[m], table.maxX[m] - table.cx[m],
+                          table.cy[m] - table.minY[m], table.maxY[m] - table.cy[m], table.cz[m] - table.minZ[m],
+                          table.maxZ[m] - table.cz[m]});
+    }
+    _reach = reach * 1.0001f + 1e-6f;
+    for (size_t c = 0; c < cells; ++c)
+        _start[c + 1] += _start[c];
+    _rows.Resize(listed);
+    _cellOf.resize(listed);
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t m = members[k];
+        const uint32_t c = _scratch[k];
+        if (c == NONE) {
+            const size_t at = _big.Append();
+            _big.Copy(at, table, m);
+            _entryOf[table.slot[m]] = BIG | static_cast<uint32_t>(at);
+            continue;
+        }
+        const uint32_t at = _start[c]++;
+        _rows.Copy(at, table, m);
+        _cellOf[at] = c;
+        _entryOf[table.slot[m]] = at;
+    }
+    // The scatter moved each start to its cell's end: shift back.
+    for (size_t c = cells; c > 0; --c)
+        _start[c] = _start[c - 1];
+    _start[0] = 0;
+}
+
+} // namespace engine
