@@ -290,30 +290,27 @@ class OurPairPass {
             _members[k] = static_cast<uint32_t>(k);
             _rows.flags[k] = engine::ProxyRows::SPHERE | engine::ProxyRows::HAS_BODY;
             _rows.layerBit[k] = 1u;
-            _rows.meets[k] = ~0u;
             _rows.slot[k] = static_cast<uint32_t>(k);
         }
         pairs.reserve(_c.n * 4);
     }
     void Run() {
         _c.Move();
-        // The rows as the world writes them: bounds, the high corner grown by the skin.
+        // The rows as the world writes them: centre and half extents.
         for (size_t k = 0; k < _c.n; ++k) {
-            const float r = _c.r[k];
-            _rows.minX[k] = _c.x[k] - r;
-            _rows.minY[k] = _c.y[k] - r;
-            _rows.minZ[k] = _c.z[k] - r;
-            _rows.maxX[k] = (_c.x[k] + r) + SKIN;
-            _rows.maxY[k] = (_c.y[k] + r) + SKIN;
-            _rows.maxZ[k] = (_c.z[k] + r) + SKIN;
             _rows.cx[k] = _c.x[k];
             _rows.cy[k] = _c.y[k];
             _rows.cz[k] = _c.z[k];
-            _rows.radius[k] = r;
+            _rows.hx[k] = _c.r[k];
+            _rows.hy[k] = _c.r[k];
+            _rows.hz[k] = _c.r[k];
         }
         _grid.Build(_rows, _members, _c.n);
+        // The next build takes them in this one's order, as the world does.
+        for (size_t k = 0; k < _c.n; ++k)
+            _members[k] = _grid.Rows().slot[k];
         _candidates.clear();
-        engine::passes::GridPairs(_grid, _candidates);
+        engine::passes::GridPairs(_grid, _meets, _candidates);
         pairs.clear();
         for (const engine::passes::PairCandidate& p : _candidates) {
             const uint32_t a = p.a & ~engine::passes::NEEDS_SHAPE, b = p.b;
@@ -331,6 +328,7 @@ class OurPairPass {
     std::vector<uint32_t> _members;
     engine::CellGrid _grid;
     std::vector<engine::passes::PairCandidate> _candidates;
+    uint32_t _meets[32] = {~0u}; // layer 0 meets every layer
 };
 
 bench::FlatItems FlatOf(const Crowd& c) {

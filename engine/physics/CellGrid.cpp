@@ -1,5 +1,7 @@
 #include "engine/physics/CellGrid.h"
 
+#include "engine/physics/PhysicsWorld.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,18 +15,16 @@ constexpr float TYPICAL_SPREAD = 2.0f;
 // Cells per item at most (and a floor for small grids): a sparse crowd keeps about six.
 constexpr size_t CELLS_PER_ITEM = 8;
 constexpr size_t MIN_CELLS = 4096;
+constexpr float PhysicsWorldSkin = PhysicsWorld::CONTACT_SKIN;
 
-float SizeOf(const ProxyRows& t, uint32_t row) {
-    return std::max({t.maxX[row] - t.minX[row], t.maxY[row] - t.minY[row], t.maxZ[row] - t.minZ[row]});
+// The largest half extent.
+float HalfOf(const ProxyRows& t, uint32_t row) {
+    return std::max(t.hx[row], std::max(t.hy[row], t.hz[row]));
 }
 
 } // namespace
 
 void CellGrid::Clear() {
-    for (size_t k = 0; k < _rows.Size(); ++k)
-        _entryOf[_rows.slot[k]] = NONE;
-    for (size_t k = 0; k < _big.Size(); ++k)
-        _entryOf[_big.slot[k]] = NONE;
     _rows.Clear();
     _big.Clear();
     _start.assign(2, 0u);
@@ -42,25 +42,43 @@ void CellGrid::Forget(uint32_t slot) {
     _entryOf[slot] = NONE;
 }
 
+uint32_t CellGrid::EntryOf(uint32_t slot) const {
+    if (slot >= _entryOf.size()) return NONE;
+    // Left from an earlier build unless the row it names is this slot's, still listed.
+    const uint32_t e = _entryOf[slot];
+    if (e == NONE) return NONE;
+    const ProxyRows& rows = (e & BIG) ? _big : _rows;
+    const uint32_t row = e & ~BIG;
+    return row < rows.Size() && rows.slot[row] == slot && !rows.Masked(row) ? e : NONE;
+}
+
 void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& members, size_t slots, float minCell) {
-    Clear();
     _entryOf.resize(std::max(_entryOf.size(), slots), NONE);
     const size_t n = members.size();
-    if (n == 0) return;
+    if (n == 0) {
+        Clear();
+        return;
+    }
 
-    // The cell: the largest size, unless a few are far bigger than most.
+    // The cell: the largest size (twice the half extent and the skin), unless a few are far
+    // bigger than most.
+    const float skin = PhysicsWorldSkin;
     float largest = 0.0f, smallest = INFINITY;
     float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (uint32_t m : members) {
-        const float d = SizeOf(table, m);
-        largest = std::max(largest, d);
-        smallest = std::min(smallest, d);
-        const float c[3] = {table.cx[m], table.cy[m], table.cz[m]};
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], c[a]);
-            hi[a] = std::max(hi[a], c[a]);
-        }
+        const float h = HalfOf(table, m);
+        largest = std::max(largest, h);
+        smallest = std::min(smallest, h);
+        lo[0] = std::min(lo[0], table.cx[m]);
+        hi[0] = std::max(hi[0], table.cx[m]);
+        lo[1] = std::min(lo[1], table.cy[m]);
+        hi[1] = std::max(hi[1], table.cy[m]);
+        lo[2] = std::min(lo[2], table.cz[m]);
+        hi[2] = std::max(hi[2], table.cz[m]);
     }
+    auto sizeOf = [skin](float half) { return 2.0f * half + skin; };
+    largest = sizeOf(largest);
+    smallest = sizeOf(smallest);
     float cell = largest;
     if (largest > TYPICAL_SPREAD * smallest && n > 4) {
         // Sizes by half octaves above the smallest; the typical size is the median's bucket.
@@ -72,7 +90,7 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
             return std::min(BUCKETS - 1, static_cast<int>(b));
         };
         for (uint32_t m : members)
-            ++count[bucketOf(SizeOf(table, m))];
+            ++count[bucketOf(sizeOf(HalfOf(table, m)))];
         size_t seen = 0;
         int median = 0;
         for (; median < BUCKETS - 1; ++median) {
@@ -82,12 +100,12 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
         const float typical = base * std::exp2(0.5f * static_cast<float>(median + 1));
         cell = 0.0f;
         for (uint32_t m : members) {
-            const float d = SizeOf(table, m);
+            const float d = sizeOf(HalfOf(table, m));
             if (d <= TYPICAL_SPREAD * typical) cell = std::max(cell, d);
         }
     }
     // A hair wider, so that rounding never puts touching items two cells apart.
-    cell = std::max({cell * 1.0001f, minCell, 1e-4f});
+    cell = std::max({cell * 1.0001f * _scale, minCell, 1e-4f});
     const size_t budget = CELLS_PER_ITEM * n + MIN_CELLS;
     for (;;) {
         size_t cells = 1;
@@ -111,9 +129,10 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     _scratch.resize(n);
     size_t listed = 0;
     float reach = 0.0f;
+    const bool allFit = largest <= cell;
     for (size_t k = 0; k < n; ++k) {
         const uint32_t m = members[k];
-        if (SizeOf(table, m) > cell) {
+        if (!allFit && sizeOf(HalfOf(table, m)) > cell) {
             _scratch[k] = NONE;
             continue;
         }
@@ -122,33 +141,40 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
         _scratch[k] = c;
         ++_start[c + 1];
         ++listed;
-        reach = std::max({reach, table.cx[m] - table.minX[m], table.maxX[m] - table.cx[m],
-                          table.cy[m] - table.minY[m], table.maxY[m] - table.cy[m], table.cz[m] - table.minZ[m],
-                          table.maxZ[m] - table.cz[m]});
+        if (!allFit) reach = std::max(reach, HalfOf(table, m));
     }
-    _reach = reach * 1.0001f + 1e-6f;
+    // How far an item reaches from its centre, its skin included.
+    _reach = ((allFit ? (largest - skin) * 0.5f : reach) + skin) * 1.0001f + 1e-6f;
     for (size_t c = 0; c < cells; ++c)
         _start[c + 1] += _start[c];
-    _rows.Resize(listed);
-    _cellOf.resize(listed);
+    // Each row's place by counting sort, then the rows copied in cell order: reading them
+    // scattered costs less than writing them scattered.
+    _order.resize(listed);
+    _big.Clear();
     for (size_t k = 0; k < n; ++k) {
-        const uint32_t m = members[k];
         const uint32_t c = _scratch[k];
         if (c == NONE) {
+            const uint32_t m = members[k];
             const size_t at = _big.Append();
             _big.Copy(at, table, m);
             _entryOf[table.slot[m]] = BIG | static_cast<uint32_t>(at);
             continue;
         }
-        const uint32_t at = _start[c]++;
-        _rows.Copy(at, table, m);
-        _cellOf[at] = c;
-        _entryOf[table.slot[m]] = at;
+        _order[_start[c]++] = static_cast<uint32_t>(k);
     }
     // The scatter moved each start to its cell's end: shift back.
     for (size_t c = cells; c > 0; --c)
         _start[c] = _start[c - 1];
     _start[0] = 0;
+    _rows.Resize(listed);
+    _cellOf.resize(listed);
+    for (size_t at = 0; at < listed; ++at) {
+        const uint32_t k = _order[at];
+        const uint32_t m = members[k];
+        _rows.Copy(at, table, m);
+        _cellOf[at] = _scratch[k];
+        _entryOf[table.slot[m]] = static_cast<uint32_t>(at);
+    }
 }
 
 } // namespace engine

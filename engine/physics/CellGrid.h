@@ -30,11 +30,14 @@ class CellGrid {
     /// minCell metres.
     void Build(const ProxyRows& table, const std::vector<uint32_t>& members, size_t slots, float minCell = 0.0f);
     void Clear();
+    /// Cells this many times the size that makes touching items neighbours (at least 1):
+    /// wider cells make longer runs of rows, which suits queries over a sparse crowd.
+    void SetCellScale(float scale) { _scale = scale > 1.0f ? scale : 1.0f; }
     bool Empty() const { return _rows.Empty() && _big.Empty(); }
     size_t Count() const { return _rows.Size() + _big.Size(); }
 
     /// Where the slot's item is listed: a row of Rows(), BIG | a row of Big(), or NONE.
-    uint32_t EntryOf(uint32_t slot) const { return slot < _entryOf.size() ? _entryOf[slot] : NONE; }
+    uint32_t EntryOf(uint32_t slot) const;
     /// Hides the slot's item (moved or gone) until the next build.
     void Forget(uint32_t slot);
 
@@ -66,7 +69,9 @@ class CellGrid {
     std::vector<uint32_t> _start;
     std::vector<uint32_t> _cellOf;
     std::vector<uint32_t> _entryOf;
-    std::vector<uint32_t> _scratch;
+    std::vector<uint32_t> _scratch; // per member: its cell, or NONE for a big one
+    std::vector<uint32_t> _order;   // per row: the member it copies
+    float _scale = 1.0f;
     float _cell = 1.0f;
     float _inverse = 1.0f;
     float _reach = 0.0f;

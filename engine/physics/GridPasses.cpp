@@ -107,9 +107,10 @@ namespace {
 
 struct Table {
     int lanes;
-    void (*gridPairs)(const CellGrid&, std::vector<PairCandidate>&);
-    void (*crossPairs)(const ProxyRows&, const CellGrid&, std::vector<PairCandidate>&);
-    void (*rowPairs)(const ProxyRows&, size_t, const ProxyRows&, size_t, size_t, std::vector<PairCandidate>&);
+    void (*gridPairs)(const CellGrid&, const uint32_t*, std::vector<PairCandidate>&);
+    void (*crossPairs)(const ProxyRows&, const CellGrid&, const uint32_t*, std::vector<PairCandidate>&);
+    void (*rowPairs)(const ProxyRows&, size_t, const ProxyRows&, size_t, size_t, const uint32_t*,
+                     std::vector<PairCandidate>&);
     size_t (*sphereGrid)(const CellGrid&, const SphereProbe&, uint32_t*);
     size_t (*sphereRows)(const ProxyRows&, const SphereProbe&, uint32_t*);
     size_t (*boxGrid)(const CellGrid&, const BoxProbe&, uint32_t*);
@@ -141,15 +142,16 @@ const Table& Use() {
 int Lanes() {
     return Use().lanes;
 }
-void GridPairs(const CellGrid& grid, std::vector<PairCandidate>& out) {
-    Use().gridPairs(grid, out);
+void GridPairs(const CellGrid& grid, const uint32_t* meets, std::vector<PairCandidate>& out) {
+    Use().gridPairs(grid, meets, out);
 }
-void CrossPairs(const ProxyRows& movers, const CellGrid& grid, std::vector<PairCandidate>& out) {
-    Use().crossPairs(movers, grid, out);
+void CrossPairs(const ProxyRows& movers, const CellGrid& grid, const uint32_t* meets,
+                std::vector<PairCandidate>& out) {
+    Use().crossPairs(movers, grid, meets, out);
 }
-void RowPairs(const ProxyRows& a, size_t row, const ProxyRows& b, size_t begin, size_t end,
+void RowPairs(const ProxyRows& a, size_t row, const ProxyRows& b, size_t begin, size_t end, const uint32_t* meets,
               std::vector<PairCandidate>& out) {
-    Use().rowPairs(a, row, b, begin, end, out);
+    Use().rowPairs(a, row, b, begin, end, meets, out);
 }
 size_t SphereHits(const CellGrid& grid, const SphereProbe& probe, uint32_t* out) {
     return Use().sphereGrid(grid, probe, out);

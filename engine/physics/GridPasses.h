@@ -46,12 +46,14 @@ struct BoxProbe {
 /// The lane width in use (8, 4 or 1), for the benches and tests.
 int Lanes();
 
+// `meets` names, for each of the 32 layers, the layers it meets as bits.
 /// Every candidate pair among the grid's rows (not its big list), each once.
-void GridPairs(const CellGrid& grid, std::vector<PairCandidate>& out);
+void GridPairs(const CellGrid& grid, const uint32_t* meets, std::vector<PairCandidate>& out);
 /// Every candidate pair of a row of `movers` and a row of the grid (not its big list).
-void CrossPairs(const ProxyRows& movers, const CellGrid& grid, std::vector<PairCandidate>& out);
+void CrossPairs(const ProxyRows& movers, const CellGrid& grid, const uint32_t* meets,
+                std::vector<PairCandidate>& out);
 /// Row `row` of `a` against rows [begin, end) of `b`.
-void RowPairs(const ProxyRows& a, size_t row, const ProxyRows& b, size_t begin, size_t end,
+void RowPairs(const ProxyRows& a, size_t row, const ProxyRows& b, size_t begin, size_t end, const uint32_t* meets,
               std::vector<PairCandidate>& out);
 
 /// The slots of the rows the sphere meets, in the grid (rows and big list) or in a plain list

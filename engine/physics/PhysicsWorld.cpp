@@ -33,6 +33,7 @@ namespace {
 // share of what the grids hold, so that a frame of many moves and queries stays linear.
 constexpr size_t MOVED_FEW = 64;
 constexpr size_t MOVED_SHARE = 8;
+constexpr float STATIC_CELL_SCALE = 2.0f;
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -55,6 +56,8 @@ bool IsDoomed(const GameObject& object) {
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
+    // Colliders without a body mostly answer queries: longer runs of rows suit those.
+    _static.SetCellScale(STATIC_CELL_SCALE);
     for (uint32_t& row : _layerCollisions)
         row = LayerMask::ALL;
 }
@@ -72,10 +75,6 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     _someLayersApart = false;
     for (uint32_t row : _layerCollisions)
         _someLayersApart = _someLayersApart || row != LayerMask::ALL;
-    // Every row keeps the layers its layer meets: write them again, and the grids' copies.
-    for (uint32_t slot = 0; slot < _proxies.size(); ++slot)
-        if (_proxies[slot].order) _table.meets[slot] = _layerCollisions[_proxies[slot].layer];
-    _built = false;
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
@@ -98,7 +97,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::SetCellSize(float metres) {
     if (!(metres >= 0.0f) || metres == _minCell) return;
     _minCell = metres;
-    _built = false;
+    _dynamicStale = _staticStale = true;
 }
 
 // ---- registration -----------------------------------------------------------------------
@@ -114,8 +113,22 @@ void PhysicsWorld::Register(Collider& collider) {
         _ids.emplace_back();
         _rayMarks.push_back(0u);
         _queued.push_back(0u);
+        _rankOf.push_back(0u);
         _table.Resize(_proxies.size());
     }
+    // Its rank in registration order; the ranks of the colliders gone are given up now and then.
+    if (_slotOfRank.size() >= 2 * ColliderCount() + 1024) {
+        size_t kept = 0;
+        for (uint32_t s : _slotOfRank)
+            if (s != NO_SLOT) {
+                _rankOf[s] = static_cast<uint32_t>(kept);
+                _slotOfRank[kept++] = s;
+            }
+        _slotOfRank.resize(kept);
+    }
+    _rankOf[slot] = static_cast<uint32_t>(_slotOfRank.size());
+    _slotOfRank.push_back(slot);
+    _rankBits.resize(_slotOfRank.size() / 64 + 1, 0u);
     Proxy& p = _proxies[slot];
     p = Proxy{};
     _bodySlotsStale = true;
@@ -145,6 +158,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
                 break;
             }
     }
+    _slotOfRank[_rankOf[slot]] = NO_SLOT;
     p = Proxy{};
     _bodySlotsStale = true;
     _ids[slot] = Found{};
@@ -284,22 +298,20 @@ void PhysicsWorld::WriteRow(uint32_t slot) {
     const Proxy& p = _proxies[slot];
     const WorldShape& s = p.shape;
     ProxyRows& t = _table;
-    t.minX[slot] = s.min.x;
-    t.minY[slot] = s.min.y;
-    t.minZ[slot] = s.min.z;
-    // The high corner grown by the skin: bounds within the skin of each other then overlap.
-    t.maxX[slot] = s.max.x + CONTACT_SKIN;
-    t.maxY[slot] = s.max.y + CONTACT_SKIN;
-    t.maxZ[slot] = s.max.z + CONTACT_SKIN;
     t.cx[slot] = s.center.x;
     t.cy[slot] = s.center.y;
     t.cz[slot] = s.center.z;
+    // Half extents along the world axes, from which the passes get the bounds as the shape
+    // did (centre - half, centre + half): a sphere's radius, a box's extents.
     const bool sphere = s.kind == ShapeKind::Sphere;
-    t.radius[slot] = sphere ? s.radius : 0.0f;
+    const glm::vec3 half = s.extents;
+    t.hx[slot] = half.x;
+    t.hy[slot] = half.y;
+    t.hz[slot] = half.z;
     t.layerBit[slot] = 1u << (p.layer & 31u);
-    t.meets[slot] = _layerCollisions[p.layer & 31u];
     t.flags[slot] = (sphere ? ProxyRows::SPHERE : (s.aligned ? ProxyRows::ALIGNED_BOX : 0u)) |
-                    (p.trigger ? ProxyRows::TRIGGER : 0u) | (p.body ? ProxyRows::HAS_BODY : 0u);
+                    (p.trigger ? ProxyRows::TRIGGER : 0u) | (p.body ? ProxyRows::HAS_BODY : 0u) |
+                    (static_cast<uint32_t>(p.layer & 31u) << ProxyRows::LAYER_SHIFT);
     t.slot[slot] = slot;
 }
 
@@ -314,31 +326,58 @@ void PhysicsWorld::Unlist(uint32_t slot) {
 
 void PhysicsWorld::Place(uint32_t slot) {
     Proxy& p = _proxies[slot];
-    _dynamic.Forget(slot);
-    _static.Forget(slot);
-    if (!p.shape.finite) { // nowhere: found by nothing until it is somewhere again
+    if (!_dynamicStale) _dynamic.Forget(slot);
+    if (!_staticStale) _static.Forget(slot);
+    const bool finite = p.shape.finite;
+    if (finite) WriteRow(slot);
+    else _table.Mask(slot); // nowhere: found by nothing until it is somewhere again
+    bool& stale = p.body ? _dynamicStale : _staticStale;
+    // Once many have moved, the grid is built again before it is used next: the rows suffice.
+    if (!stale && finite && p.moved == NO_SLOT && _moved.Size() >= MovedLimit()) stale = true;
+    if (stale || !finite) {
         if (p.moved != NO_SLOT) _moved.Mask(p.moved);
-        _table.Mask(slot);
+        p.moved = NO_SLOT;
         return;
     }
-    WriteRow(slot);
-    if (!_built) return; // the first build takes every row
     if (p.moved == NO_SLOT) p.moved = static_cast<uint32_t>(_moved.Append());
     _moved.Copy(p.moved, _table, slot);
     (p.body ? _movedDynamic : _movedStatic) = true;
 }
 
+size_t PhysicsWorld::MovedLimit() const {
+    return MOVED_FEW + (_dynamic.Count() + _static.Count()) / MOVED_SHARE;
+}
+
 void PhysicsWorld::Rebuild(bool all) {
-    const bool dynamic = all || !_built || _movedDynamic;
-    const bool statics = all || !_built || _movedStatic;
+    const bool dynamic = all || _dynamicStale || _movedDynamic;
+    const bool statics = all || _staticStale || _movedStatic;
     for (int pass = 0; pass < 2; ++pass) {
         const bool bodies = pass == 0;
         if (!(bodies ? dynamic : statics)) continue;
+        CellGrid& grid = bodies ? _dynamic : _static;
+        auto belongs = [&](uint32_t slot) {
+            return slot < _table.Size() && !_table.Masked(slot) &&
+                   ((_table.flags[slot] & ProxyRows::HAS_BODY) != 0) == bodies;
+        };
+        // In the grid's last order first: things move little between builds, so that the
+        // counting sort then walks its cells almost in turn instead of jumping about.
+        if (++_memberStamp == 0) {
+            std::fill(_memberStamps.begin(), _memberStamps.end(), 0u);
+            _memberStamp = 1;
+        }
+        _memberStamps.resize(_table.Size(), 0u);
         _members.clear();
-        for (uint32_t slot = 0; slot < _table.Size(); ++slot)
-            if (!_table.Masked(slot) && ((_table.flags[slot] & ProxyRows::HAS_BODY) != 0) == bodies)
+        const ProxyRows& last = grid.Rows();
+        for (size_t row = 0; row < last.Size(); ++row) {
+            const uint32_t slot = last.slot[row];
+            if (belongs(slot) && _memberStamps[slot] != _memberStamp) {
+                _memberStamps[slot] = _memberStamp;
                 _members.push_back(slot);
-        (bodies ? _dynamic : _static).Build(_table, _members, _proxies.size(), _minCell);
+            }
+        }
+        for (uint32_t slot = 0; slot < _table.Size(); ++slot)
+            if (_memberStamps[slot] != _memberStamp && belongs(slot)) _members.push_back(slot);
+        grid.Build(_table, _members, _proxies.size(), _minCell);
     }
     // The moved ones now in a grid leave the list; the others stay.
     size_t kept = 0;
@@ -359,11 +398,12 @@ void PhysicsWorld::Rebuild(bool all) {
     _moved.Resize(kept);
     _movedDynamic = keptDynamic;
     _movedStatic = keptStatic;
-    _built = true;
+    if (dynamic) _dynamicStale = false;
+    if (statics) _staticStale = false;
 }
 
 void PhysicsWorld::CatchUp() {
-    if (!_built || _moved.Size() > MOVED_FEW + (_dynamic.Count() + _static.Count()) / MOVED_SHARE) Rebuild();
+    if (_dynamicStale || _staticStale || _moved.Size() > MovedLimit()) Rebuild();
 }
 
 uint32_t* PhysicsWorld::HitBuffer() {
@@ -418,41 +458,51 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     if (!_static.Empty()) n += passes::SphereHits(_static, probe, hits + n);
     if (!_dynamic.Empty()) n += passes::SphereHits(_dynamic, probe, hits + n);
     if (!_moved.Empty()) n += passes::SphereHits(_moved, probe, hits + n);
-    // Each hit as one number, its registration number above its slot, so that sorting plain
-    // integers puts them in registration order (numbers are unique) and the slot names the
-    // collider afterwards.
-    const bool packed =
-        _lastOrder < (uint64_t{1} << (64 - SLOT_BITS)) && _proxies.size() <= (size_t{1} << SLOT_BITS);
-    _found.clear();
-    for (size_t k = 0; k < n; ++k) {
-        const uint32_t slot = hits[k] & ~passes::NEEDS_SHAPE;
-        // Shapes the rows do not describe (turned boxes, the big ones) take the query as a shape.
-        if ((hits[k] & passes::NEEDS_SHAPE) &&
-            !shapes::Overlaps(WorldShape::Sphere(centre, radius), _proxies[slot].shape))
-            continue;
-        _found.push_back(packed ? (_ids[slot].order << SLOT_BITS) | slot : slot);
-    }
-    const size_t count = _found.size();
-    if (!packed) {
-        // (Only after some trillion registrations or millions of colliders at once.)
-        std::sort(_found.begin(), _found.end(),
-                  [this](uint64_t a, uint64_t b) { return _ids[a].order < _ids[b].order; });
-    } else if (count > 32) {
-        std::sort(_found.begin(), _found.end());
-    } else {
-        // Usually a handful: then insertion sort beats the general one.
-        for (size_t k = 1; k < count; ++k) {
-            const uint64_t f = _found[k];
-            size_t j = k;
+    // Into registration order by rank. A handful: each hit as one number, its rank above its
+    // slot, put in order by insertion. More: a bit per rank, read back in order.
+    size_t count = 0;
+    if (n <= 16) {
+        _found.clear();
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t slot = hits[k] & ~passes::NEEDS_SHAPE;
+            // Shapes the rows do not describe (turned boxes, the big ones) take the query as a shape.
+            if ((hits[k] & passes::NEEDS_SHAPE) &&
+                !shapes::Overlaps(WorldShape::Sphere(centre, radius), _proxies[slot].shape))
+                continue;
+            const uint64_t f = (uint64_t{_rankOf[slot]} << 32) | slot;
+            size_t j = _found.size();
+            _found.push_back(f);
             for (; j > 0 && _found[j - 1] > f; --j)
                 _found[j] = _found[j - 1];
             _found[j] = f;
         }
+        count = _found.size();
+        results.resize(count);
+        for (size_t k = 0; k < count; ++k)
+            results[k] = _ids[static_cast<uint32_t>(_found[k])].collider;
+        return count;
     }
-    const uint64_t slotMask = packed ? (uint64_t{1} << SLOT_BITS) - 1 : ~uint64_t{0};
-    results.reserve(count);
-    for (size_t k = 0; k < count; ++k)
-        results.push_back(_ids[static_cast<size_t>(_found[k] & slotMask)].collider);
+    uint64_t* bits = _rankBits.data();
+    size_t lo = _rankBits.size(), hi = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t slot = hits[k] & ~passes::NEEDS_SHAPE;
+        if ((hits[k] & passes::NEEDS_SHAPE) &&
+            !shapes::Overlaps(WorldShape::Sphere(centre, radius), _proxies[slot].shape))
+            continue;
+        const uint32_t rank = _rankOf[slot];
+        const size_t word = rank >> 6;
+        bits[word] |= uint64_t{1} << (rank & 63u);
+        lo = std::min(lo, word);
+        hi = std::max(hi, word);
+        ++count;
+    }
+    results.resize(count);
+    Collider** out = results.data();
+    for (size_t word = lo; word <= hi && count; ++word) {
+        for (uint64_t w = bits[word]; w; w &= w - 1)
+            *out++ = _ids[_slotOfRank[(word << 6) | static_cast<size_t>(__builtin_ctzll(w))]].collider;
+        bits[word] = 0;
+    }
     return count;
 }
 
@@ -494,8 +544,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         if ((r.flags[k] & ProxyRows::TRIGGER) && !includeTriggers) return;
         // Cheap reject on the row's box grown by the skin first; only boxes the ray enters in
         // reach go on.
-        const float lo[3] = {r.minX[k] - CONTACT_SKIN, r.minY[k] - CONTACT_SKIN, r.minZ[k] - CONTACT_SKIN};
-        const float hi[3] = {r.maxX[k], r.maxY[k], r.maxZ[k]};
+        const float lo[3] = {(r.cx[k] - r.hx[k]) - CONTACT_SKIN, (r.cy[k] - r.hy[k]) - CONTACT_SKIN,
+                             (r.cz[k] - r.hz[k]) - CONTACT_SKIN};
+        const float hi[3] = {(r.cx[k] + r.hx[k]) + CONTACT_SKIN, (r.cy[k] + r.hy[k]) + CONTACT_SKIN,
+                             (r.cz[k] + r.hz[k]) + CONTACT_SKIN};
         float near = 0.0f, far = bestDistance;
         for (int i = 0; i < 3; ++i) {
             float a = (lo[i] - origin[i]) * inverse[i];
@@ -670,19 +722,20 @@ void PhysicsWorld::FindPairs() {
     _triggers.clear();
     _contacts.clear();
     // The bodies' grid as they stand now (and the other one if a collider without a body moved).
-    if (!_built || _movedDynamic || _movedStatic || !_moved.Empty()) Rebuild();
+    if (_dynamicStale || _staticStale || !_moved.Empty()) Rebuild();
     std::vector<passes::PairCandidate>& c = _pairCandidates;
     c.clear();
-    passes::GridPairs(_dynamic, c);
-    passes::CrossPairs(_dynamic.Rows(), _static, c);
+    const uint32_t* meets = _layerCollisions;
+    passes::GridPairs(_dynamic, meets, c);
+    passes::CrossPairs(_dynamic.Rows(), _static, meets, c);
     // The big ones meet the rows of both grids near them, and each other.
-    passes::CrossPairs(_dynamic.Big(), _dynamic, c);
-    passes::CrossPairs(_dynamic.Big(), _static, c);
-    passes::CrossPairs(_static.Big(), _dynamic, c);
+    passes::CrossPairs(_dynamic.Big(), _dynamic, meets, c);
+    passes::CrossPairs(_dynamic.Big(), _static, meets, c);
+    passes::CrossPairs(_static.Big(), _dynamic, meets, c);
     const ProxyRows& bigMovers = _dynamic.Big();
     for (size_t k = 0; k < bigMovers.Size(); ++k) {
-        passes::RowPairs(bigMovers, k, bigMovers, k + 1, bigMovers.Size(), c);
-        passes::RowPairs(bigMovers, k, _static.Big(), 0, _static.Big().Size(), c);
+        passes::RowPairs(bigMovers, k, bigMovers, k + 1, bigMovers.Size(), meets, c);
+        passes::RowPairs(bigMovers, k, _static.Big(), 0, _static.Big().Size(), meets, c);
     }
     TakePairs();
 }
@@ -750,7 +803,34 @@ void PhysicsWorld::DispatchCallbacks() {
     if (_callbacks.empty()) return;
     std::vector<Callback> callbacks;
     callbacks.swap(_callbacks);
-    for (const Callback& cb : callbacks) {
+    // The objects a callback reaches lie all over memory: ask for them a few callbacks ahead,
+    // one link of the chain (collider, object, its components) per stage, so that their loads
+    // overlap instead of each waiting for the last.
+    const size_t count = callbacks.size();
+    auto ahead = [&](size_t k, int stage) {
+        if (k >= count) return;
+        for (const uint32_t slot : {callbacks[k].pair.slotA, callbacks[k].pair.slotB}) {
+            const uint64_t order = slot == callbacks[k].pair.slotA ? callbacks[k].pair.orderA : callbacks[k].pair.orderB;
+            if (!IsLive(slot, order)) continue;
+            const Collider* collider = _proxies[slot].collider;
+            if (stage == 0) {
+                __builtin_prefetch(collider);
+            } else {
+                const GameObject& object = collider->Object();
+                if (stage == 1) {
+                    __builtin_prefetch(&object);
+                } else if (!object.Components().empty()) {
+                    __builtin_prefetch(object.Components().data());
+                    __builtin_prefetch(object.Components().front().get());
+                }
+            }
+        }
+    };
+    for (size_t k = 0; k < count; ++k) {
+        ahead(k + 12, 0);
+        ahead(k + 8, 1);
+        ahead(k + 4, 2);
+        const Callback& cb = callbacks[k];
         Deliver(cb, cb.pair.slotA, cb.pair.orderA, cb.pair.slotB, cb.pair.orderB);
         Deliver(cb, cb.pair.slotB, cb.pair.orderB, cb.pair.slotA, cb.pair.orderA);
     }

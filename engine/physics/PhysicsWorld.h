@@ -185,9 +185,13 @@ class PhysicsWorld : private TransformWatcher {
     ProxyRows _moved;
     bool _movedDynamic = false; // _moved holds colliders with a body
     bool _movedStatic = false;  // ... and without one
-    bool _built = false;        // the grids hold every collider (else build them first)
+    bool _dynamicStale = true;  // the bodies' grid must be built before it is used
+    bool _staticStale = true;   // ... and the other one
+    size_t MovedLimit() const;  // moved ones that queries test one by one at most
     float _minCell = 0.0f;
-    std::vector<uint32_t> _members; // scratch of Rebuild
+    std::vector<uint32_t> _members;      // scratch of Rebuild
+    std::vector<uint32_t> _memberStamps; // per slot: the Rebuild that took it last
+    uint32_t _memberStamp = 0;
     std::vector<uint32_t> _hits;    // scratch of the queries: the passes' slots
     void WriteRow(uint32_t slot);
     uint32_t* HitBuffer();
@@ -220,9 +224,12 @@ class PhysicsWorld : private TransformWatcher {
     std::vector<PairKey> _previousTriggers;
     std::vector<PairKey> _contacts;
     std::vector<Callback> _callbacks;
-    // A query's hits: registration number << SLOT_BITS | slot (or the slot alone, see OverlapSphere).
-    static constexpr int SLOT_BITS = 24;
-    std::vector<uint64_t> _found;
+    // Registration order as ranks: a collider's rank is below every later one's. Ranks of
+    // colliders that left stay unused until the ranks are numbered again.
+    std::vector<uint32_t> _rankOf;     // per slot
+    std::vector<uint32_t> _slotOfRank; // NO_SLOT for a rank given up
+    std::vector<uint64_t> _rankBits;   // a query's hits by rank (all clear between queries)
+    std::vector<uint64_t> _found;      // a query's few hits: rank << 32 | slot
     std::vector<passes::PairCandidate> _pairCandidates;
 };
 
