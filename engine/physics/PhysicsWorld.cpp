@@ -819,9 +819,11 @@ void PhysicsWorld::DispatchCallbacks() {
                 const GameObject& object = collider->Object();
                 if (stage == 1) {
                     __builtin_prefetch(&object);
-                } else if (!object.Components().empty()) {
                     __builtin_prefetch(object.Components().data());
-                    __builtin_prefetch(object.Components().front().get());
+                } else {
+                    const auto& components = object.Components();
+                    for (size_t c = 0; c < components.size() && c < 6; ++c)
+                        __builtin_prefetch(components[c].get());
                 }
             }
         }
