@@ -9,11 +9,11 @@
 // at a time with AVX2 (scalar when the processor has none) without a branch per sphere: as
 // fast as testing everything can be, so that the broadphase wins by skipping work and not by
 // a slow baseline. Both sides pay for moving every sphere each step, the game's side also for
-// keeping its grid up to date (entries moved, cells left and entered).
+// building its grid again from the spheres' rows (the world's CellGrid and pair pass).
 //
 //   BM_BroadphaseQuery/N      one OverlapSphere of radius 2 on a world where nothing moved
 //                             since the last query (the grid is as a frame's queries find it)
-//   BM_BroadphasePairPass/N   move every sphere, keep the grid up to date, find every pair
+//   BM_BroadphasePairPass/N   move every sphere, build the grid again, find every pair
 //                             of touching spheres (same exact test on both sides; the pair
 //                             counts are checked equal)
 //   BM_BroadphaseWorldStep/N  move every body's transform, PhysicsWorld::Step and its

@@ -123,17 +123,22 @@ struct Table {
             ns::BoxHits                                                                                     \
     }
 
-Table Choose() {
+// The widest this processor runs, or exactly `width` when it runs that (else lanes 0).
+Table Choose(int width = 0) {
 #if defined(IRONBORE_X86_LANES)
-    if (__builtin_cpu_supports("avx2")) return IRONBORE_PASS_TABLE(avx2, 8);
-    return IRONBORE_PASS_TABLE(sse2, 4);
+    if ((width == 0 || width == 8) && __builtin_cpu_supports("avx2")) return IRONBORE_PASS_TABLE(avx2, 8);
+    if (width == 0 || width == 4) return IRONBORE_PASS_TABLE(sse2, 4);
 #else
-    return IRONBORE_PASS_TABLE(scalar, 1);
+    if (width == 0) return IRONBORE_PASS_TABLE(scalar, 1);
 #endif
+    if (width == 1) return IRONBORE_PASS_TABLE(scalar, 1);
+    Table none = IRONBORE_PASS_TABLE(scalar, 1);
+    none.lanes = 0;
+    return none;
 }
 
-const Table& Use() {
-    static const Table table = Choose();
+Table& Use() {
+    static Table table = Choose();
     return table;
 }
 
@@ -141,6 +146,12 @@ const Table& Use() {
 
 int Lanes() {
     return Use().lanes;
+}
+bool UseLanes(int width) {
+    const Table chosen = Choose(width);
+    if (chosen.lanes == 0) return false;
+    Use() = chosen;
+    return true;
 }
 void GridPairs(const CellGrid& grid, const uint32_t* meets, std::vector<PairCandidate>& out) {
     Use().gridPairs(grid, meets, out);

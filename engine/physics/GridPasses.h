@@ -45,6 +45,10 @@ struct BoxProbe {
 
 /// The lane width in use (8, 4 or 1), for the benches and tests.
 int Lanes();
+/// Runs the passes `width` lanes at a time from now on, or the widest the processor has for
+/// 0; false (and nothing changed) when it cannot. For tests and benches: every width must
+/// find the same.
+bool UseLanes(int width);
 
 // `meets` names, for each of the 32 layers, the layers it meets as bits.
 /// Every candidate pair among the grid's rows (not its big list), each once.

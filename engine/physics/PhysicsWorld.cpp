@@ -246,26 +246,33 @@ void PhysicsWorld::Queue(uint32_t slot) {
 
 void PhysicsWorld::SyncAll() {
     if (_changed.empty()) return;
-    // In slot order, as a walk over every proxy would meet them: the grid's cells list their
-    // entries in the order they came, and that order must not depend on the order of moves.
-    // When much moved, a pass over the flags is cheaper than sorting the list.
+    // In slot order, so that the order of the moved list never depends on the order of
+    // moves. When much moved, a pass over the flags is cheaper than sorting the list.
     if (_changed.size() * 16 >= _proxies.size()) {
+        _changed.clear();
         for (uint32_t slot = 0; slot < _queued.size(); ++slot)
-            if (_queued[slot]) {
-                if (_proxies[slot].order)
-                    SyncProxy(slot);
-                else
-                    _queued[slot] = 0;
-            }
+            if (_queued[slot]) _changed.push_back(slot);
     } else {
         std::sort(_changed.begin(), _changed.end());
-        for (uint32_t slot : _changed)
-            if (_queued[slot]) {
-                if (_proxies[slot].order)
-                    SyncProxy(slot);
-                else
-                    _queued[slot] = 0;
+        _changed.erase(std::unique(_changed.begin(), _changed.end()), _changed.end());
+    }
+    // Each collider's transform and component lie apart in memory: ask for them a few ahead.
+    const size_t count = _changed.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + 4 < count) {
+            const Proxy& ahead = _proxies[_changed[k + 4]];
+            if (ahead.order) {
+                __builtin_prefetch(ahead.transform);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+                __builtin_prefetch(ahead.collider);
             }
+        }
+        const uint32_t slot = _changed[k];
+        if (!_queued[slot]) continue; // synced since it was listed
+        if (_proxies[slot].order)
+            SyncProxy(slot);
+        else
+            _queued[slot] = 0;
     }
     _changed.clear();
 }
