@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -85,9 +86,13 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
         constexpr int BUCKETS = 64;
         size_t count[BUCKETS] = {};
         const float base = std::max(smallest, 1e-6f);
+        // Half octaves straight from the float's exponent and its first mantissa bit.
         auto bucketOf = [base](float d) {
-            const float b = 2.0f * std::log2(std::max(d, base) / base);
-            return std::min(BUCKETS - 1, static_cast<int>(b));
+            const float ratio = std::max(d, base) / base;
+            uint32_t bits = 0;
+            std::memcpy(&bits, &ratio, sizeof bits);
+            const int halfOctaves = static_cast<int>(bits >> 22) - (127 << 1);
+            return std::clamp(halfOctaves, 0, BUCKETS - 1);
         };
         for (uint32_t m : members)
             ++count[bucketOf(sizeOf(HalfOf(table, m)))];

@@ -728,11 +728,21 @@ void PhysicsWorld::Depenetrate(RigidBody& body) {
 void PhysicsWorld::FindPairs() {
     _triggers.clear();
     _contacts.clear();
-    // The bodies' grid as they stand now (and the other one if a collider without a body moved).
-    if (_dynamicStale || _staticStale || !_moved.Empty()) Rebuild();
+    // The grids as they stand, and the few moved since they were built (a handful of fast
+    // bodies after the push-outs) tested apart, or the grids built again.
+    if (_dynamicStale || _staticStale || _moved.Size() > MOVED_FEW) Rebuild();
     std::vector<passes::PairCandidate>& c = _pairCandidates;
     c.clear();
     const uint32_t* meets = _layerCollisions;
+    if (!_moved.Empty()) {
+        passes::CrossPairs(_moved, _dynamic, meets, c);
+        passes::CrossPairs(_moved, _static, meets, c);
+        for (size_t k = 0; k < _moved.Size(); ++k)
+            passes::RowPairs(_moved, k, _moved, k + 1, _moved.Size(), meets, c);
+        for (const ProxyRows* big : {&_dynamic.Big(), &_static.Big()})
+            for (size_t k = 0; k < big->Size(); ++k)
+                passes::RowPairs(*big, k, _moved, 0, _moved.Size(), meets, c);
+    }
     passes::GridPairs(_dynamic, meets, c);
     passes::CrossPairs(_dynamic.Rows(), _static, meets, c);
     // The big ones meet the rows of both grids near them, and each other.
