@@ -57,7 +57,8 @@ bool IsDoomed(const GameObject& object) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
     // Colliders without a body mostly answer queries: longer runs of rows suit those.
-    _static.SetCellScale(STATIC_CELL_SCALE);
+    for (CellGrid& grid : _static)
+        grid.SetCellScale(STATIC_CELL_SCALE);
     for (uint32_t& row : _layerCollisions)
         row = LayerMask::ALL;
 }
@@ -72,9 +73,6 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
         _layerCollisions[a] &= ~bitB;
         _layerCollisions[b] &= ~bitA;
     }
-    _someLayersApart = false;
-    for (uint32_t row : _layerCollisions)
-        _someLayersApart = _someLayersApart || row != LayerMask::ALL;
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
@@ -97,7 +95,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::SetCellSize(float metres) {
     if (!(metres >= 0.0f) || metres == _minCell) return;
     _minCell = metres;
-    _dynamicStale = _staticStale = true;
+    _stale = ~uint64_t{0};
 }
 
 // ---- registration -----------------------------------------------------------------------
@@ -114,6 +112,7 @@ void PhysicsWorld::Register(Collider& collider) {
         _rayMarks.push_back(0u);
         _queued.push_back(0u);
         _rankOf.push_back(0u);
+        _listedIn.push_back(0u);
         _table.Resize(_proxies.size());
     }
     // Its rank in registration order; the ranks of the colliders gone are given up now and then.
@@ -322,9 +321,17 @@ void PhysicsWorld::WriteRow(uint32_t slot) {
     t.slot[slot] = slot;
 }
 
+void PhysicsWorld::Forget(uint32_t slot, bool evenStale) {
+    const uint8_t in = _listedIn[slot];
+    if (in == 0) return;
+    const unsigned grid = in - 1u;
+    if (!evenStale && ((_stale >> grid) & 1u)) return;
+    (grid >= 32 ? _static : _dynamic)[grid & 31u].Forget(slot);
+    _listedIn[slot] = 0;
+}
+
 void PhysicsWorld::Unlist(uint32_t slot) {
-    _dynamic.Forget(slot);
-    _static.Forget(slot);
+    Forget(slot, true);
     Proxy& p = _proxies[slot];
     if (p.moved != NO_SLOT) _moved.Mask(p.moved);
     p.moved = NO_SLOT;
@@ -333,95 +340,117 @@ void PhysicsWorld::Unlist(uint32_t slot) {
 
 void PhysicsWorld::Place(uint32_t slot) {
     Proxy& p = _proxies[slot];
-    if (!_dynamicStale) _dynamic.Forget(slot);
-    if (!_staticStale) _static.Forget(slot);
+    Forget(slot, false);
     const bool finite = p.shape.finite;
     if (finite) WriteRow(slot);
     else _table.Mask(slot); // nowhere: found by nothing until it is somewhere again
-    bool& stale = p.body ? _dynamicStale : _staticStale;
-    // Once many have moved, the grid is built again before it is used next: the rows suffice.
-    if (!stale && finite && p.moved == NO_SLOT && _moved.Size() >= MovedLimit()) stale = true;
-    if (stale || !finite) {
+    const uint64_t grid = uint64_t{1} << ((p.body ? 0u : 32u) + (p.layer & 31u));
+    // Once many have moved, its grid is built again before it is used next: the row suffices.
+    if (!(_stale & grid) && finite && p.moved == NO_SLOT && _moved.Size() >= MovedLimit()) _stale |= grid;
+    if ((_stale & grid) || !finite) {
         if (p.moved != NO_SLOT) _moved.Mask(p.moved);
         p.moved = NO_SLOT;
         return;
     }
     if (p.moved == NO_SLOT) p.moved = static_cast<uint32_t>(_moved.Append());
     _moved.Copy(p.moved, _table, slot);
-    (p.body ? _movedDynamic : _movedStatic) = true;
+    _movedGrids |= grid;
 }
 
 size_t PhysicsWorld::MovedLimit() const {
-    return MOVED_FEW + (_dynamic.Count() + _static.Count()) / MOVED_SHARE;
+    return MOVED_FEW + _listed / MOVED_SHARE;
 }
 
-void PhysicsWorld::Rebuild(bool all) {
-    const bool dynamic = all || _dynamicStale || _movedDynamic;
-    const bool statics = all || _staticStale || _movedStatic;
+void PhysicsWorld::Rebuild(uint64_t which) {
     for (int pass = 0; pass < 2; ++pass) {
         const bool bodies = pass == 0;
-        if (!(bodies ? dynamic : statics)) continue;
-        CellGrid& grid = bodies ? _dynamic : _static;
+        const auto layers = static_cast<uint32_t>(which >> (bodies ? 0 : 32));
+        if (!layers) continue;
+        std::array<CellGrid, 32>& grids = bodies ? _dynamic : _static;
+        uint32_t& inUse = bodies ? _dynamicLayers : _staticLayers;
         auto belongs = [&](uint32_t slot) {
             return slot < _table.Size() && !_table.Masked(slot) &&
-                   ((_table.flags[slot] & ProxyRows::HAS_BODY) != 0) == bodies;
+                   ((_table.flags[slot] & ProxyRows::HAS_BODY) != 0) == bodies &&
+                   ((layers >> ProxyRows::LayerOf(_table.flags[slot])) & 1u);
         };
-        // In the grid's last order first: things move little between builds, so that the
-        // counting sort then walks its cells almost in turn instead of jumping about.
         if (++_memberStamp == 0) {
             std::fill(_memberStamps.begin(), _memberStamps.end(), 0u);
             _memberStamp = 1;
         }
         _memberStamps.resize(_table.Size(), 0u);
-        _members.clear();
-        const ProxyRows& last = grid.Rows();
-        for (size_t row = 0; row < last.Size(); ++row) {
-            const uint32_t slot = last.slot[row];
-            if (belongs(slot) && _memberStamps[slot] != _memberStamp) {
-                _memberStamps[slot] = _memberStamp;
-                _members.push_back(slot);
+        for (std::vector<uint32_t>& members : _layerMembers)
+            members.clear();
+        auto take = [&](uint32_t slot) {
+            _memberStamps[slot] = _memberStamp;
+            _layerMembers[static_cast<size_t>(ProxyRows::LayerOf(_table.flags[slot]))].push_back(slot);
+        };
+        // In the grids' last order first: things move little between builds, so that the
+        // counting sort then walks its cells almost in turn instead of jumping about.
+        for (uint32_t bits = inUse & layers; bits; bits &= bits - 1) {
+            const ProxyRows& last = grids[static_cast<size_t>(__builtin_ctz(bits))].Rows();
+            for (size_t row = 0; row < last.Size(); ++row) {
+                const uint32_t slot = last.slot[row];
+                if (belongs(slot) && _memberStamps[slot] != _memberStamp) take(slot);
             }
         }
         for (uint32_t slot = 0; slot < _table.Size(); ++slot)
-            if (_memberStamps[slot] != _memberStamp && belongs(slot)) _members.push_back(slot);
-        grid.Build(_table, _members, _proxies.size(), _minCell);
+            if (_memberStamps[slot] != _memberStamp && belongs(slot)) take(slot);
+        const uint8_t first = bodies ? 1 : 33;
+        for (size_t layer = 0; layer < 32; ++layer) {
+            const std::vector<uint32_t>& members = _layerMembers[layer];
+            const uint32_t bit = 1u << layer;
+            if (!(layers & bit)) continue;
+            if (members.empty()) {
+                if (inUse & bit) grids[layer].Clear();
+                inUse &= ~bit;
+                continue;
+            }
+            grids[layer].Build(_table, members, _proxies.size(), _minCell);
+            for (uint32_t slot : members)
+                _listedIn[slot] = static_cast<uint8_t>(first + layer);
+            inUse |= bit;
+        }
     }
+    _listed = 0;
+    ForEachGrid(LayerMask::ALL, true, true, [&](const CellGrid& grid) { _listed += grid.Count(); });
     // The moved ones now in a grid leave the list; the others stay.
     size_t kept = 0;
-    bool keptDynamic = false, keptStatic = false;
+    uint64_t keptGrids = 0;
     for (size_t row = 0; row < _moved.Size(); ++row) {
         const uint32_t slot = _moved.slot[row];
         const bool own = slot < _proxies.size() && _proxies[slot].moved == row;
         if (!own) continue; // masked when its collider left (its slot may serve another now)
-        const bool body = (_moved.flags[row] & ProxyRows::HAS_BODY) != 0;
-        if (_moved.Masked(row) || (body ? dynamic : statics)) {
+        const uint32_t flags = _moved.flags[row];
+        const uint64_t grid =
+            uint64_t{1} << (((flags & ProxyRows::HAS_BODY) ? 0u : 32u) + static_cast<unsigned>(ProxyRows::LayerOf(flags)));
+        if (_moved.Masked(row) || (which & grid)) {
             _proxies[slot].moved = NO_SLOT;
             continue;
         }
         _moved.Copy(kept, _moved, row);
         _proxies[slot].moved = static_cast<uint32_t>(kept++);
-        (body ? keptDynamic : keptStatic) = true;
+        keptGrids |= grid;
     }
     _moved.Resize(kept);
-    _movedDynamic = keptDynamic;
-    _movedStatic = keptStatic;
-    if (dynamic) _dynamicStale = false;
-    if (statics) _staticStale = false;
+    _movedGrids = keptGrids;
+    _stale &= ~which;
 }
 
-void PhysicsWorld::CatchUp() {
-    if (_dynamicStale || _staticStale || _moved.Size() > MovedLimit()) Rebuild();
+void PhysicsWorld::CatchUp(uint64_t wanted) {
+    uint64_t need = _stale & wanted;
+    if (_moved.Size() > MovedLimit()) need |= _movedGrids;
+    if (need) Rebuild(need);
 }
 
 uint32_t* PhysicsWorld::HitBuffer() {
-    const size_t most = _dynamic.Count() + _static.Count() + _moved.Size() + ProxyRows::PADDING;
+    const size_t most = _listed + _moved.Size() + ProxyRows::PADDING;
     if (_hits.size() < most) _hits.resize(2 * most);
     return _hits.data();
 }
 
 void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out, uint32_t layers) {
     out.clear();
-    CatchUp();
+    CatchUp(GridsOf(layers));
     passes::BoxProbe probe;
     for (int a = 0; a < 3; ++a) {
         probe.lo[a] = min[a];
@@ -429,8 +458,8 @@ void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& o
     }
     probe.layers = layers;
     uint32_t* hits = HitBuffer();
-    size_t n = passes::BoxHits(_static, probe, hits);
-    n += passes::BoxHits(_dynamic, probe, hits + n);
+    size_t n = 0;
+    ForEachGrid(layers, true, true, [&](const CellGrid& grid) { n += passes::BoxHits(grid, probe, hits + n); });
     n += passes::BoxHits(_moved, probe, hits + n);
     out.assign(hits, hits + n);
 }
@@ -449,7 +478,7 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     results.clear();
     if (!(radius >= 0.0f) || !IsFinite(centre) || layerMask.bits == LayerMask::NONE) return 0;
     SyncAll();
-    CatchUp();
+    CatchUp(GridsOf(layerMask.bits));
     const glm::vec3 queryMin = centre - glm::vec3(radius), queryMax = centre + glm::vec3(radius);
     passes::SphereProbe probe;
     for (int a = 0; a < 3; ++a) {
@@ -462,8 +491,8 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     probe.skipFlags = includeTriggers ? 0u : ProxyRows::TRIGGER;
     uint32_t* hits = HitBuffer();
     size_t n = 0;
-    if (!_static.Empty()) n += passes::SphereHits(_static, probe, hits + n);
-    if (!_dynamic.Empty()) n += passes::SphereHits(_dynamic, probe, hits + n);
+    ForEachGrid(layerMask.bits, true, true,
+                [&](const CellGrid& grid) { n += passes::SphereHits(grid, probe, hits + n); });
     if (!_moved.Empty()) n += passes::SphereHits(_moved, probe, hits + n);
     // Into registration order by rank. A handful: each hit as one number, its rank above its
     // slot, put in order by insertion. More: a bit per rank, read back in order.
@@ -521,7 +550,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         return std::nullopt;
     const glm::vec3 dir = direction / length;
     SyncAll();
-    CatchUp();
+    CatchUp(GridsOf(layerMask.bits));
 
     RaycastHit best;
     float bestDistance = maxDistance;
@@ -622,8 +651,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
                 }
         }
     };
-    walk(_static);
-    walk(_dynamic);
+    ForEachGrid(layerMask.bits, true, true, walk);
     if (!best.collider) return std::nullopt;
     return best;
 }
@@ -730,29 +758,58 @@ void PhysicsWorld::FindPairs() {
     _contacts.clear();
     // The grids as they stand, and the few moved since they were built (a handful of fast
     // bodies after the push-outs) tested apart, or the grids built again.
-    if (_dynamicStale || _staticStale || _moved.Size() > MOVED_FEW) Rebuild();
+    uint64_t need = _stale;
+    if (_moved.Size() > MOVED_FEW) need |= _movedGrids;
+    if (need) Rebuild(need);
     std::vector<passes::PairCandidate>& c = _pairCandidates;
     c.clear();
     const uint32_t* meets = _layerCollisions;
+    // Within each layer of bodies that meets itself; between each two layers that meet, one of
+    // them of bodies.
+    for (uint32_t bits = _dynamicLayers; bits; bits &= bits - 1) {
+        const int layer = __builtin_ctz(bits);
+        const CellGrid& grid = _dynamic[static_cast<size_t>(layer)];
+        const uint32_t met = meets[layer];
+        if (met & (1u << layer)) passes::GridPairs(grid, meets, c);
+        const uint32_t later = ~((2u << layer) - 1u); // the layers above this one
+        ForEachGrid(met & later, true, false,
+                    [&](const CellGrid& other) { passes::CrossPairs(grid.Rows(), other, meets, c); });
+        ForEachGrid(met, false, true,
+                    [&](const CellGrid& other) { passes::CrossPairs(grid.Rows(), other, meets, c); });
+    }
+    // The big ones meet the rows near them (those of bodies: every grid's), and each other.
+    ForEachGrid(LayerMask::ALL, true, false, [&](const CellGrid& holder) {
+        if (holder.Big().Empty()) return;
+        ForEachGrid(LayerMask::ALL, true, true,
+                    [&](const CellGrid& other) { passes::CrossPairs(holder.Big(), other, meets, c); });
+    });
+    ForEachGrid(LayerMask::ALL, false, true, [&](const CellGrid& holder) {
+        if (holder.Big().Empty()) return;
+        ForEachGrid(LayerMask::ALL, true, false,
+                    [&](const CellGrid& other) { passes::CrossPairs(holder.Big(), other, meets, c); });
+    });
+    for (uint32_t bits = _dynamicLayers; bits; bits &= bits - 1) {
+        const ProxyRows& big = _dynamic[static_cast<size_t>(__builtin_ctz(bits))].Big();
+        for (size_t k = 0; k < big.Size(); ++k) {
+            passes::RowPairs(big, k, big, k + 1, big.Size(), meets, c);
+            for (uint32_t rest = bits & (bits - 1); rest; rest &= rest - 1) {
+                const ProxyRows& other = _dynamic[static_cast<size_t>(__builtin_ctz(rest))].Big();
+                passes::RowPairs(big, k, other, 0, other.Size(), meets, c);
+            }
+            ForEachGrid(LayerMask::ALL, false, true, [&](const CellGrid& other) {
+                passes::RowPairs(big, k, other.Big(), 0, other.Big().Size(), meets, c);
+            });
+        }
+    }
+    // The few moved since the grids were built meet everything.
     if (!_moved.Empty()) {
-        passes::CrossPairs(_moved, _dynamic, meets, c);
-        passes::CrossPairs(_moved, _static, meets, c);
+        ForEachGrid(LayerMask::ALL, true, true, [&](const CellGrid& grid) {
+            passes::CrossPairs(_moved, grid, meets, c);
+            for (size_t k = 0; k < grid.Big().Size(); ++k)
+                passes::RowPairs(grid.Big(), k, _moved, 0, _moved.Size(), meets, c);
+        });
         for (size_t k = 0; k < _moved.Size(); ++k)
             passes::RowPairs(_moved, k, _moved, k + 1, _moved.Size(), meets, c);
-        for (const ProxyRows* big : {&_dynamic.Big(), &_static.Big()})
-            for (size_t k = 0; k < big->Size(); ++k)
-                passes::RowPairs(*big, k, _moved, 0, _moved.Size(), meets, c);
-    }
-    passes::GridPairs(_dynamic, meets, c);
-    passes::CrossPairs(_dynamic.Rows(), _static, meets, c);
-    // The big ones meet the rows of both grids near them, and each other.
-    passes::CrossPairs(_dynamic.Big(), _dynamic, meets, c);
-    passes::CrossPairs(_dynamic.Big(), _static, meets, c);
-    passes::CrossPairs(_static.Big(), _dynamic, meets, c);
-    const ProxyRows& bigMovers = _dynamic.Big();
-    for (size_t k = 0; k < bigMovers.Size(); ++k) {
-        passes::RowPairs(bigMovers, k, bigMovers, k + 1, bigMovers.Size(), meets, c);
-        passes::RowPairs(bigMovers, k, _static.Big(), 0, _static.Big().Size(), meets, c);
     }
     TakePairs();
 }

@@ -147,11 +147,29 @@ class PhysicsWorld : private TransformWatcher {
     void SyncProxy(uint32_t slot);
     void Place(uint32_t slot);
     void Unlist(uint32_t slot);
-    /// Builds the grids again when more have moved since they were built than a query should
-    /// test one by one.
-    void CatchUp();
-    /// Builds the grids holding moved colliders (both when `all`) and empties the moved list.
-    void Rebuild(bool all = false);
+    /// Before a search of the grids in `wanted`: builds those that are stale, and every grid
+    /// of the moved ones when more have moved than a search should test one by one.
+    void CatchUp(uint64_t wanted);
+    /// Builds the grids given as bits again; their colliders leave the moved list.
+    void Rebuild(uint64_t grids);
+    static uint64_t GridsOf(uint32_t layers) { return uint64_t{layers} | (uint64_t{layers} << 32); }
+    /// How many moved colliders queries test one by one at most.
+    size_t MovedLimit() const;
+    void WriteRow(uint32_t slot);
+    /// Hides the slot in the grid that lists it (unless that grid is to be built anyway).
+    void Forget(uint32_t slot, bool evenStale);
+    /// Calls f(grid) for the grid of every layer in `layers` that holds something, of the
+    /// bodies and of the others as asked.
+    template <class F> void ForEachGrid(uint32_t layers, bool bodies, bool others, F&& f) {
+        if (bodies)
+            for (uint32_t bits = layers & _dynamicLayers; bits; bits &= bits - 1)
+                f(_dynamic[static_cast<size_t>(__builtin_ctz(bits))]);
+        if (others)
+            for (uint32_t bits = layers & _staticLayers; bits; bits &= bits - 1)
+                f(_static[static_cast<size_t>(__builtin_ctz(bits))]);
+    }
+    /// Room for every slot a query's passes may name.
+    uint32_t* HitBuffer();
     RigidBody* ResolveBody(const Collider& collider) const;
     /// Slots of the colliders whose bounds (grown by the contact skin) touch the box, each
     /// once, into `out`.
@@ -174,27 +192,29 @@ class PhysicsWorld : private TransformWatcher {
 
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
     uint32_t _layerCollisions[32]; // bit b of entry a: layers a and b meet
-    bool _someLayersApart = false;
     // The rows of every slot, as the colliders stand (free slots masked), and the broadphase
     // built from them: one grid of the colliders that have a body (built again every step),
     // one of those that have none (built again only when one of them moved or came), and the
     // rows of the colliders moved since (hidden in their grid), which queries test one by one.
+    // One grid per layer and kind, as the old per-layer hash grids had it, so that a query
+    // for some layers, and the pairs of layers that meet, never walk past the colliders of
+    // the others (a crowd of enemies that need not touch each other, a cloud of shots).
     ProxyRows _table;
-    CellGrid _dynamic;
-    CellGrid _static;
+    std::array<CellGrid, 32> _dynamic; // by layer: the colliders with a body
+    std::array<CellGrid, 32> _static;  // by layer: the others
+    uint32_t _dynamicLayers = 0;       // the layers whose dynamic grid holds something
+    uint32_t _staticLayers = 0;
+    size_t _listed = 0;                // rows and big ones in every grid together
+    std::vector<uint8_t> _listedIn;    // per slot: 0, or 1 + the grid (layer, + 32 if static)
+    std::array<std::vector<uint32_t>, 32> _layerMembers; // scratch of Rebuild
     ProxyRows _moved;
-    bool _movedDynamic = false; // _moved holds colliders with a body
-    bool _movedStatic = false;  // ... and without one
-    bool _dynamicStale = true;  // the bodies' grid must be built before it is used
-    bool _staticStale = true;   // ... and the other one
-    size_t MovedLimit() const;  // moved ones that queries test one by one at most
+    // Grids as bits: bit n for the bodies' grid of layer n, bit 32 + n for the other one's.
+    uint64_t _stale = ~uint64_t{0}; // to be built before they are used next
+    uint64_t _movedGrids = 0;       // the grids of the colliders in _moved
     float _minCell = 0.0f;
-    std::vector<uint32_t> _members;      // scratch of Rebuild
     std::vector<uint32_t> _memberStamps; // per slot: the Rebuild that took it last
     uint32_t _memberStamp = 0;
     std::vector<uint32_t> _hits;    // scratch of the queries: the passes' slots
-    void WriteRow(uint32_t slot);
-    uint32_t* HitBuffer();
     std::vector<Proxy> _proxies;
     std::vector<Found> _ids;
     std::vector<uint32_t> _rayMarks; // per slot: the last ray that tested it
