@@ -935,8 +935,9 @@ void PhysicsWorld::DeliverTo(GameObject& target, const Callback& cb, uint32_t re
     // Checked before the first call and again after every call: one may disable, deactivate
     // or destroy either side (nothing else changes them in between).
     const auto stillOn = [&] {
-        return IsLive(receiverSlot, receiverOrder) && IsLive(otherSlot, otherOrder) && !IsDoomed(target) &&
-               !IsDoomed(_proxies[receiverSlot].collider->Object()) &&
+        if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return false;
+        const GameObject& receiver = _proxies[receiverSlot].collider->Object();
+        return (&target == &receiver || !IsDoomed(target)) && !IsDoomed(receiver) &&
                !IsDoomed(_proxies[otherSlot].collider->Object());
     };
     if (!stillOn()) return;
