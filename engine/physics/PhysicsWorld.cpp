@@ -118,15 +118,18 @@ void PhysicsWorld::Register(Collider& collider) {
     // Its rank in registration order; the ranks of the colliders gone are given up now and then.
     if (_slotOfRank.size() >= 2 * ColliderCount() + 1024) {
         size_t kept = 0;
-        for (uint32_t s : _slotOfRank)
-            if (s != NO_SLOT) {
+        for (size_t rank = 0; rank < _slotOfRank.size(); ++rank)
+            if (const uint32_t s = _slotOfRank[rank]; s != NO_SLOT) {
                 _rankOf[s] = static_cast<uint32_t>(kept);
+                _colliderOfRank[kept] = _colliderOfRank[rank];
                 _slotOfRank[kept++] = s;
             }
         _slotOfRank.resize(kept);
+        _colliderOfRank.resize(kept);
     }
     _rankOf[slot] = static_cast<uint32_t>(_slotOfRank.size());
     _slotOfRank.push_back(slot);
+    _colliderOfRank.push_back(&collider);
     _rankBits.resize(_slotOfRank.size() / 64 + 1, 0u);
     Proxy& p = _proxies[slot];
     p = Proxy{};
@@ -158,6 +161,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
             }
     }
     _slotOfRank[_rankOf[slot]] = NO_SLOT;
+    _colliderOfRank[_rankOf[slot]] = nullptr;
     p = Proxy{};
     _bodySlotsStale = true;
     _ids[slot] = Found{};
@@ -536,7 +540,7 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     Collider** out = results.data();
     for (size_t word = lo; word <= hi && count; ++word) {
         for (uint64_t w = bits[word]; w; w &= w - 1)
-            *out++ = _ids[_slotOfRank[(word << 6) | static_cast<size_t>(__builtin_ctzll(w))]].collider;
+            *out++ = _colliderOfRank[(word << 6) | static_cast<size_t>(__builtin_ctzll(w))];
         bits[word] = 0;
     }
     return count;

@@ -248,6 +248,7 @@ class PhysicsWorld : private TransformWatcher {
     // colliders that left stay unused until the ranks are numbered again.
     std::vector<uint32_t> _rankOf;     // per slot
     std::vector<uint32_t> _slotOfRank; // NO_SLOT for a rank given up
+    std::vector<Collider*> _colliderOfRank;
     std::vector<uint64_t> _rankBits;   // a query's hits by rank (all clear between queries)
     std::vector<uint64_t> _found;      // a query's few hits: rank << 32 | slot
     std::vector<passes::PairCandidate> _pairCandidates;

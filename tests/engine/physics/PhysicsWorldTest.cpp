@@ -836,3 +836,29 @@ TEST_P(MoveThenQuery, EveryQueryAfterAMoveSeesItWhereItStandsNow) {
     ASSERT_TRUE(ray.has_value());
     EXPECT_EQ(ray->collider->Object().Name(), "wall");
 }
+
+// Registration order survives colliders coming and going thousands of times (their ranks
+// are numbered again now and then), for a few hits and for many.
+class OrderThroughChurn : public PhysicsTest, public testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Physics, OrderThroughChurn, testing::Values(5, 40),
+                         [](const auto& info) { return std::to_string(info.param) + "Hits"; });
+
+TEST_P(OrderThroughChurn, OverlapKeepsRegistrationOrder) {
+    std::vector<Collider*> balls;
+    for (int i = 0; i < GetParam(); ++i)
+        balls.push_back(Ball("b" + std::to_string(i), {0, 0, 0}).GetComponent<SphereCollider>());
+    // The third leaves and comes back again and again: each time it is the newest.
+    for (int round = 0; round < 3000; ++round) {
+        balls[2]->SetEnabled(false);
+        balls[2]->SetEnabled(true);
+    }
+    std::vector<Collider*> expected = balls;
+    expected.erase(expected.begin() + 2);
+    expected.push_back(balls[2]);
+    EXPECT_EQ(World().OverlapSphere({0, 0, 0}, 0.1f), expected);
+    Frames(1);
+    balls[0]->SetEnabled(false);
+    balls[0]->SetEnabled(true);
+    std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+    EXPECT_EQ(World().OverlapSphere({0, 0, 0}, 0.1f), expected);
+}
