@@ -112,16 +112,26 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     // A hair wider, so that rounding never puts touching items two cells apart.
     cell = std::max({cell * 1.0001f * _scale, minCell, 1e-4f});
     const size_t budget = CELLS_PER_ITEM * n + MIN_CELLS;
-    for (;;) {
+    // A world far wider than its crowd takes coarser cells, never more memory; one whose
+    // extent a float cannot even hold (a collider sent to 1e38) takes fewer cells along each
+    // axis instead: coordinates beyond clamp to the edge cells, which keeps neighbours
+    // neighbours.
+    for (int tries = 0;; ++tries) {
         size_t cells = 1;
         for (int a = 0; a < 3; ++a) {
-            const float span = (hi[a] - lo[a]) / cell;
+            const float span = (hi[a] - lo[a]) / cell; // (infinite, or NaN, past the float's range)
             _dims[a] = span < static_cast<float>(budget) ? static_cast<int>(span) + 1 : static_cast<int>(budget) + 1;
             cells *= static_cast<size_t>(_dims[a]);
             if (cells > budget) break;
         }
         if (cells <= budget) break;
-        cell *= 1.5f; // a world far wider than its crowd: coarser cells, never more memory
+        if (tries == 64 || !std::isfinite(cell * 1.5f)) {
+            const int side = std::max(1, static_cast<int>(std::cbrt(static_cast<double>(budget))));
+            for (int& d : _dims)
+                d = std::min(d, side);
+            break;
+        }
+        cell *= 1.5f;
     }
     _cell = cell;
     _inverse = 1.0f / cell;

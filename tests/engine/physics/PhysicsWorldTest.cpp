@@ -862,3 +862,20 @@ TEST_P(OrderThroughChurn, OverlapKeepsRegistrationOrder) {
     std::rotate(expected.begin(), expected.begin() + 1, expected.end());
     EXPECT_EQ(World().OverlapSphere({0, 0, 0}, 0.1f), expected);
 }
+
+// A collider sent to the far edge of the float's range (the grid's extent overflows) must
+// leave the others' pairs and queries as they were.
+TEST_F(PhysicsTest, AColliderAtTheEdgeOfTheFloatsRangeLeavesTheRestFound) {
+    std::vector<Listener*> balls;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = Ball("b" + std::to_string(i), {static_cast<float>(i) * 0.9f, 0, 0});
+        o.AddComponent<RigidBody>().SetKinematic(true);
+        balls.push_back(&Listen(o));
+    }
+    for (const float x : {3e38f, -3e38f}) // (their distance is past the float's range)
+        Ball("far", {x, 0, 0}).AddComponent<RigidBody>().SetKinematic(true);
+    Frames(2);
+    EXPECT_EQ(Names(World().OverlapSphere({0.9f, 0, 0}, 0.1f)), (std::vector<std::string>{"b1"}));
+    for (size_t k = 0; k < balls.size(); ++k)
+        EXPECT_GT(balls[k]->contacts, 0) << "ball " << k << " touches its neighbour";
+}
