@@ -43,7 +43,7 @@ struct RaycastHit {
     float distance = 0.0f;  ///< metres from the ray's origin
 };
 
-class PhysicsWorld : private TransformWatcher {
+class PhysicsWorld final : private TransformWatcher {
   public:
     /// Solids closer than this (metres) count as touching.
     static constexpr float CONTACT_SKIN = 0.001f;
