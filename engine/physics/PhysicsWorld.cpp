@@ -16,10 +16,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <iterator>
@@ -283,6 +287,11 @@ void PhysicsWorld::SyncAll() {
 void PhysicsWorld::SyncProxy(uint32_t slot) {
     Proxy& p = _proxies[slot];
     _queued[slot] = 0;
+    if (p.rigid && !p.dirty && !p.resolveBody && SyncRigid(p)) {
+        p.layer = static_cast<uint8_t>(p.collider->Object().Layer());
+        Place(slot);
+        return;
+    }
     // Read through the matrix: it works out this pose and its ancestors', so that their next
     // change walks down to this transform (and tells the world) again.
     p.transform->LocalToWorld();
@@ -301,7 +310,50 @@ void PhysicsWorld::SyncProxy(uint32_t slot) {
     p.trigger = p.collider->IsTrigger();
     p.layer = static_cast<uint8_t>(p.collider->Object().Layer());
     p.dirty = false;
+    NoteRigid(p);
     Place(slot);
+}
+
+namespace {
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
+void PhysicsWorld::NoteRigid(Proxy& p) {
+    // Only the two shapes that place their local centre through the transform's matrix, and
+    // only when the centre worked out from the cached sums is the very centre the shape has.
+    p.rigid = false;
+    const Transform& t = *p.transform;
+    if (t.Parent() || !p.shape.finite) return;
+    const std::type_info& type = typeid(*p.collider);
+    if (type != typeid(SphereCollider) && type != typeid(BoxCollider)) return;
+    const glm::mat4& m = t.LocalToWorld();
+    const glm::vec3 c = p.collider->Center();
+    p.turnedXY = glm::vec3(m[0] * c.x + m[1] * c.y);
+    p.turnedZ = glm::vec3(m[2] * c.z);
+    p.rotation = t.LocalRotation();
+    p.scale = t.LocalScale();
+    p.extentsFinite = IsFinite(p.shape.extents);
+    const glm::vec3 centre = p.turnedXY + (p.turnedZ + t.LocalPosition());
+    p.rigid = SameBits(centre, p.shape.center);
+}
+
+bool PhysicsWorld::SyncRigid(Proxy& p) {
+    const Transform& t = *p.transform;
+    if (t.Parent() || p.lineage != LineageOf(&t)) return false;
+    const glm::quat rotation = t.LocalRotation();
+    const glm::vec3 scale = t.LocalScale();
+    if (!SameBits(rotation, p.rotation) || !SameBits(scale, p.scale)) return false;
+    // Neither the matrix nor the shape is worked out: a root's own changes always reach its
+    // watcher, and a watched child reads the root's matrix when it syncs.
+    WorldShape& s = p.shape;
+    s.center = p.turnedXY + (p.turnedZ + t.LocalPosition());
+    s.min = s.center - s.extents;
+    s.max = s.center + s.extents;
+    s.finite = IsFinite(s.center) && p.extentsFinite;
+    if (!s.finite) p.rigid = false;
+    return true;
 }
 
 void PhysicsWorld::WriteRow(uint32_t slot) {

@@ -112,6 +112,14 @@ class PhysicsWorld final : private TransformWatcher {
         uint8_t layer = 0;       // the object's layer when last synced
         bool dirty = true;       // shape or settings changed
         bool resolveBody = true; // a body above it came or went
+        // A collider on a root transform whose rotation and scale stay as they were keeps its
+        // shape but for the centre, which is the local centre turned and scaled (these two
+        // partial sums, as the matrix product adds them) plus the position.
+        bool rigid = false;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::vec3 turnedXY{0.0f}, turnedZ{0.0f};
+        bool extentsFinite = true;
     };
     static constexpr uint32_t NO_SLOT = ~0u;
     // What a query needs of a collider it found, kept apart and small; parallel to _proxies.
@@ -145,6 +153,9 @@ class PhysicsWorld final : private TransformWatcher {
     void Queue(uint32_t slot);
     void SyncAll();
     void SyncProxy(uint32_t slot);
+    /// Moves the shape to where a rigid proxy's transform stands; false when it cannot.
+    bool SyncRigid(Proxy& p);
+    void NoteRigid(Proxy& p);
     void Place(uint32_t slot);
     void Unlist(uint32_t slot);
     /// Before a search of the grids in `wanted`: builds those that are stale, and every grid

@@ -879,3 +879,41 @@ TEST_F(PhysicsTest, AColliderAtTheEdgeOfTheFloatsRangeLeavesTheRestFound) {
     for (size_t k = 0; k < balls.size(); ++k)
         EXPECT_GT(balls[k]->contacts, 0) << "ball " << k << " touches its neighbour";
 }
+
+// A collider on a root that only moves keeps its shape from one move to the next: a turn or a
+// stretch in between must still reach it, and a collider below it must keep following it.
+TEST_F(PhysicsTest, CollidersOnARootFollowItsTurnsAndStretchesBetweenMoves) {
+    GameObject& root = Make("root", {0, 0, 0});
+    auto& box = root.AddComponent<BoxCollider>(glm::vec3(1, 4, 1), glm::vec3(0, 2, 0));
+    GameObject& child = Make("child", {0, 0, 3}, &root.GetTransform());
+    auto& ball = child.AddComponent<SphereCollider>(0.5f);
+    Transform& t = root.GetTransform();
+    const std::vector<std::function<void()>> changes = {
+        [&] { t.SetPosition({10, 0, 0}); },
+        [&] { t.SetEulerAngles({90, 0, 0}); }, // the box's height now lies along z
+        [&] { t.SetPosition({20, 0, 0}); },
+        [&] { t.SetLocalScale({1, 2, 1}); },
+        [&] { t.SetPosition({30, 0, 0}); },
+        [&] {
+            t.SetPosition({35, 0, 0}); // twice, nothing read in between
+            t.SetPosition({40, 0, 0});
+        },
+        [&] { t.SetPositionAndRotation({50, 0, 0}, glm::quat(1, 0, 0, 0)); },
+        [&] { t.SetPosition({60, 1, 0}); },
+    };
+    for (size_t k = 0; k < changes.size(); ++k) {
+        changes[k]();
+        if (k % 2 == 1) Frames(1);
+        // Points just inside either end of the box along each axis, and the ball's centre.
+        const Bounds b = box.Bounds();
+        for (int axis = 0; axis < 3; ++axis)
+            for (const float side : {-0.9f, 0.9f}) {
+                glm::vec3 p = b.center;
+                p[axis] += side * b.extents[axis];
+                EXPECT_EQ(Names(World().OverlapSphere(p, 0.0f)), (std::vector<std::string>{"root"}))
+                    << "change " << k << " axis " << axis << " side " << side;
+            }
+        EXPECT_EQ(Names(World().OverlapSphere(ball.Bounds().center, 0.0f)), (std::vector<std::string>{"child"}))
+            << "change " << k;
+    }
+}
