@@ -15,9 +15,15 @@
 // number of things in it.
 //   build/release/bench/ironbore_bench --benchmark_filter=Battle
 // bench/battle-vs OLD_BENCH NEW_BENCH times two builds of this bench turn about on one core.
+//
+// The crowd stands behind the battle camera, so a build that leaves unseen limbs unposed pays
+// little for it. BM_BattleFrameInView is the same battle with the camera turned round to look
+// back over the whole crowd (a wide view reaching past the band's far end): every enemy and
+// every damage number is in sight, as at the height of a long wave.
 #include "content/GameContent.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/save/PrefsStore.h"
 #include "game/battle/BattleManager.h"
 #include "game/core/ConfigsManager.h"
@@ -96,6 +102,17 @@ class HeavyBattle {
         }
     }
     ~HeavyBattle() { game::G::I = nullptr; }
+
+    /// Turns the battle camera round over the crowd: from above the train it looks back along
+    /// the track, with a view wide and deep enough to hold every enemy of the band.
+    void LookAtCrowd() {
+        engine::Camera* camera = engine::Camera::Main(_engine);
+        if (!camera) throw std::runtime_error("the battle has no camera");
+        camera->fieldOfView = 170.0f;
+        camera->farClip = 100000.0f;
+        engine::Transform& t = camera->GetTransform();
+        t.SetRotation(engine::Transform::LookRotation(glm::vec3(0.0f, -0.05f, -1.0f)));
+    }
 
     void Frame() { _engine.Frame(STEP); }
 
@@ -188,10 +205,15 @@ double HeapInUse() {
     return static_cast<double>(m.uordblks + m.hblkhd);
 }
 
-void BM_BattleFrame(benchmark::State& state) {
+void RunBattle(benchmark::State& state, bool inView) {
     const int enemies = static_cast<int>(state.range(0));
     const double heapBefore = HeapInUse();
     HeavyBattle battle(enemies, enemies);
+    if (inView) {
+        battle.LookAtCrowd();
+        battle.Frame();
+        battle.TopUp();
+    }
     // The whole battle's memory, engine and scene included: its growth from one N to the
     // next, over the enemies and shots added, is the memory of one enemy with one shot.
     const double heapBattle = HeapInUse() - heapBefore;
@@ -215,6 +237,13 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["heap_bytes"] = heapBattle;
     state.SetComplexityN(enemies);
 }
+
+void BM_BattleFrame(benchmark::State& state) {
+    RunBattle(state, false);
+}
+void BM_BattleFrameInView(benchmark::State& state) {
+    RunBattle(state, true);
+}
 BENCHMARK(BM_BattleFrame)
     ->Arg(250)
     ->Arg(500)
@@ -225,6 +254,13 @@ BENCHMARK(BM_BattleFrame)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 // A fixed number of frames, for instruction counts: the same frame under callgrind.
+BENCHMARK(BM_BattleFrameInView)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_BattleFrameInView)->Name("BM_BattleFrameInViewCounted")->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrame)->Name("BM_BattleFrameCounted")->Arg(250)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,8 +3,10 @@
 // no-op by default. The frame order that drives them is documented in Engine.h.
 #include "engine/core/Routine.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <typeinfo>
 #include <vector>
 
@@ -82,12 +84,24 @@ class Component {
     size_t _sceneIndex = 0;    // position in the scene's component list
     uint8_t _hooks = HOOK_ALL; // which per-frame hooks its class overrides (see ComponentHooks)
     bool _enabled = true;
-    bool _created = false;    // OnCreate ran
+    bool _created = false; // OnCreate ran
+    // The three a frame's hook loop asks of every component, side by side in this order, so
+    // that one load answers all three (see Ticks).
     bool _enabledNow = false; // OnEnable ran without a matching OnDisable
     bool _started = false;
-    bool _startQueued = false;
     bool _destroyed = false;
+    bool _startQueued = false;
     bool _hadRoutines = false; // started one once: only then can stopping its routines find any
+
+    /// Started, enabled now and not destroyed: what the frame's hooks are called on.
+    bool Ticks() const {
+        static_assert(std::endian::native == std::endian::little, "the flags are read as one little-endian word");
+        uint32_t flags = 0;
+        std::memcpy(&flags, &_enabledNow, sizeof flags);
+        // Byte by byte from the lowest: _enabledNow 1, _started 1, _destroyed 0 (the fourth
+        // byte, _startQueued, is not asked).
+        return (flags & 0x00FFFFFFu) == 0x00000101u;
+    }
 };
 
 /// Answers "is a component of this dynamic type a T?" for one T, one answer per type seen:

@@ -93,6 +93,19 @@ void Scene::Destroy(GameObject& object) {
     _destroyQueue.push_back(&object);
 }
 
+void Scene::Recycle(GameObject& object) {
+    assert(!object.ActiveInHierarchy() && !object._destroyPending && "only an inactive, living object is recycled");
+    Renew(object);
+}
+
+void Scene::Renew(GameObject& object) {
+    object._id = ++_lastId;
+    for (auto& c : object._components)
+        c->_started = false; // queued for its start again when it is enabled
+    for (Transform* child : object._transform._children)
+        Renew(child->Object());
+}
+
 void Scene::DestroyNow(GameObject& object) {
     // Children first, so that a parent's OnDestroy still sees a consistent tree of its own.
     object._destroyPending = true;

@@ -70,6 +70,13 @@ class Scene {
     /// Deferred to the end of the frame.
     void Destroy(GameObject& object);
 
+    /// Makes an inactive object over as a new one for reuse, instead of destroying it and
+    /// building another: it and its subtree take new ids (depth first, as a build hands them
+    /// out), and every component is started again (OnStart before its next update, on the
+    /// same frame a new one would be) once the object is active. The owner of the reuse
+    /// resets the components' own state and then activates it.
+    void Recycle(GameObject& object);
+
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : _components)
             if (c && !c->_destroyed && IsA<T>(*c) && (includeInactive || c->Object().ActiveInHierarchy()))
@@ -120,23 +127,26 @@ class Scene {
 
     template <class F> void ForEachIn(const std::vector<Component*>& list, F& f) {
         ++_iterating;
-        // Components added during the pass wait for the next frame (after their start).
+        // Components added during the pass wait for the next frame (after their start). They
+        // may move the list's storage, so it is read through the list at every step.
         const size_t count = list.size();
-        for (size_t i = 0; i < count; ++i) {
-            // The components lie all over the heap and each hook is short: ask for the ones a
-            // few places on early, and for the transform of a nearer one (its component has
-            // arrived by then), so that the walk does not wait on memory at every step.
-            if (i + PREFETCH_COMPONENT < count) __builtin_prefetch(list[i + PREFETCH_COMPONENT]);
-            if (i + PREFETCH_TRANSFORM < count)
-                if (const Component* ahead = list[i + PREFETCH_TRANSFORM]) __builtin_prefetch(ahead->_transform);
+        // The components lie all over the heap and each hook is short: ask for the one a few
+        // places on early, so that the walk does not wait on memory at every step. The last
+        // few have nothing to ask for ahead, and go without the bounds check.
+        const size_t prefetchEnd = count > PREFETCH_AHEAD ? count - PREFETCH_AHEAD : 0;
+        size_t i = 0;
+        for (; i < prefetchEnd; ++i) {
+            __builtin_prefetch(list[i + PREFETCH_AHEAD]);
             Component* c = list[i];
-            if (!c || c->_destroyed || !c->_started || !c->_enabledNow) continue;
-            f(*c);
+            if (c && c->Ticks()) f(*c);
+        }
+        for (; i < count; ++i) {
+            Component* c = list[i];
+            if (c && c->Ticks()) f(*c);
         }
         --_iterating;
     }
-    static constexpr size_t PREFETCH_COMPONENT = 8; // places ahead in a hook list
-    static constexpr size_t PREFETCH_TRANSFORM = 4;
+    static constexpr size_t PREFETCH_AHEAD = 8; // places ahead in a hook list
     static constexpr size_t HookSlot(ComponentHooks hook) {
         switch (hook) {
         case HOOK_PHYSICS_STEP:
@@ -151,6 +161,7 @@ class Scene {
     }
 
     void FinishBuild();
+    void Renew(GameObject& object);
     void Register(Component& component);
     void QueueStart(Component& component);
     void DestroyNow(GameObject& object);

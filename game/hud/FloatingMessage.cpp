@@ -18,11 +18,18 @@ void FloatingMessage::Setup(const std::string& message, glm::vec4 color, float l
     }
     _initialColor = color;
     if (iconImage) {
+        if (!_iconColorKnown) {
+            _iconColor = iconImage->Color();
+            _iconColorKnown = true;
+        }
+        iconImage->SetColor(_iconColor); // a message shown again starts unfaded
         iconImage->SetSprite(icon);
         iconImage->Object().SetActive(!icon.empty());
     }
     _timer = lifeTime;
+    _rise = 0.0f;
     _placed = false;
+    _ended = false;
 }
 
 void FloatingMessage::OnUpdate() {
@@ -40,7 +47,13 @@ void FloatingMessage::OnUpdate() {
         _rise = 0.0f;
         if (_timer <= fadeDuration) ApplyAlpha();
     }
-    if (_timer <= 0.0f) GetEngine().Destroy(Object());
+    if (_timer <= 0.0f) {
+        _ended = true;
+        if (manager && manager == _maker)
+            manager->Release(*this);
+        else
+            GetEngine().Destroy(Object());
+    }
 }
 
 void FloatingMessage::ApplyAlpha() {

@@ -1,6 +1,9 @@
 #pragma once
 // Shows floating messages over the battle field: damage numbers, coins and gems gained.
 // There is one per battle scene, reached as Instance; a second one removes itself.
+// A message whose life is over is hidden and kept, and the next one shown reuses it (the
+// battle shows hundreds a second): it is made over as new, so it shows exactly what a
+// freshly built one would.
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "game/hud/MessageIcon.h"
@@ -27,9 +30,9 @@ class FloatingMessageManager : public engine::Component {
     engine::Transform* canvasTransform = nullptr; // the world-space canvas that holds the messages
     std::vector<MessageIcon> messageIcons;
 
-    /// Makes a message at the world position; a randomised one is moved by the same random
-    /// amount in [-0.5, 0.5] along x and y.
-    void ShowMessage(const std::string& message, glm::vec3 worldPosition, glm::vec4 color,
+    /// Shows a message at the world position (none without a prefab); a randomised one is
+    /// moved by the same random amount in [-0.5, 0.5] along x and y.
+    FloatingMessage* ShowMessage(const std::string& message, glm::vec3 worldPosition, glm::vec4 color,
                      MessageIconType iconType, float lifeTime, bool randomizePosition);
     /// The first icon of that type, or an entry without a sprite.
     MessageIcon GetMessageIconByType(MessageIconType type) const;
@@ -44,7 +47,15 @@ class FloatingMessageManager : public engine::Component {
     void OnDestroy() override;
 
   private:
+    friend class FloatingMessage;
+
+    /// Takes back a message whose life is over: hidden, and kept to be shown again.
+    void Release(FloatingMessage& message);
+    /// A kept message made over as new and shown, or none.
+    FloatingMessage* Reuse();
+
     ViewVolume _view;
+    std::vector<engine::WeakRef<FloatingMessage>> _spare; // hidden, waiting to be shown again
 };
 
 } // namespace game
