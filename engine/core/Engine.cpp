@@ -29,7 +29,7 @@ void Engine::Frame(float realDeltaSeconds) {
 
     while (_time.BeginFixedStep()) {
         _scene->RunPendingStarts();
-        _scene->ForEachActive(HOOK_PHYSICS_STEP, [](Component& c) { c.OnPhysicsStep(); });
+        _scene->CallHook(HOOK_PHYSICS_STEP);
         _physics->Step(Time::FIXED_DELTA);
         _physics->DispatchCallbacks();
         _time.EndFixedStep();
@@ -38,15 +38,15 @@ void Engine::Frame(float realDeltaSeconds) {
     _ui->ProcessPointer();
 
     _scene->RunPendingStarts();
-    _scene->ForEachActive(HOOK_UPDATE, [](Component& c) { c.OnUpdate(); });
+    _scene->CallHook(HOOK_UPDATE);
     _routines.ResumeFrame();
     _tweens->Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
-    _scene->ForEachActive(HOOK_LATE_UPDATE, [](Component& c) { c.OnLateUpdate(); });
+    _scene->CallHook(HOOK_LATE_UPDATE);
     _audio->Update();
 
     if (_render || _guiEnabled) {
         _gui.Clear();
-        _scene->ForEachActive(HOOK_GUI, [this](Component& c) { c.OnGui(_gui); });
+        _scene->CallGui(_gui);
         if (_render) _render(*this);
     }
 

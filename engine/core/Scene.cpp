@@ -8,6 +8,10 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t PREFETCH_AHEAD = 8; // places ahead in a hook list
+} // namespace
+
 Scene::~Scene() {
     // Tear down without hooks: the engine is going away with everything in it. The objects
     // destroyed since the last compaction go first: they hold nothing the others need.
@@ -85,6 +89,50 @@ void Scene::RunPendingStarts() {
             c->OnStart();
         }
     }
+}
+
+template <class F> void Scene::ForEachTicking(const std::vector<Component*>& list, F f) {
+    ++_iterating;
+    // Components added during the pass wait for the next frame (after their start). They may
+    // move the list's storage, so it is read through the list at every step. A hook list
+    // holds no empty places (destroyed components stay, flagged, until the compaction).
+    const size_t count = list.size();
+    // The components lie all over the heap and each hook is short: ask for the one a few
+    // places on early, so that the walk does not wait on memory at every step. The last few
+    // have nothing to ask for ahead, and go without the bounds check.
+    const size_t prefetchEnd = count > PREFETCH_AHEAD ? count - PREFETCH_AHEAD : 0;
+    size_t i = 0;
+    for (; i < prefetchEnd; ++i) {
+        __builtin_prefetch(list[i + PREFETCH_AHEAD]);
+        Component& c = *list[i];
+        if (c.Ticks()) f(c);
+    }
+    for (; i < count; ++i) {
+        Component& c = *list[i];
+        if (c.Ticks()) f(c);
+    }
+    --_iterating;
+}
+
+void Scene::CallHook(ComponentHooks hook) {
+    const std::vector<Component*>& list = _hookLists[HookSlot(hook)];
+    switch (hook) {
+    case HOOK_PHYSICS_STEP:
+        ForEachTicking(list, [](Component& c) { c.OnPhysicsStep(); });
+        break;
+    case HOOK_UPDATE:
+        ForEachTicking(list, [](Component& c) { c.OnUpdate(); });
+        break;
+    case HOOK_LATE_UPDATE:
+        ForEachTicking(list, [](Component& c) { c.OnLateUpdate(); });
+        break;
+    default:
+        assert(false && "OnGui goes through CallGui");
+    }
+}
+
+void Scene::CallGui(GuiLayer& gui) {
+    ForEachTicking(_hookLists[HookSlot(HOOK_GUI)], [&gui](Component& c) { c.OnGui(gui); });
 }
 
 void Scene::Destroy(GameObject& object) {

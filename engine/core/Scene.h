@@ -110,12 +110,11 @@ class Scene {
 
     // Engine-internal: the frame loop.
     void RunPendingStarts();
-    /// Calls f on every started, active and enabled component, in creation order.
-    template <class F> void ForEachActive(F&& f) { ForEachIn(_components, f); }
-    /// The same, for only the components whose class overrides the hook (one ComponentHooks bit).
-    template <class F> void ForEachActive(ComponentHooks hook, F&& f) {
-        ForEachIn(_hookLists[HookSlot(hook)], f);
-    }
+    /// Calls the hook (OnPhysicsStep, OnUpdate or OnLateUpdate) on every started, active and
+    /// enabled component whose class overrides it, in creation order.
+    void CallHook(ComponentHooks hook);
+    /// The same for OnGui.
+    void CallGui(GuiLayer& gui);
     void FlushDestroys();
     void FlushSceneLoad();
     const std::vector<Component*>& AllComponents() const { return _components; }
@@ -125,28 +124,7 @@ class Scene {
     friend class GameObject;
     friend class Component;
 
-    template <class F> void ForEachIn(const std::vector<Component*>& list, F& f) {
-        ++_iterating;
-        // Components added during the pass wait for the next frame (after their start). They
-        // may move the list's storage, so it is read through the list at every step.
-        const size_t count = list.size();
-        // The components lie all over the heap and each hook is short: ask for the one a few
-        // places on early, so that the walk does not wait on memory at every step. The last
-        // few have nothing to ask for ahead, and go without the bounds check.
-        const size_t prefetchEnd = count > PREFETCH_AHEAD ? count - PREFETCH_AHEAD : 0;
-        size_t i = 0;
-        for (; i < prefetchEnd; ++i) {
-            __builtin_prefetch(list[i + PREFETCH_AHEAD]);
-            Component* c = list[i];
-            if (c && c->Ticks()) f(*c);
-        }
-        for (; i < count; ++i) {
-            Component* c = list[i];
-            if (c && c->Ticks()) f(*c);
-        }
-        --_iterating;
-    }
-    static constexpr size_t PREFETCH_AHEAD = 8; // places ahead in a hook list
+    template <class F> void ForEachTicking(const std::vector<Component*>& list, F f);
     static constexpr size_t HookSlot(ComponentHooks hook) {
         switch (hook) {
         case HOOK_PHYSICS_STEP:
