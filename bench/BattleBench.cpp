@@ -261,6 +261,15 @@ BENCHMARK(BM_BattleFrameInView)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_BattleFrameInView)->Name("BM_BattleFrameInViewCounted")->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
+// The same frames on every build: a count of frames fixed per size instead of a time, so that
+// a faster build does not time a later stage of the fight than a slower one (bench/battle-vs
+// --bench BM_BattleFrameSteady or BM_BattleFrameInViewSteady).
+BENCHMARK(BM_BattleFrame)->Name("BM_BattleFrameSteady")->Arg(250)->Iterations(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)->Name("BM_BattleFrameSteady")->Arg(1000)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)->Name("BM_BattleFrameSteady")->Arg(8000)->Iterations(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameInView)->Name("BM_BattleFrameInViewSteady")->Arg(250)->Iterations(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameInView)->Name("BM_BattleFrameInViewSteady")->Arg(1000)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameInView)->Name("BM_BattleFrameInViewSteady")->Arg(8000)->Iterations(150)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrame)->Name("BM_BattleFrameCounted")->Arg(250)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

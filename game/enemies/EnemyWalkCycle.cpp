@@ -49,6 +49,10 @@ glm::quat AboutX(float sine, float cosine) {
 } // namespace
 
 void EnemyWalkCycle::OnUpdate() {
+    // The limbs lie elsewhere on the heap, and a crowd in view turns all of them every frame:
+    // ask for them now, so that they arrive while the angles below are worked out.
+    for (const engine::Transform* limb : {leftLeg, rightLeg, leftArm, rightArm})
+        if (limb) __builtin_prefetch(limb);
     const float dt = GetEngine().GetTime().DeltaTime();
     const glm::vec3 position = GetTransform().Position();
     const bool moved = glm::distance(position, _lastPosition) > MOVED;

@@ -42,8 +42,9 @@ void FloatingMessage::OnUpdate() {
     }
     FloatingMessageManager* manager = FloatingMessageManager::Instance;
     if (!manager || manager->MayBeSeen(_at, SIGHT_RADIUS + std::abs(_rise))) {
-        GetTransform().Translate(glm::vec3(0.0f, _rise, 0.0f));
-        _at = GetTransform().Position();
+        // Where it is put is where it stands: read back, the pose would be worked out again.
+        _at = GetTransform().Position() + glm::vec3(0.0f, _rise, 0.0f);
+        GetTransform().SetPosition(_at);
         _rise = 0.0f;
         if (_timer <= fadeDuration) ApplyAlpha();
     }
