@@ -54,6 +54,11 @@ void Transform::SetLocalRotation(glm::quat q) {
     MarkDirty();
 }
 
+void Transform::SetNormalizedLocalRotation(glm::quat unit) {
+    _localRotation = unit;
+    MarkDirty();
+}
+
 void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat q) {
     _localPosition = p;
     _localRotation = glm::normalize(q);

@@ -35,6 +35,9 @@ class Transform {
     void SetLocalPosition(glm::vec3 p);
     glm::quat LocalRotation() const { return _localRotation; }
     void SetLocalRotation(glm::quat q);
+    /// The same for a rotation normalised already (the very value glm::normalize gave): kept
+    /// as it is, without normalising it again.
+    void SetNormalizedLocalRotation(glm::quat unit);
     /// Both at once: the same pose as the two sets one after the other, for one change.
     void SetLocalPositionAndRotation(glm::vec3 p, glm::quat q);
     glm::vec3 LocalScale() const { return _localScale; }

@@ -38,13 +38,19 @@ bool EnemyWalkCycle::Running() {
 void EnemyWalkCycle::Turn(engine::Transform* limb, glm::quat pose) {
     if (!limb) return;
     // A pose that stays is left unmarked.
-    if (limb->LocalRotation() != pose) limb->SetLocalRotation(pose);
+    if (limb->LocalRotation() != pose) limb->SetNormalizedLocalRotation(pose);
 }
 
 namespace {
-// The turn about x by the angle whose half has this sine and cosine, as angleAxis gives it.
+// The turn about x by the angle whose half has this sine and cosine, as angleAxis gives it,
+// normalised as a transform keeps it.
 glm::quat AboutX(float sine, float cosine) {
-    return glm::quat(cosine, glm::vec3(1.0f, 0.0f, 0.0f) * sine);
+    return glm::normalize(glm::quat(cosine, glm::vec3(1.0f, 0.0f, 0.0f) * sine));
+}
+// The turn by the opposite angle is the conjugate: normalising scales both alike, so it is
+// exactly (signs of zero included) what normalising the opposite turn gives.
+glm::quat Opposite(glm::quat aboutX) {
+    return glm::conjugate(aboutX);
 }
 } // namespace
 
@@ -69,8 +75,8 @@ void EnemyWalkCycle::OnUpdate() {
     const bool attacking = animator && animator->IsInState(Enemy::ATTACK);
     if (attacking)
         _armAngle = -std::cos(animator->NormalizedTime() * std::numbers::pi_v<float>) * lungeDegrees;
-    // A limb swings about its own x only; each angle's sine and cosine serve both its sides
-    // (the turn by minus the angle has the opposite sine and the same cosine).
+    // A limb swings about its own x only; each angle's turn serves both its sides (the turn by
+    // minus the angle has the opposite sine and the same cosine).
     const float legHalf = glm::radians(_legAngle) * 0.5f, armHalf = glm::radians(_armAngle) * 0.5f;
     const float scale = GetTransform().LossyScale().y;
     // Limbs nobody can see are left as they are; the pose of the moment is put on them as soon
@@ -79,10 +85,11 @@ void EnemyWalkCycle::OnUpdate() {
     if (!spawner || spawner->MayBeSeen(position, BODY_RADIUS * std::abs(scale))) {
         const float legSine = std::sin(legHalf), legCosine = std::cos(legHalf);
         const float armSine = std::sin(armHalf), armCosine = std::cos(armHalf);
-        Turn(leftLeg, AboutX(legSine, legCosine));
-        Turn(rightLeg, AboutX(-legSine, legCosine));
-        Turn(leftArm, AboutX(armSine, armCosine));
-        Turn(rightArm, AboutX(attacking ? armSine : -armSine, armCosine));
+        const glm::quat leg = AboutX(legSine, legCosine), arm = AboutX(armSine, armCosine);
+        Turn(leftLeg, leg);
+        Turn(rightLeg, Opposite(leg));
+        Turn(leftArm, arm);
+        Turn(rightArm, attacking ? arm : Opposite(arm));
     }
 
     if (model && scale > MIN_SCALE) {

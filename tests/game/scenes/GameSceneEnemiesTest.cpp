@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 using namespace game;
@@ -140,6 +141,32 @@ TEST_F(GameSceneEnemiesTest, OnlyAZombieTheCameraMaySeeHasItsLimbsTurnedAndOneCo
     unseen.GetTransform().SetPosition(inSight + glm::vec3(1.0f, 0.0f, 0.0f));
     game.Frame();
     EXPECT_NEAR(glm::dot(unseenWalk->leftLeg->LocalRotation(), legPose(*unseenWalk)), 1.0f, tolerance);
+}
+
+TEST_F(GameSceneEnemiesTest, EachLimbOfAZombieInSightHoldsExactlyTheNormalisedTurnOfItsAngle) {
+    game.Frame();
+    const glm::vec3 train = G::I->playerWagons->GetTransform().Position();
+    Enemy& zombie = Make("Zombie", train + glm::vec3(0.0f, 0.0f, 3.0f));
+    zombie.SetTarget(nullptr); // walks along +Z
+    auto* walk = zombie.GetComponent<EnemyWalkCycle>();
+    ASSERT_NE(walk, nullptr);
+    // What setting the turn by that angle would keep, bit for bit (signs of zero too).
+    const auto same = [](glm::quat kept, float degrees) {
+        const glm::quat wanted = glm::normalize(glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)));
+        return std::memcmp(&kept, &wanted, sizeof kept) == 0;
+    };
+    int swinging = 0;
+    for (int i = 0; i < 40; ++i) {
+        game.Frame();
+        const float leg = walk->LegAngle(), arm = walk->ArmAngle();
+        swinging += std::abs(leg) > 1.0f ? 1 : 0;
+        EXPECT_TRUE(same(walk->leftLeg->LocalRotation(), leg)) << "frame " << i;
+        EXPECT_TRUE(same(walk->rightLeg->LocalRotation(), -leg)) << "frame " << i;
+        EXPECT_TRUE(same(walk->leftArm->LocalRotation(), arm)) << "frame " << i;
+        const bool striking = walk->animator->IsInState(Enemy::ATTACK); // both arms alike then
+        EXPECT_TRUE(same(walk->rightArm->LocalRotation(), striking ? arm : -arm)) << "frame " << i;
+    }
+    EXPECT_GT(swinging, 20) << "it walks, its limbs swing";
 }
 
 TEST_F(GameSceneEnemiesTest, SpawnedZombiesCatchTheMovingTrainAndHurtIt) {
