@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "tests/CaseName.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -78,6 +79,79 @@ TEST(Engine, ObjectMadeMidFrameStartsBeforeItsFirstUpdate) {
     EXPECT_EQ(log, (std::vector<std::string>{"c.create", "c.enable", "c.start", "c.physics", "c.update",
                                              "c.late"}));
 }
+
+namespace {
+
+/// Shows an object at one hook of one frame: a kept, inactive one made over by Recycle, or a
+/// fresh one.
+struct Reviver : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string when;            // "physics", "update" or "late"
+    GameObject* kept = nullptr;  // recycled when set, else a fresh object is made
+    GameObject* shown = nullptr; // the object shown
+    void Act(const char* hook) {
+        if (shown || when != hook) return;
+        if (kept) {
+            GetEngine().GetScene().Recycle(*kept);
+            kept->SetActive(true);
+            shown = kept;
+        } else {
+            shown = &GetEngine().GetScene().CreateObject("o");
+            shown->AddComponent<Recorder>(log, "o");
+        }
+    }
+    void OnPhysicsStep() override { Act("physics"); }
+    void OnUpdate() override { Act("update"); }
+    void OnLateUpdate() override { Act("late"); }
+};
+
+/// The hooks the shown object receives over the frame it is shown in and the next, without
+/// its OnCreate (which a recycled one had long before).
+std::vector<std::string> HooksOfShown(const std::string& when, bool recycled) {
+    Engine engine;
+    std::vector<std::string> log;
+    auto& reviver = engine.GetScene().CreateObject("reviver").AddComponent<Reviver>();
+    reviver.log = &log;
+    if (recycled) {
+        // Made after the reviver: it stands later in every hook list, where the pass that
+        // shows it again would reach it if it had not to start again first.
+        GameObject& kept = engine.GetScene().CreateObject("o");
+        kept.AddComponent<Recorder>(&log, "o");
+        engine.GetScene().CreateObject("child", &kept.GetTransform());
+        engine.Frame(STEP);
+        kept.SetActive(false);
+        reviver.kept = &kept;
+    }
+    reviver.when = when;
+    const uint64_t before = engine.GetScene().CreateObject("marker").Id();
+    log.clear();
+    engine.Frame(STEP);
+    engine.Frame(STEP);
+    EXPECT_NE(reviver.shown, nullptr);
+    if (reviver.shown) {
+        EXPECT_GT(reviver.shown->Id(), before) << "a shown object has a new id, as a new one does";
+        if (reviver.shown->GetTransform().ChildCount() > 0) {
+            EXPECT_EQ(reviver.shown->GetTransform().GetChild(0)->Object().Id(), reviver.shown->Id() + 1)
+                << "its subtree is numbered after it, as a build numbers it";
+        }
+    }
+    std::erase(log, "o.create");
+    return log;
+}
+
+class RecycledObject : public testing::TestWithParam<const char*> {};
+
+} // namespace
+
+TEST_P(RecycledObject, GetsTheHooksOfANewOneMadeAtTheSameMoment) {
+    const std::vector<std::string> fresh = HooksOfShown(GetParam(), false);
+    EXPECT_EQ(HooksOfShown(GetParam(), true), fresh);
+    ASSERT_GE(fresh.size(), 4u);
+    EXPECT_EQ(fresh.front(), "o.enable");
+    EXPECT_NE(std::find(fresh.begin(), fresh.end(), "o.start"), fresh.end());
+}
+INSTANTIATE_TEST_SUITE_P(Moments, RecycledObject, testing::Values("physics", "update", "late"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(Engine, BuildDefersCreationUntilTheWholeObjectIsMade) {
     Engine engine;

@@ -40,8 +40,9 @@ class FloatingMessageTest : public testing::Test {
     }
     void TearDown() override { FloatingMessageManager::Instance = nullptr; }
 
+    /// The newest message on show (an ended one is hidden, to be shown again).
     FloatingMessage* Latest() {
-        auto messages = engine.GetScene().FindObjectsOfType<FloatingMessage>(true);
+        auto messages = engine.GetScene().FindObjectsOfType<FloatingMessage>();
         return messages.empty() ? nullptr : messages.back();
     }
     void Frames(int count) {
@@ -98,6 +99,51 @@ TEST_F(FloatingMessageTest, OutOfTheCamerasSightItWaitsAndComesIntoSightRisenAnd
     EXPECT_NEAR(unseen->textComponent->Color().w, 0.36f, 1e-3f);
     Frames(10);
     EXPECT_EQ(Latest(), nullptr) << "both end on time";
+}
+
+TEST_F(FloatingMessageTest, AMessageShownAgainAfterItsEndBehavesAsAFreshOne) {
+    FloatingMessage* first =
+        manager->ShowMessage("+15", {1.0f, 2.0f, 3.0f}, {1.0f, 0.5f, 0.0f, 1.0f}, MessageIconType::Coin, 0.3f, false);
+    ASSERT_NE(first, nullptr);
+    Frames(20); // past its life: faded out, its icon too
+    ASSERT_TRUE(first->Ended());
+    EXPECT_EQ(Latest(), nullptr) << "an ended message is no longer shown";
+    const uint64_t endedId = first->Object().Id();
+
+    FloatingMessage* again = manager->ShowMessage("9", {0.0f, 1.0f, 4.0f}, WHITE, MessageIconType::Gem, 0.7f, false);
+    FloatingMessage* fresh = manager->ShowMessage("8", {5.0f, 1.0f, 4.0f}, WHITE, MessageIconType::Gem, 0.7f, false);
+    ASSERT_EQ(again, first) << "the ended one is shown again";
+    ASSERT_NE(fresh, first);
+    EXPECT_GT(again->Object().Id(), endedId);
+    EXPECT_LT(again->Object().Id(), fresh->Object().Id()) << "numbered in the order shown, as new ones are";
+    EXPECT_EQ(again->textComponent->GetText(), "9");
+    EXPECT_EQ(again->iconImage->Sprite(), "icon_gem");
+    EXPECT_EQ(again->GetTransform().Position(), glm::vec3(0.0f, 1.0f, 4.0f));
+    EXPECT_EQ(again->GetTransform().Parent()->Children().back(), &fresh->GetTransform())
+        << "drawn in the order shown";
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        ASSERT_EQ(again->Ended(), fresh->Ended()) << "frame " << i;
+        EXPECT_EQ(again->TimeLeft(), fresh->TimeLeft()) << "frame " << i;
+        EXPECT_EQ(again->GetTransform().Position().y, fresh->GetTransform().Position().y) << "frame " << i;
+        EXPECT_EQ(again->textComponent->Color(), fresh->textComponent->Color()) << "frame " << i;
+        EXPECT_EQ(again->iconImage->Color(), fresh->iconImage->Color()) << "frame " << i;
+    }
+    EXPECT_TRUE(fresh->Ended()) << "both lived their whole life";
+}
+
+TEST_F(FloatingMessageTest, AnEndedMessageDestroyedMeanwhileIsNotShownAgain) {
+    FloatingMessage* first = manager->ShowMessage("1", {}, WHITE, MessageIconType::None, 0.1f, false);
+    Frames(10);
+    ASSERT_TRUE(first->Ended());
+    first->Object().Destroy();
+    Frames(1);
+    FloatingMessage* next = manager->ShowMessage("2", {}, WHITE, MessageIconType::None, 0.7f, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->textComponent->GetText(), "2");
+    EXPECT_EQ(Latest(), next);
+    Frames(1);
+    EXPECT_NEAR(next->TimeLeft(), 0.7f - STEP, 1e-5f);
 }
 
 TEST_F(FloatingMessageTest, AShortLifeStartsPartlyTransparent) {

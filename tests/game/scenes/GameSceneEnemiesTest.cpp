@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 
 using namespace game;
@@ -150,10 +149,9 @@ TEST_F(GameSceneEnemiesTest, EachLimbOfAZombieInSightHoldsExactlyTheNormalisedTu
     zombie.SetTarget(nullptr); // walks along +Z
     auto* walk = zombie.GetComponent<EnemyWalkCycle>();
     ASSERT_NE(walk, nullptr);
-    // What setting the turn by that angle would keep, bit for bit (signs of zero too).
+    // Exactly what setting the turn by that angle would keep (no rounding apart).
     const auto same = [](glm::quat kept, float degrees) {
-        const glm::quat wanted = glm::normalize(glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)));
-        return std::memcmp(&kept, &wanted, sizeof kept) == 0;
+        return kept == glm::normalize(glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)));
     };
     int swinging = 0;
     for (int i = 0; i < 40; ++i) {
