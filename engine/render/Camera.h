@@ -73,6 +73,11 @@ class Camera : public Component {
     /// OpenGL eye space to clip space.
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
+    /// The six planes bounding what the camera shows, in world units: xyz a unit normal
+    /// pointing inside, w the offset, so dot(xyz, p) + w is a point's distance inside. Near,
+    /// far, left, right, bottom, top. Built from the pose directly, far cheaper than drawing
+    /// them back out of ViewProjectionMatrix().
+    void ViewPlanes(glm::vec4 (&planes)[6]) const;
 
     /// The camera draws objects on this layer.
     bool Sees(const GameObject& object) const;

@@ -74,6 +74,34 @@ TEST_P(CameraProjection, RayThroughAScreenPointHitsTheWorldPoint) {
     EXPECT_LT(glm::length(ray.GetPoint(along) - world), 1e-3f);
 }
 
+// Each plane's distance is zero where the matching clip coordinate meets w: a point just inside
+// every plane lies inside the clip volume, and one just beyond any plane lies outside it.
+TEST_P(CameraProjection, ViewPlanesBoundWhatTheMatricesShow) {
+    glm::vec4 planes[6];
+    camera->ViewPlanes(planes);
+    const glm::mat4 viewProjection = camera->ViewProjectionMatrix();
+    for (const glm::vec4& plane : planes)
+        EXPECT_NEAR(glm::length(glm::vec3(plane)), 1.0f, 1e-5f);
+    int inside = 0;
+    int outside = 0;
+    for (float x = -12.0f; x <= 12.0f; x += 1.5f)
+        for (float y = -20.0f; y <= 20.0f; y += 2.5f)
+            for (float z = -4.0f; z <= 40.0f; z += 4.0f) {
+                const glm::vec3 world = InFront({x, y, z});
+                float nearest = 1e9f;
+                for (const glm::vec4& plane : planes)
+                    nearest = std::min(nearest, glm::dot(glm::vec3(plane), world) + plane.w);
+                if (std::abs(nearest) < 1e-2f) continue; // on a plane: either answer is right
+                const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+                const bool shown = clip.w > 0.0f && std::abs(clip.x) <= clip.w &&
+                                   std::abs(clip.y) <= clip.w && std::abs(clip.z) <= clip.w;
+                EXPECT_EQ(nearest > 0.0f, shown) << x << "," << y << "," << z;
+                ++(shown ? inside : outside);
+            }
+    EXPECT_GT(inside, 20);
+    EXPECT_GT(outside, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Setups, CameraProjection,
                          testing::Values(CameraSetup{"PerspectiveAtOrigin", {0, 0, 0}, {0, 0, 0}, false},
                                          CameraSetup{"PerspectiveTilted", {4, 12, -9}, {35, -20, 5}, false},
