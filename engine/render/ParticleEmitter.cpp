@@ -21,27 +21,32 @@ void ParticleEmitter::OnEnable() {
     if (playOnEnable) Play();
 }
 
-glm::vec3 ParticleEmitter::RandomDirection() {
+glm::vec3 ParticleEmitter::RandomDirection(float cosSpread, glm::quat rotation) {
     // Uniform over the spherical cap of the cone: cos(theta) uniform in [cos(spread), 1].
-    const float spread = glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f));
-    const float cosTheta = _random.Range(std::cos(spread), 1.0f);
+    const float cosTheta = _random.Range(cosSpread, 1.0f);
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     const float phi = _random.Range(0.0f, glm::two_pi<float>());
     const glm::vec3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
-    return GetTransform().Rotation() * local;
+    return rotation * local;
 }
 
 void ParticleEmitter::Emit(int particles) {
     if (particles <= 0) return;
     const glm::vec3 origin = GetTransform().Position();
-    _particles.reserve(_particles.size() + static_cast<size_t>(particles));
+    // The same for every particle of the burst.
+    const glm::quat rotation = GetTransform().Rotation();
+    const float cosSpread = std::cos(glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f)));
+    // Grown the usual way: a trail emits every frame, and room for exactly this burst would
+    // move every particle to a new block each time.
+    const size_t needed = _particles.size() + static_cast<size_t>(particles);
+    if (needed > _particles.capacity()) _particles.reserve(std::max(needed, 2 * _particles.capacity()));
     _movedUpTo.resize(_particles.size() + static_cast<size_t>(particles),
                       static_cast<uint32_t>(_steps.size()));
     for (int i = 0; i < particles; ++i) {
         Particle p;
         p.position = origin;
-        p.velocity =
-            RandomDirection() * speed * (1.0f - _random.Range(0.0f, std::clamp(speedRandomness, 0.0f, 1.0f)));
+        p.velocity = RandomDirection(cosSpread, rotation) * speed *
+                     (1.0f - _random.Range(0.0f, std::clamp(speedRandomness, 0.0f, 1.0f)));
         p.lifetime = lifetime * (1.0f - _random.Range(0.0f, std::clamp(lifetimeRandomness, 0.0f, 1.0f)));
         p.color = color;
         p.size = size;

@@ -18,6 +18,7 @@
 #include "engine/core/Random.h"
 
 #include <cstdint>
+#include <glm/ext/quaternion_float.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
@@ -94,7 +95,7 @@ class ParticleEmitter : public Component {
         glm::vec3 pull{0.0f}; ///< gravity's acceleration during it
     };
 
-    glm::vec3 RandomDirection();
+    glm::vec3 RandomDirection(float cosSpread, glm::quat rotation);
     /// Applies the noted steps to every particle and forgets them.
     void CatchUp() const;
 
