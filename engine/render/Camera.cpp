@@ -102,7 +102,19 @@ glm::mat4 Camera::ProjectionMatrix() const {
 void Camera::ViewPlanes(glm::vec4 (&planes)[6]) const {
     const Transform& t = GetTransform();
     const glm::vec3 eye = t.Position();
-    const glm::mat3 axes = glm::mat3_cast(t.Rotation()); // right, up, forward
+    const glm::quat rotation = t.Rotation();
+    const glm::vec4 turn(rotation.x, rotation.y, rotation.z, rotation.w);
+    const glm::vec2 screen = ScreenSize();
+    PlanesFrom& from = _planes;
+    if (from.known && from.eye == eye && from.rotation == turn && from.screen == screen &&
+        from.fieldOfView == fieldOfView && from.nearClip == nearClip && from.farClip == farClip &&
+        from.orthographicSize == orthographicSize && from.orthographic == orthographic) {
+        std::copy(std::begin(from.planes), std::end(from.planes), planes);
+        return;
+    }
+    from = PlanesFrom{true,         eye, turn, screen, fieldOfView, nearClip, farClip, orthographicSize,
+                      orthographic, {}};
+    const glm::mat3 axes = glm::mat3_cast(rotation); // right, up, forward
     const glm::vec3 forward = axes[2];
     const float depth = glm::dot(forward, eye);
     planes[0] = glm::vec4(forward, -nearClip - depth);
@@ -123,6 +135,7 @@ void Camera::ViewPlanes(glm::vec4 (&planes)[6]) const {
         // A plane that cannot be drawn (a degenerate view) hides nothing.
         if (!std::isfinite(extent)) plane = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     }
+    std::copy(std::begin(planes), std::end(planes), from.planes);
 }
 
 bool Camera::Sees(const GameObject& object) const {

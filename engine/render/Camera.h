@@ -85,6 +85,19 @@ class Camera : public Component {
   private:
     /// Half the view's width and height at depth 1 (perspective) or in world units (orthographic).
     glm::vec2 HalfExtent() const;
+
+    // The planes last worked out and everything they were worked out from: several asking in
+    // one frame (the spawner, the damage numbers) get them for the price of one.
+    struct PlanesFrom {
+        bool known = false;
+        glm::vec3 eye{0.0f};
+        glm::vec4 rotation{0.0f};
+        glm::vec2 screen{0.0f};
+        float fieldOfView = 0.0f, nearClip = 0.0f, farClip = 0.0f, orthographicSize = 0.0f;
+        bool orthographic = false;
+        glm::vec4 planes[6];
+    };
+    mutable PlanesFrom _planes;
 };
 
 } // namespace engine

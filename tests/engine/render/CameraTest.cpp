@@ -5,6 +5,12 @@
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -100,6 +106,55 @@ TEST_P(CameraProjection, ViewPlanesBoundWhatTheMatricesShow) {
             }
     EXPECT_GT(inside, 20);
     EXPECT_GT(outside, 20);
+}
+
+// A camera asked again after any one of its settings changed gives the planes a camera made
+// with those settings gives.
+TEST(Camera, ViewPlanesFollowEveryChangeOfTheCamera) {
+    const std::vector<std::pair<const char*, std::function<void(Engine&, Camera&)>>> changes = {
+        {"moved",
+         [](Engine&, Camera& c) {
+             c.GetTransform().SetPosition({2.0f, -1.0f, 4.0f});
+         }},
+        {"turned",
+         [](Engine&, Camera& c) {
+             c.GetTransform().SetEulerAngles({10.0f, 30.0f, 0.0f});
+         }},
+        {"field of view", [](Engine&, Camera& c) { c.fieldOfView = 35.0f; }},
+        {"near", [](Engine&, Camera& c) { c.nearClip = 2.0f; }},
+        {"far", [](Engine&, Camera& c) { c.farClip = 50.0f; }},
+        {"orthographic", [](Engine&, Camera& c) { c.orthographic = true; }},
+        {"orthographic size",
+         [](Engine&, Camera& c) {
+             c.orthographic = true;
+             c.orthographicSize = 9.0f;
+         }},
+        {"screen",
+         [](Engine& e, Camera&) {
+             e.GetInput().SetScreenSize({1920.0f, 1080.0f});
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        Engine engine;
+        engine.GetInput().SetScreenSize({1080.0f, 1920.0f});
+        Camera& asked = engine.GetScene().CreateObject("asked").AddComponent<Camera>();
+        Camera& fresh = engine.GetScene().CreateObject("fresh").AddComponent<Camera>();
+        if (std::string(name) == "orthographic size") { // the size counts only when orthographic
+            asked.orthographic = true;
+            fresh.orthographic = true;
+        }
+        glm::vec4 before[6];
+        asked.ViewPlanes(before);
+        change(engine, asked);
+        change(engine, fresh);
+        glm::vec4 after[6];
+        glm::vec4 expected[6];
+        asked.ViewPlanes(after);
+        fresh.ViewPlanes(expected);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(after[i], expected[i]) << name << ", plane " << i;
+        EXPECT_FALSE(std::equal(std::begin(before), std::end(before), std::begin(after))) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Setups, CameraProjection,
