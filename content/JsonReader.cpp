@@ -21,65 +21,81 @@ namespace {
 
 // Builds the document as the library's own reader does, and names where a key is given twice
 // on the way: the library keeps the last of them, silently, and a designer's first value would
-// be lost. (The library's reader with a callback does the same at twice the cost.)
+// be lost. Each member goes straight into its object, so a key given twice is met as the
+// object refuses it, with no list of keys kept beside. (The library's reader with a callback
+// does the same at twice the cost.)
 class DocumentWithoutDuplicateKeys {
   public:
     using Json = nlohmann::json;
 
-    DocumentWithoutDuplicateKeys(Json& document, std::string file) : _dom(document), _file(std::move(file)) {}
+    DocumentWithoutDuplicateKeys(Json& document, std::string file)
+        : _root(document), _file(std::move(file)) {}
 
-    bool null() { return Value() && _dom.null(); }
-    bool boolean(bool value) { return Value() && _dom.boolean(value); }
-    bool number_integer(Json::number_integer_t value) { return Value() && _dom.number_integer(value); }
-    bool number_unsigned(Json::number_unsigned_t value) { return Value() && _dom.number_unsigned(value); }
-    bool number_float(Json::number_float_t value, const Json::string_t& text) {
-        return Value() && _dom.number_float(value, text);
-    }
-    bool string(Json::string_t& value) { return Value() && _dom.string(value); }
-    bool binary(Json::binary_t& value) { return Value() && _dom.binary(value); }
-    bool start_object(std::size_t elements) {
-        Open(false);
-        return _dom.start_object(elements);
-    }
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool value) { return Put(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return Put(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Put(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Put(Json(value)); }
+    bool string(Json::string_t& value) { return Put(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return Put(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return Open(Json::value_t::object, false); }
     bool key(Json::string_t& key) {
         Frame& object = _frames.back();
-        if (std::find(object.keys.begin(), object.keys.end(), key) != object.keys.end())
-            FailAt(_file, PathOfInnermost() + "." + key, "the key is given twice in one object");
-        object.keys.push_back(key); // the last one is the member being read
-        return _dom.key(key);
+        auto [member, added] = object.value->get_ref<Json::object_t&>().emplace(key, nullptr);
+        if (!added) FailAt(_file, PathOfInnermost() + "." + key, "the key is given twice in one object");
+        object.key = &member->first; // the member being read
+        _member = &member->second;
+        return true;
     }
-    bool end_object() {
-        _frames.pop_back();
-        return _dom.end_object();
-    }
-    bool start_array(std::size_t elements) {
-        Open(true);
-        return _dom.start_array(elements);
-    }
-    bool end_array() {
-        _frames.pop_back();
-        return _dom.end_array();
-    }
-    template <class Exception> bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
-        return _dom.parse_error(position, token, e);
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(Json::value_t::array, true); }
+    bool end_array() { return Close(); }
+    template <class Exception> bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
     }
 
   private:
     // Paths are only spelled out for an error: every frame keeps just where the walk is in it.
     struct Frame {
+        Json* value = nullptr;
         bool array = false;
-        size_t next = 0;               // the next element's index, in an array
-        std::vector<std::string> keys; // in an object, in order: the last is the member being read
+        size_t next = 0;                  // the next element's index, in an array
+        const std::string* key = nullptr; // in an object, the member being read
     };
 
-    bool Value() {
-        if (!_frames.empty() && _frames.back().array) ++_frames.back().next;
+    // Where the next value goes: the document, the end of the open array or the member whose
+    // key came last. A container stays where it was put while it is open: nothing is added to
+    // the one holding it until it closes.
+    Json* Place(Json&& value) {
+        if (_frames.empty()) {
+            _root = std::move(value);
+            return &_root;
+        }
+        Frame& open = _frames.back();
+        if (open.array) {
+            ++open.next;
+            Json::array_t& array = open.value->get_ref<Json::array_t&>();
+            array.push_back(std::move(value));
+            return &array.back();
+        }
+        *_member = std::move(value);
+        return _member;
+    }
+
+    bool Put(Json&& value) {
+        Place(std::move(value));
         return true;
     }
 
-    void Open(bool array) {
-        Value();
-        _frames.push_back(Frame{array, 0, {}});
+    bool Open(Json::value_t kind, bool array) {
+        Json* value = Place(Json(kind));
+        _frames.push_back(Frame{value, array, 0, nullptr});
+        return true;
+    }
+
+    bool Close() {
+        _frames.pop_back();
+        return true;
     }
 
     // The path of the innermost open object or array.
@@ -87,14 +103,15 @@ class DocumentWithoutDuplicateKeys {
         std::string path = "$";
         for (size_t i = 0; i + 1 < _frames.size(); ++i) {
             const Frame& f = _frames[i];
-            path += f.array ? fmt::format("[{}]", f.next - 1) : "." + f.keys.back();
+            path += f.array ? fmt::format("[{}]", f.next - 1) : "." + *f.key;
         }
         return path;
     }
 
-    nlohmann::detail::json_sax_dom_parser<Json> _dom;
+    Json& _root;
     std::string _file;
     std::vector<Frame> _frames;
+    Json* _member = nullptr; // the member whose key came last
 };
 
 std::string WithoutLibraryId(const std::exception& e) {

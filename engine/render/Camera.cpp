@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -96,6 +97,45 @@ glm::mat4 Camera::ProjectionMatrix() const {
         return glm::orthoRH_NO(-half.x, half.x, -half.y, half.y, nearClip, farClip);
     }
     return glm::perspectiveRH_NO(glm::radians(fieldOfView), Aspect(), nearClip, farClip);
+}
+
+void Camera::ViewPlanes(glm::vec4 (&planes)[6]) const {
+    const Transform& t = GetTransform();
+    const glm::vec3 eye = t.Position();
+    const glm::quat rotation = t.Rotation();
+    const glm::vec4 turn(rotation.x, rotation.y, rotation.z, rotation.w);
+    const glm::vec2 screen = ScreenSize();
+    PlanesFrom& from = _planes;
+    if (from.known && from.eye == eye && from.rotation == turn && from.screen == screen &&
+        from.fieldOfView == fieldOfView && from.nearClip == nearClip && from.farClip == farClip &&
+        from.orthographicSize == orthographicSize && from.orthographic == orthographic) {
+        std::copy(std::begin(from.planes), std::end(from.planes), planes);
+        return;
+    }
+    from = PlanesFrom{true,         eye, turn, screen, fieldOfView, nearClip, farClip, orthographicSize,
+                      orthographic, {}};
+    const glm::mat3 axes = glm::mat3_cast(rotation); // right, up, forward
+    const glm::vec3 forward = axes[2];
+    const float depth = glm::dot(forward, eye);
+    planes[0] = glm::vec4(forward, -nearClip - depth);
+    planes[1] = glm::vec4(-forward, farClip + depth);
+    // A side plane of a perspective view passes through the eye and leans out by the half
+    // extent per unit of depth; an orthographic one stands the half extent off the axis.
+    const glm::vec2 half = HalfExtent();
+    for (int side = 0; side < 4; ++side) {
+        const float extent = half[side / 2];
+        const glm::vec3 across = (side % 2 == 0 ? 1.0f : -1.0f) * axes[side / 2];
+        glm::vec4& plane = planes[2 + side];
+        if (orthographic) {
+            plane = glm::vec4(across, extent - glm::dot(across, eye));
+        } else {
+            const glm::vec3 normal = (across + extent * forward) / std::sqrt(1.0f + extent * extent);
+            plane = glm::vec4(normal, -glm::dot(normal, eye));
+        }
+        // A plane that cannot be drawn (a degenerate view) hides nothing.
+        if (!std::isfinite(extent)) plane = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    std::copy(std::begin(planes), std::end(planes), from.planes);
 }
 
 bool Camera::Sees(const GameObject& object) const {

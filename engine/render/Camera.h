@@ -73,6 +73,11 @@ class Camera : public Component {
     /// OpenGL eye space to clip space.
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
+    /// The six planes bounding what the camera shows, in world units: xyz a unit normal
+    /// pointing inside, w the offset, so dot(xyz, p) + w is a point's distance inside. Near,
+    /// far, left, right, bottom, top. Built from the pose directly, far cheaper than drawing
+    /// them back out of ViewProjectionMatrix().
+    void ViewPlanes(glm::vec4 (&planes)[6]) const;
 
     /// The camera draws objects on this layer.
     bool Sees(const GameObject& object) const;
@@ -80,6 +85,19 @@ class Camera : public Component {
   private:
     /// Half the view's width and height at depth 1 (perspective) or in world units (orthographic).
     glm::vec2 HalfExtent() const;
+
+    // The planes last worked out and everything they were worked out from: several asking in
+    // one frame (the spawner, the damage numbers) get them for the price of one.
+    struct PlanesFrom {
+        bool known = false;
+        glm::vec3 eye{0.0f};
+        glm::vec4 rotation{0.0f};
+        glm::vec2 screen{0.0f};
+        float fieldOfView = 0.0f, nearClip = 0.0f, farClip = 0.0f, orthographicSize = 0.0f;
+        bool orthographic = false;
+        glm::vec4 planes[6];
+    };
+    mutable PlanesFrom _planes;
 };
 
 } // namespace engine

@@ -4,12 +4,21 @@
 // them: position, colour and size per particle, camera-facing. An idle emitter costs one
 // early return per frame.
 //
+// Only a particle's age decides when it dies, so a frame ages the particles and notes its
+// step; their motion, colour and size are worked out when someone looks (Particles()), by
+// replaying the noted steps in order, the very arithmetic a frame by frame update does. A
+// headless run, where nobody looks, never moves a particle; a drawn one moves each once a
+// frame, as before. A particle that lives long unseen is brought up to date every
+// MAX_PENDING_STEPS frames, so the notes stay small.
+//
 // Effects made as copies of a template play when they become active (playOnEnable) and end
 // themselves with stopAction: a muzzle flash that is re-activated at every volley hides its
 // object when done; a block's burst destroys its copy.
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 
+#include <cstdint>
+#include <glm/ext/quaternion_float.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
@@ -60,20 +69,40 @@ class ParticleEmitter : public Component {
     /// Removes every particle (no stop action).
     void Clear() {
         _particles.clear();
+        _movedUpTo.clear();
+        _steps.clear();
         _stopPending = false;
     }
     /// Some particle is still alive.
     bool IsAlive() const { return !_particles.empty(); }
-    const std::vector<Particle>& Particles() const { return _particles; }
+    /// The live particles, moved up to the last frame.
+    const std::vector<Particle>& Particles() const {
+        if (!_steps.empty()) CatchUp();
+        return _particles;
+    }
 
     void OnCreate() override;
     void OnEnable() override;
     void OnUpdate() override;
 
-  private:
-    glm::vec3 RandomDirection();
+    /// Frames noted before every particle is brought up to date unseen.
+    static constexpr size_t MAX_PENDING_STEPS = 512;
 
-    std::vector<Particle> _particles;
+  private:
+    /// One frame's motion, not yet applied to the particles.
+    struct Step {
+        float dt = 0.0f;      ///< seconds
+        glm::vec3 pull{0.0f}; ///< gravity's acceleration during it
+    };
+
+    glm::vec3 RandomDirection(float cosSpread, glm::quat rotation);
+    /// Applies the noted steps to every particle and forgets them.
+    void CatchUp() const;
+
+    // Mutable: looking at the particles brings them up to date.
+    mutable std::vector<Particle> _particles;
+    mutable std::vector<uint32_t> _movedUpTo; // per particle, the first step not applied to it
+    mutable std::vector<Step> _steps;
     bool _stopPending = false; // a burst was played and its stop action has not run yet
     Random _random;            // its own stream, so effects never shift the game's random draws
 };

@@ -15,8 +15,23 @@ void BillboardUI::OnLateUpdate() {
         camera = _mainCamera.Get();
     }
     if (!camera) return;
-    const engine::Transform& view = camera->GetTransform();
-    GetTransform().SetRotation(engine::Transform::LookRotation(view.Forward(), view.Up()));
+    engine::Transform& transform = GetTransform();
+    const glm::quat facing = camera->GetTransform().Rotation();
+    const engine::Transform* parent = transform.Parent();
+    const glm::quat carried = parent ? parent->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    // The camera mostly travels without turning: when neither it nor what carries this has
+    // turned, and nothing else has turned this, the turn worked out last time stands.
+    if (_turned && camera == _turnedFor && parent == _turnedParent && facing == _turnedFacing &&
+        carried == _turnedCarried && transform.LocalRotation() == _turnedLocal)
+        return;
+    transform.SetRotation(engine::Transform::LookRotation(facing * glm::vec3(0.0f, 0.0f, 1.0f),
+                                                          facing * glm::vec3(0.0f, 1.0f, 0.0f)));
+    _turned = true;
+    _turnedFor = camera;
+    _turnedParent = parent;
+    _turnedFacing = facing;
+    _turnedCarried = carried;
+    _turnedLocal = transform.LocalRotation();
 }
 
 } // namespace game

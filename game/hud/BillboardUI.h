@@ -17,6 +17,13 @@ class BillboardUI : public engine::Component {
 
   private:
     engine::WeakRef<engine::Camera> _mainCamera;
+    // The last turn and what it was worked out from; the pointers are only compared.
+    bool _turned = false;
+    const engine::Camera* _turnedFor = nullptr;
+    const engine::Transform* _turnedParent = nullptr;
+    glm::quat _turnedFacing{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat _turnedCarried{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat _turnedLocal{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace game

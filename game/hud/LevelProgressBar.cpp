@@ -9,6 +9,7 @@
 #include "game/hud/CheckpointUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -25,6 +26,7 @@ void LevelProgressBar::Setup(float totalDistance, std::vector<float> checkpointD
     _checkpoints.clear();
     _checkpointFilled.assign(_checkpointDistances.size(), false);
     _shownDistance = std::numeric_limits<float>::quiet_NaN();
+    _shownTenths = std::numeric_limits<double>::quiet_NaN();
     _laidOut = false;
     if (fillerImage) fillerImage->SetFillAmount(0.0f);
 
@@ -73,7 +75,21 @@ void LevelProgressBar::UpdatePlayerPosition(float currentDistance) {
         const float y = _iconOriginY + _height * fraction - _height * 0.5f;
         if (local.y != y) icon.SetLocalPosition({local.x, y, local.z});
     }
-    if (metersText) metersText->SetText(engine::FormatFixed(distance, 1, GetEngine().GetCulture()) + " m");
+    if (metersText) {
+        // The label shows tenths of a metre, and the train moves a tenth in several frames:
+        // while the distance stays well inside the tenth shown (far from where the rounding
+        // turns) the label cannot change, and formatting it again is skipped.
+        const engine::Culture& culture = GetEngine().GetCulture();
+        const double tenths = static_cast<double>(distance) * 10.0;
+        const double nearest = std::round(tenths);
+        if (!(nearest == _shownTenths && std::abs(tenths - nearest) < 0.49 &&
+              culture.decimalSeparator == _shownSeparator)) {
+            metersText->SetText(engine::FormatFixed(distance, 1, culture) + " m");
+            const bool clear = std::abs(tenths - nearest) < 0.49;
+            _shownTenths = clear ? nearest : std::numeric_limits<double>::quiet_NaN();
+            _shownSeparator = culture.decimalSeparator;
+        }
+    }
     if (fillerImage) fillerImage->SetFillAmount(_totalDistance > 0.0f ? distance / _totalDistance : 1.0f);
     // A passed checkpoint stays filled, even if the train is later reported behind it.
     for (size_t i = 0; i < _checkpoints.size(); ++i) {

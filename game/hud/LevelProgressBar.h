@@ -53,6 +53,8 @@ class LevelProgressBar : public engine::Component {
     std::vector<bool> _checkpointFilled;
 
     float _shownDistance = std::numeric_limits<float>::quiet_NaN(); // none yet
+    double _shownTenths = std::numeric_limits<double>::quiet_NaN(); // the tenth of a metre the label shows
+    char _shownSeparator = '\0';
     // The layout as last computed, and what it depends on.
     bool _laidOut = false;
     glm::vec2 _layoutScreen{0.0f};

@@ -43,9 +43,14 @@ void Block::TakeDamage(float damage) {
 
 void Block::ApplyNonLethalDamage() {
     const float percent = Hp() / startHp * 100.0f;
+    // The heaviest crack that applies; a drill grinds every frame, so the overlay is only
+    // touched when it changes.
+    const std::string* crack = nullptr;
     for (size_t stage = 0; stage < CRACK_THRESHOLDS.size(); ++stage)
         if (percent <= CRACK_THRESHOLDS[stage] && stage < destroyTextures.size())
-            SetMaterialTexture(DESTROY_TEXTURE, destroyTextures[stage]);
+            crack = &destroyTextures[stage];
+    if (crack && _renderer && _renderer->GetMaterial().GetTexture(DESTROY_TEXTURE) != *crack)
+        SetMaterialTexture(DESTROY_TEXTURE, *crack);
 }
 
 void Block::ApplyLethalDamage() {

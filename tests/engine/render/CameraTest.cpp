@@ -5,6 +5,12 @@
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -72,6 +78,83 @@ TEST_P(CameraProjection, RayThroughAScreenPointHitsTheWorldPoint) {
     const float along = glm::dot(world - ray.origin, ray.direction);
     EXPECT_GT(along, 0.0f);
     EXPECT_LT(glm::length(ray.GetPoint(along) - world), 1e-3f);
+}
+
+// Each plane's distance is zero where the matching clip coordinate meets w: a point just inside
+// every plane lies inside the clip volume, and one just beyond any plane lies outside it.
+TEST_P(CameraProjection, ViewPlanesBoundWhatTheMatricesShow) {
+    glm::vec4 planes[6];
+    camera->ViewPlanes(planes);
+    const glm::mat4 viewProjection = camera->ViewProjectionMatrix();
+    for (const glm::vec4& plane : planes)
+        EXPECT_NEAR(glm::length(glm::vec3(plane)), 1.0f, 1e-5f);
+    int inside = 0;
+    int outside = 0;
+    for (float x = -12.0f; x <= 12.0f; x += 1.5f)
+        for (float y = -20.0f; y <= 20.0f; y += 2.5f)
+            for (float z = -4.0f; z <= 40.0f; z += 4.0f) {
+                const glm::vec3 world = InFront({x, y, z});
+                float nearest = 1e9f;
+                for (const glm::vec4& plane : planes)
+                    nearest = std::min(nearest, glm::dot(glm::vec3(plane), world) + plane.w);
+                if (std::abs(nearest) < 1e-2f) continue; // on a plane: either answer is right
+                const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+                const bool shown = clip.w > 0.0f && std::abs(clip.x) <= clip.w &&
+                                   std::abs(clip.y) <= clip.w && std::abs(clip.z) <= clip.w;
+                EXPECT_EQ(nearest > 0.0f, shown) << x << "," << y << "," << z;
+                ++(shown ? inside : outside);
+            }
+    EXPECT_GT(inside, 20);
+    EXPECT_GT(outside, 20);
+}
+
+// A camera asked again after any one of its settings changed gives the planes a camera made
+// with those settings gives.
+TEST(Camera, ViewPlanesFollowEveryChangeOfTheCamera) {
+    const std::vector<std::pair<const char*, std::function<void(Engine&, Camera&)>>> changes = {
+        {"moved",
+         [](Engine&, Camera& c) {
+             c.GetTransform().SetPosition({2.0f, -1.0f, 4.0f});
+         }},
+        {"turned",
+         [](Engine&, Camera& c) {
+             c.GetTransform().SetEulerAngles({10.0f, 30.0f, 0.0f});
+         }},
+        {"field of view", [](Engine&, Camera& c) { c.fieldOfView = 35.0f; }},
+        {"near", [](Engine&, Camera& c) { c.nearClip = 2.0f; }},
+        {"far", [](Engine&, Camera& c) { c.farClip = 50.0f; }},
+        {"orthographic", [](Engine&, Camera& c) { c.orthographic = true; }},
+        {"orthographic size",
+         [](Engine&, Camera& c) {
+             c.orthographic = true;
+             c.orthographicSize = 9.0f;
+         }},
+        {"screen",
+         [](Engine& e, Camera&) {
+             e.GetInput().SetScreenSize({1920.0f, 1080.0f});
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        Engine engine;
+        engine.GetInput().SetScreenSize({1080.0f, 1920.0f});
+        Camera& asked = engine.GetScene().CreateObject("asked").AddComponent<Camera>();
+        Camera& fresh = engine.GetScene().CreateObject("fresh").AddComponent<Camera>();
+        if (std::string(name) == "orthographic size") { // the size counts only when orthographic
+            asked.orthographic = true;
+            fresh.orthographic = true;
+        }
+        glm::vec4 before[6];
+        asked.ViewPlanes(before);
+        change(engine, asked);
+        change(engine, fresh);
+        glm::vec4 after[6];
+        glm::vec4 expected[6];
+        asked.ViewPlanes(after);
+        fresh.ViewPlanes(expected);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(after[i], expected[i]) << name << ", plane " << i;
+        EXPECT_FALSE(std::equal(std::begin(before), std::end(before), std::begin(after))) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Setups, CameraProjection,

@@ -59,4 +59,42 @@ TEST(ParticleEmitter, DisabledEffectPlaysAgainWhenReactivated) {
     EXPECT_EQ(e.Particles().size(), 10u);
 }
 
+// Bursts of uneven lifetimes, a second burst while the first flies, uneven frames and a run
+// longer than the emitter keeps unseen: whoever looks only at the end sees exactly what one
+// looking every frame sees, particle for particle and bit for bit.
+TEST(ParticleEmitter, LookingLateSeesWhatLookingEveryFrameSees) {
+    struct Run {
+        Engine engine;
+        ParticleEmitter* e = nullptr;
+    } everyFrame, atTheEnd;
+    for (Run* run : {&everyFrame, &atTheEnd}) {
+        run->e = &MakeEmitter(run->engine, ParticleStopAction::None);
+        run->e->lifetime = 12.0f;
+        run->e->lifetimeRandomness = 0.9f;
+        run->e->speedRandomness = 0.5f;
+        run->e->spreadAngle = 180.0f;
+    }
+    const int frames = static_cast<int>(ParticleEmitter::MAX_PENDING_STEPS) * 2 + 37;
+    for (int i = 0; i < frames; ++i) {
+        const float dt = (i % 3 == 0) ? 1.0f / 60.0f : 1.0f / 120.0f;
+        for (Run* run : {&everyFrame, &atTheEnd}) {
+            if (i == 40 || i == 700) run->e->Emit(7);
+            run->engine.Frame(dt);
+        }
+        (void)everyFrame.e->Particles();
+    }
+    const std::vector<Particle>& seen = everyFrame.e->Particles();
+    const std::vector<Particle>& late = atTheEnd.e->Particles();
+    ASSERT_EQ(seen.size(), late.size());
+    ASSERT_GT(seen.size(), 3u);
+    ASSERT_LT(seen.size(), 24u); // some have died on the way
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].position, late[i].position) << i;
+        EXPECT_EQ(seen[i].velocity, late[i].velocity) << i;
+        EXPECT_EQ(seen[i].color, late[i].color) << i;
+        EXPECT_EQ(seen[i].size, late[i].size) << i;
+        EXPECT_EQ(seen[i].age, late[i].age) << i;
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/hud/LevelProgressBar.h"
 
 #include "engine/core/Engine.h"
+#include "engine/text/NumberFormat.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -8,6 +9,8 @@
 #include "game/hud/CheckpointUI.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace game;
 
@@ -119,6 +122,27 @@ TEST_F(LevelProgressBarTest, TheSameDistanceAgainChangesNothing) {
     EXPECT_EQ(bar->metersText->GetText(), "kept");
     bar->UpdatePlayerPosition(29.0f);
     EXPECT_EQ(bar->metersText->GetText(), "29.0 m");
+}
+
+// A train creeping forward in small uneven steps, across the points where the tenth shown
+// turns over and the midpoints between, and a change to a decimal comma on the way: the label
+// always reads the distance as it is, to the tenth.
+TEST_F(LevelProgressBarTest, TheLabelFollowsEveryTenthOfACreepingTrain) {
+    float distance = 0.0f;
+    for (int step = 0; step < 400; ++step) {
+        distance += (step % 3 == 0) ? 0.0137f : 0.0049f;
+        if (step == 250) engine.GetCulture() = engine::Culture::DecimalComma();
+        bar->UpdatePlayerPosition(distance);
+        ASSERT_EQ(bar->metersText->GetText(), engine::FormatFixed(distance, 1, engine.GetCulture()) + " m")
+            << "at " << distance;
+    }
+    // Exactly on a midpoint, which goes to the even tenth, just after the tenth above it.
+    for (const auto& [above, midpoint] :
+         {std::pair{2.27f, 2.25f}, std::pair{0.77f, 0.75f}, std::pair{1.26f, 1.25f}}) {
+        bar->UpdatePlayerPosition(above);
+        bar->UpdatePlayerPosition(midpoint);
+        EXPECT_EQ(bar->metersText->GetText(), engine::FormatFixed(midpoint, 1, engine.GetCulture()) + " m");
+    }
 }
 
 // The bar keeps its layout between frames but follows a new screen size: a bar as tall as
