@@ -31,6 +31,7 @@ void CellGrid::Clear() {
     _start.assign(2, 0u);
     _dims[0] = _dims[1] = _dims[2] = 1;
     _reach = 0.0f;
+    _liveRows = 0;
 }
 
 void CellGrid::Forget(uint32_t slot) {
@@ -38,8 +39,10 @@ void CellGrid::Forget(uint32_t slot) {
     if (e == NONE) return;
     if (e & BIG)
         _big.Mask(e & ~BIG);
-    else
+    else {
         _rows.Mask(e);
+        --_liveRows;
+    }
     _entryOf[slot] = NONE;
 }
 
@@ -182,6 +185,7 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
         _start[c] = _start[c - 1];
     _start[0] = 0;
     _rows.Resize(listed);
+    _liveRows = listed;
     _cellOf.resize(listed);
     for (size_t at = 0; at < listed; ++at) {
         const uint32_t k = _order[at];

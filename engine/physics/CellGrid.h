@@ -35,6 +35,8 @@ class CellGrid {
     void SetCellScale(float scale) { _scale = scale > 1.0f ? scale : 1.0f; }
     bool Empty() const { return _rows.Empty() && _big.Empty(); }
     size_t Count() const { return _rows.Size() + _big.Size(); }
+    /// The rows (not the big ones) still listed: neither moved nor gone since the build.
+    size_t LiveRows() const { return _liveRows; }
 
     /// Where the slot's item is listed: a row of Rows(), BIG | a row of Big(), or NONE.
     uint32_t EntryOf(uint32_t slot) const;
@@ -75,6 +77,7 @@ class CellGrid {
     float _cell = 1.0f;
     float _inverse = 1.0f;
     float _reach = 0.0f;
+    size_t _liveRows = 0;
     float _origin[3] = {0.0f, 0.0f, 0.0f};
     int _dims[3] = {1, 1, 1};
 };

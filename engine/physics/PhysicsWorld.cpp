@@ -37,6 +37,7 @@ namespace {
 // share of what the grids hold, so that a frame of many moves and queries stays linear.
 constexpr size_t MOVED_FEW = 64;
 constexpr size_t MOVED_SHARE = 8;
+constexpr size_t MOVED_FEW_STATIC = 8;
 constexpr float STATIC_CELL_SCALE = 2.0f;
 
 bool IsFinite(glm::vec3 v) {
@@ -388,9 +389,7 @@ void PhysicsWorld::Forget(uint32_t slot, bool evenStale) {
 
 void PhysicsWorld::Unlist(uint32_t slot) {
     Forget(slot, true);
-    Proxy& p = _proxies[slot];
-    if (p.moved != NO_SLOT) _moved.Mask(p.moved);
-    p.moved = NO_SLOT;
+    DropMoved(_proxies[slot]);
     _table.Mask(slot);
 }
 
@@ -402,15 +401,52 @@ void PhysicsWorld::Place(uint32_t slot) {
     else _table.Mask(slot); // nowhere: found by nothing until it is somewhere again
     const uint64_t grid = uint64_t{1} << ((p.body ? 0u : 32u) + (p.layer & 31u));
     // Once many have moved, its grid is built again before it is used next: the row suffices.
-    if (!(_stale & grid) && finite && p.moved == NO_SLOT && _moved.Size() >= MovedLimit()) _stale |= grid;
+    // Colliders without a body that came or moved (blocks) are found by every query one by
+    // one, and their grid costs little to build again: a few suffice.
+    const bool full = p.body ? MovedCount() >= MovedLimit()
+                             : _moved[1].Size() - _movedGone[1] >= MOVED_FEW_STATIC + _listed / MOVED_SHARE;
+    if (!(_stale & grid) && finite && p.moved == NO_SLOT && full) _stale |= grid;
     if ((_stale & grid) || !finite) {
-        if (p.moved != NO_SLOT) _moved.Mask(p.moved);
-        p.moved = NO_SLOT;
+        DropMoved(p);
         return;
     }
-    if (p.moved == NO_SLOT) p.moved = static_cast<uint32_t>(_moved.Append());
-    _moved.Copy(p.moved, _table, slot);
+    const uint8_t list = p.body ? 0 : 1;
+    if (p.moved != NO_SLOT && p.movedIn != list) DropMoved(p); // it gained or lost its body
+    if (p.moved == NO_SLOT) {
+        p.moved = static_cast<uint32_t>(_moved[list].Append());
+        p.movedIn = list;
+    }
+    _moved[list].Copy(p.moved, _table, slot);
     _movedGrids |= grid;
+}
+
+void PhysicsWorld::DropMoved(Proxy& p) {
+    if (p.moved == NO_SLOT) return;
+    _moved[p.movedIn].Mask(p.moved);
+    p.moved = NO_SLOT;
+    ++_movedGone[p.movedIn];
+}
+
+void PhysicsWorld::CompactMoved() {
+    // Colliders come and go far more often than the grids are built (shots): their rows
+    // leave the list at once, the others keep their order.
+    for (uint8_t list = 0; list < 2; ++list) {
+        if (_movedGone[list] == 0) continue;
+        ProxyRows& moved = _moved[list];
+        size_t kept = 0;
+        for (size_t row = 0; row < moved.Size(); ++row) {
+            const uint32_t slot = moved.slot[row];
+            if (moved.Masked(row) || !Owns(list, row, slot)) continue;
+            if (kept != row) moved.Copy(kept, moved, row);
+            _proxies[slot].moved = static_cast<uint32_t>(kept++);
+        }
+        moved.Resize(kept);
+        _movedGone[list] = 0;
+    }
+}
+
+bool PhysicsWorld::Owns(uint8_t list, size_t row, uint32_t slot) const {
+    return slot < _proxies.size() && _proxies[slot].moved == row && _proxies[slot].movedIn == list;
 }
 
 size_t PhysicsWorld::MovedLimit() const {
@@ -470,36 +506,40 @@ void PhysicsWorld::Rebuild(uint64_t which) {
     _listed = 0;
     ForEachGrid(LayerMask::ALL, true, true, [&](const CellGrid& grid) { _listed += grid.Count(); });
     // The moved ones now in a grid leave the list; the others stay.
-    size_t kept = 0;
     uint64_t keptGrids = 0;
-    for (size_t row = 0; row < _moved.Size(); ++row) {
-        const uint32_t slot = _moved.slot[row];
-        const bool own = slot < _proxies.size() && _proxies[slot].moved == row;
-        if (!own) continue; // masked when its collider left (its slot may serve another now)
-        const uint32_t flags = _moved.flags[row];
-        const uint64_t grid =
-            uint64_t{1} << (((flags & ProxyRows::HAS_BODY) ? 0u : 32u) + static_cast<unsigned>(ProxyRows::LayerOf(flags)));
-        if (_moved.Masked(row) || (which & grid)) {
-            _proxies[slot].moved = NO_SLOT;
-            continue;
+    for (uint8_t list = 0; list < 2; ++list) {
+        ProxyRows& moved = _moved[list];
+        size_t kept = 0;
+        for (size_t row = 0; row < moved.Size(); ++row) {
+            const uint32_t slot = moved.slot[row];
+            if (!Owns(list, row, slot)) continue; // masked when its collider left (its slot may serve another now)
+            const uint32_t flags = moved.flags[row];
+            const uint64_t grid = uint64_t{1} << (((flags & ProxyRows::HAS_BODY) ? 0u : 32u) +
+                                                  static_cast<unsigned>(ProxyRows::LayerOf(flags)));
+            if (moved.Masked(row) || (which & grid)) {
+                _proxies[slot].moved = NO_SLOT;
+                continue;
+            }
+            moved.Copy(kept, moved, row);
+            _proxies[slot].moved = static_cast<uint32_t>(kept++);
+            keptGrids |= grid;
         }
-        _moved.Copy(kept, _moved, row);
-        _proxies[slot].moved = static_cast<uint32_t>(kept++);
-        keptGrids |= grid;
+        moved.Resize(kept);
+        _movedGone[list] = 0;
     }
-    _moved.Resize(kept);
     _movedGrids = keptGrids;
     _stale &= ~which;
 }
 
 void PhysicsWorld::CatchUp(uint64_t wanted) {
+    CompactMoved();
     uint64_t need = _stale & wanted;
-    if (_moved.Size() > MovedLimit()) need |= _movedGrids;
+    if (MovedCount() > MovedLimit()) need |= _movedGrids;
     if (need) Rebuild(need);
 }
 
 uint32_t* PhysicsWorld::HitBuffer() {
-    const size_t most = _listed + _moved.Size() + ProxyRows::PADDING;
+    const size_t most = _listed + _moved[0].Size() + _moved[1].Size() + ProxyRows::PADDING;
     if (_hits.size() < most) _hits.resize(2 * most);
     return _hits.data();
 }
@@ -516,7 +556,8 @@ void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& o
     uint32_t* hits = HitBuffer();
     size_t n = 0;
     ForEachGrid(layers, true, true, [&](const CellGrid& grid) { n += passes::BoxHits(grid, probe, hits + n); });
-    n += passes::BoxHits(_moved, probe, hits + n);
+    for (const ProxyRows& moved : _moved)
+        n += passes::BoxHits(moved, probe, hits + n);
     out.assign(hits, hits + n);
 }
 
@@ -549,7 +590,8 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     size_t n = 0;
     ForEachGrid(layerMask.bits, true, true,
                 [&](const CellGrid& grid) { n += passes::SphereHits(grid, probe, hits + n); });
-    if (!_moved.Empty()) n += passes::SphereHits(_moved, probe, hits + n);
+    for (const ProxyRows& moved : _moved)
+        if (!moved.Empty()) n += passes::SphereHits(moved, probe, hits + n);
     // Into registration order by rank. A handful: each hit as one number, its rank above its
     // slot, put in order by insertion. More: a bit per rank, read back in order.
     size_t count = 0;
@@ -662,8 +704,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         _rayMarks[slot] = mark;
         test(slot, false, _proxies[slot].shape);
     };
-    for (size_t k = 0; k < _moved.Size(); ++k)
-        testRow(_moved, k);
+    for (const ProxyRows& moved : _moved)
+        for (size_t k = 0; k < moved.Size(); ++k)
+            testRow(moved, k);
     // Each grid along the ray, a stretch of two cells at a time: the rows of the cells the
     // stretch's box covers, widened by the grid's reach, until a hit lies before the stretch.
     auto walk = [&](const CellGrid& g) {
@@ -814,34 +857,48 @@ void PhysicsWorld::FindPairs() {
     _contacts.clear();
     // The grids as they stand, and the few moved since they were built (a handful of fast
     // bodies after the push-outs) tested apart, or the grids built again.
+    CompactMoved();
     uint64_t need = _stale;
-    if (_moved.Size() > MOVED_FEW) need |= _movedGrids;
+    if (MovedCount() > MOVED_FEW) need |= _movedGrids;
     if (need) Rebuild(need);
     std::vector<passes::PairCandidate>& c = _pairCandidates;
     c.clear();
     const uint32_t* meets = _layerCollisions;
     // Within each layer of bodies that meets itself; between each two layers that meet, one of
     // them of bodies.
+    // The rows of two grids: each row of the one with fewer probes the other's cells.
+    auto cross = [&](const CellGrid& a, const CellGrid& b) {
+        if (a.LiveRows() == 0 || b.LiveRows() == 0) return;
+        if (a.LiveRows() <= b.LiveRows())
+            passes::CrossPairs(a.Rows(), b, meets, c);
+        else
+            passes::CrossPairs(b.Rows(), a, meets, c);
+    };
     for (uint32_t bits = _dynamicLayers; bits; bits &= bits - 1) {
         const int layer = __builtin_ctz(bits);
         const CellGrid& grid = _dynamic[static_cast<size_t>(layer)];
         const uint32_t met = meets[layer];
-        if (met & (1u << layer)) passes::GridPairs(grid, meets, c);
+        if ((met & (1u << layer)) && grid.LiveRows() > 1) passes::GridPairs(grid, meets, c);
         const uint32_t later = ~((2u << layer) - 1u); // the layers above this one
-        ForEachGrid(met & later, true, false,
-                    [&](const CellGrid& other) { passes::CrossPairs(grid.Rows(), other, meets, c); });
-        ForEachGrid(met, false, true,
-                    [&](const CellGrid& other) { passes::CrossPairs(grid.Rows(), other, meets, c); });
+        ForEachGrid(met & later, true, false, [&](const CellGrid& other) { cross(grid, other); });
+        ForEachGrid(met, false, true, [&](const CellGrid& other) { cross(grid, other); });
     }
+    // The layers that rows meet, so that no pass starts on a grid none of them meets.
+    auto meetsOf = [meets](const ProxyRows& rows) {
+        uint32_t m = 0;
+        for (size_t k = 0; k < rows.Size(); ++k)
+            if (!rows.Masked(k)) m |= meets[ProxyRows::LayerOf(rows.flags[k])];
+        return m;
+    };
     // The big ones meet the rows near them (those of bodies: every grid's), and each other.
     ForEachGrid(LayerMask::ALL, true, false, [&](const CellGrid& holder) {
         if (holder.Big().Empty()) return;
-        ForEachGrid(LayerMask::ALL, true, true,
+        ForEachGrid(meetsOf(holder.Big()), true, true,
                     [&](const CellGrid& other) { passes::CrossPairs(holder.Big(), other, meets, c); });
     });
     ForEachGrid(LayerMask::ALL, false, true, [&](const CellGrid& holder) {
         if (holder.Big().Empty()) return;
-        ForEachGrid(LayerMask::ALL, true, false,
+        ForEachGrid(meetsOf(holder.Big()), true, false,
                     [&](const CellGrid& other) { passes::CrossPairs(holder.Big(), other, meets, c); });
     });
     for (uint32_t bits = _dynamicLayers; bits; bits &= bits - 1) {
@@ -857,15 +914,33 @@ void PhysicsWorld::FindPairs() {
             });
         }
     }
-    // The few moved since the grids were built meet everything.
-    if (!_moved.Empty()) {
-        ForEachGrid(LayerMask::ALL, true, true, [&](const CellGrid& grid) {
-            passes::CrossPairs(_moved, grid, meets, c);
+    // The few moved since the grids were built meet everything on the layers they meet,
+    // those without a body (blocks that came) only what has one: two colliders without a
+    // body never make a pair.
+    if (!_moved[0].Empty() || !_moved[1].Empty()) {
+        const ProxyRows& bodies = _moved[0];
+        const ProxyRows& others = _moved[1];
+        const uint32_t bodyMeets = meetsOf(bodies), otherMeets = meetsOf(others);
+        auto meet = [&](const ProxyRows& movers, const CellGrid& grid) {
+            if (movers.Empty()) return;
+            // From the side with fewer rows: a handful of bodies against the blocks that came,
+            // or a few moved against a crowd's cells.
+            if (grid.LiveRows() < movers.Size()) {
+                const ProxyRows& rows = grid.Rows();
+                for (size_t k = 0; k < rows.Size(); ++k)
+                    passes::RowPairs(rows, k, movers, 0, movers.Size(), meets, c);
+            } else if (grid.LiveRows() != 0) {
+                passes::CrossPairs(movers, grid, meets, c);
+            }
             for (size_t k = 0; k < grid.Big().Size(); ++k)
-                passes::RowPairs(grid.Big(), k, _moved, 0, _moved.Size(), meets, c);
-        });
-        for (size_t k = 0; k < _moved.Size(); ++k)
-            passes::RowPairs(_moved, k, _moved, k + 1, _moved.Size(), meets, c);
+                passes::RowPairs(grid.Big(), k, movers, 0, movers.Size(), meets, c);
+        };
+        ForEachGrid(bodyMeets, true, true, [&](const CellGrid& grid) { meet(bodies, grid); });
+        ForEachGrid(otherMeets, true, false, [&](const CellGrid& grid) { meet(others, grid); });
+        for (size_t k = 0; k < bodies.Size(); ++k) {
+            passes::RowPairs(bodies, k, bodies, k + 1, bodies.Size(), meets, c);
+            passes::RowPairs(bodies, k, others, 0, others.Size(), meets, c);
+        }
     }
     TakePairs();
 }

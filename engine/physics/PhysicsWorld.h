@@ -107,7 +107,8 @@ class PhysicsWorld final : private TransformWatcher {
         uint64_t order = 0;   // registration number, never reused; 0 marks a free slot
         uint64_t lineage = 0; // hash of the ancestor chain the body was looked up in
         uint32_t nextSame = NO_SLOT; // the next slot whose collider sits on the same transform
-        uint32_t moved = NO_SLOT;    // its row among the moved ones (_moved), while listed there
+        uint32_t moved = NO_SLOT;    // its row among the moved ones (_moved[movedIn]), while listed there
+        uint8_t movedIn = 0;
         bool trigger = false;
         uint8_t layer = 0;       // the object's layer when last synced
         bool dirty = true;       // shape or settings changed
@@ -164,6 +165,15 @@ class PhysicsWorld final : private TransformWatcher {
     /// Builds the grids given as bits again; their colliders leave the moved list.
     void Rebuild(uint64_t grids);
     static uint64_t GridsOf(uint32_t layers) { return uint64_t{layers} | (uint64_t{layers} << 32); }
+    /// Takes the proxy's row off the moved list (the row stays, masked, until CompactMoved).
+    void DropMoved(Proxy& p);
+    /// Closes the gaps that colliders gone from the moved list left.
+    void CompactMoved();
+    /// Whether row `row` of moved list `list` is the slot's own.
+    bool Owns(uint8_t list, size_t row, uint32_t slot) const;
+    size_t MovedCount() const {
+        return _moved[0].Size() + _moved[1].Size() - _movedGone[0] - _movedGone[1];
+    }
     /// How many moved colliders queries test one by one at most.
     size_t MovedLimit() const;
     void WriteRow(uint32_t slot);
@@ -218,7 +228,10 @@ class PhysicsWorld final : private TransformWatcher {
     size_t _listed = 0;                // rows and big ones in every grid together
     std::vector<uint8_t> _listedIn;    // per slot: 0, or 1 + the grid (layer, + 32 if static)
     std::array<std::vector<uint32_t>, 32> _layerMembers; // scratch of Rebuild
-    ProxyRows _moved;
+    // Those with a body, and the others: two colliders without a body never make a pair, so
+    // that blocks that came since the last build meet only the few bodies.
+    std::array<ProxyRows, 2> _moved;
+    std::array<size_t, 2> _movedGone{}; // masked rows of each that no collider owns any more
     // Grids as bits: bit n for the bodies' grid of layer n, bit 32 + n for the other one's.
     uint64_t _stale = ~uint64_t{0}; // to be built before they are used next
     uint64_t _movedGrids = 0;       // the grids of the colliders in _moved
