@@ -39,6 +39,10 @@ struct L {
     static F Max(F a, F b) { return a < b ? b : a; }
     static M Le(F a, F b) { return a <= b; }
     static M And(M a, M b) { return a && b; }
+    static M Or(M a, M b) { return a || b; }
+    static M AndNot(M a, M b) { return !a && b; }
+    static M Nan(F a) { return a != a; }
+    static F Select(M m, F a, F b) { return m ? a : b; }
     static U AndU(U a, U b) { return a & b; }
     static M NonZero(U a) { return a != 0u; }
     static M Zero(U a) { return a == 0u; }
@@ -66,6 +70,10 @@ struct L {
     static F Max(F a, F b) { return _mm_max_ps(b, a); }
     static M Le(F a, F b) { return _mm_cmple_ps(a, b); }
     static M And(M a, M b) { return _mm_and_ps(a, b); }
+    static M Or(M a, M b) { return _mm_or_ps(a, b); }
+    static M AndNot(M a, M b) { return _mm_andnot_ps(a, b); }
+    static M Nan(F a) { return _mm_cmpunord_ps(a, a); }
+    static F Select(M m, F a, F b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); }
     static U AndU(U a, U b) { return _mm_and_si128(a, b); }
     static M Zero(U a) { return _mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_setzero_si128())); }
     static M NonZero(U a) { return _mm_xor_ps(Zero(a), _mm_castsi128_ps(_mm_set1_epi32(-1))); }
@@ -93,6 +101,10 @@ struct L {
     static F Max(F a, F b) { return _mm256_max_ps(b, a); }
     static M Le(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
     static M And(M a, M b) { return _mm256_and_ps(a, b); }
+    static M Or(M a, M b) { return _mm256_or_ps(a, b); }
+    static M AndNot(M a, M b) { return _mm256_andnot_ps(a, b); }
+    static M Nan(F a) { return _mm256_cmp_ps(a, a, _CMP_UNORD_Q); }
+    static F Select(M m, F a, F b) { return _mm256_blendv_ps(b, a, m); }
     static U AndU(U a, U b) { return _mm256_and_si256(a, b); }
     static M Zero(U a) { return _mm256_castsi256_ps(_mm256_cmpeq_epi32(a, _mm256_setzero_si256())); }
     static M NonZero(U a) { return _mm256_xor_ps(Zero(a), _mm256_castsi256_ps(_mm256_set1_epi32(-1))); }
@@ -115,12 +127,13 @@ struct Table {
     size_t (*sphereRows)(const ProxyRows&, const SphereProbe&, uint32_t*);
     size_t (*boxGrid)(const CellGrid&, const BoxProbe&, uint32_t*);
     size_t (*boxRows)(const ProxyRows&, const BoxProbe&, uint32_t*);
+    size_t (*rayRows)(const ProxyRows&, size_t, size_t, const RayProbe&, uint32_t*);
 };
 
 #define IRONBORE_PASS_TABLE(ns, width)                                                                      \
     Table {                                                                                                 \
         width, ns::GridPairs, ns::CrossPairs, ns::RowPairs, ns::SphereHits, ns::SphereHits, ns::BoxHits,    \
-            ns::BoxHits                                                                                     \
+            ns::BoxHits, ns::RayHits                                                                        \
     }
 
 // The widest this processor runs, or exactly `width` when it runs that (else lanes 0).
@@ -175,6 +188,9 @@ size_t BoxHits(const CellGrid& grid, const BoxProbe& probe, uint32_t* out) {
 }
 size_t BoxHits(const ProxyRows& rows, const BoxProbe& probe, uint32_t* out) {
     return Use().boxRows(rows, probe, out);
+}
+size_t RayHits(const ProxyRows& rows, size_t begin, size_t end, const RayProbe& probe, uint32_t* out) {
+    return Use().rayRows(rows, begin, end, probe, out);
 }
 
 } // namespace engine::passes

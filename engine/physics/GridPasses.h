@@ -43,6 +43,16 @@ struct BoxProbe {
     uint32_t layers = ~0u;
 };
 
+/// A ray as the world casts it: its origin, the inverse of its direction (infinite along an
+/// axis it ignores), how far it goes, the layers it wants and the flags that rule a row out.
+struct RayProbe {
+    float origin[3] = {0.0f, 0.0f, 0.0f};
+    float inverse[3] = {0.0f, 0.0f, 0.0f};
+    float far = 0.0f;
+    uint32_t layers = ~0u;
+    uint32_t skipFlags = 0u;
+};
+
 /// The lane width in use (8, 4 or 1), for the benches and tests.
 int Lanes();
 /// Runs the passes `width` lanes at a time from now on, or the widest the processor has for
@@ -67,5 +77,9 @@ size_t SphereHits(const ProxyRows& rows, const SphereProbe& probe, uint32_t* out
 /// The same for a box.
 size_t BoxHits(const CellGrid& grid, const BoxProbe& probe, uint32_t* out);
 size_t BoxHits(const ProxyRows& rows, const BoxProbe& probe, uint32_t* out);
+/// The rows in [begin, end) whose box, grown by the skin, the ray enters within its reach:
+/// their row numbers, in order, into `out` (room for end - begin); returns how many. Only a
+/// cheap reject: the caller makes the exact test of each.
+size_t RayHits(const ProxyRows& rows, size_t begin, size_t end, const RayProbe& probe, uint32_t* out);
 
 } // namespace engine::passes

@@ -256,3 +256,45 @@ size_t BoxHits(const CellGrid& g, const BoxProbe& q, uint32_t* out) {
 size_t BoxHits(const ProxyRows& rows, const BoxProbe& q, uint32_t* out) {
     return BoxRun(BoxLanes(q), rows, 0, rows.Size(), out);
 }
+
+// ---- rays -----------------------------------------------------------------------------------
+
+// The slab test of each lane's grown box. Per axis the ray is within the slab between the
+// entry and exit distances (either way round); the box is entered within reach when the
+// latest entry comes no later than the earliest exit, the start and the end of the ray
+// included. Along an axis the ray ignores, a distance may be NaN (zero times infinity): that
+// axis then asks only whether the origin lies inside the slab.
+size_t RayHits(const ProxyRows& r, size_t begin, size_t end, const RayProbe& q, uint32_t* out) {
+    using F = typename L::F;
+    using M = typename L::M;
+    const F skin = L::Set(SKIN);
+    const F o[3] = {L::Set(q.origin[0]), L::Set(q.origin[1]), L::Set(q.origin[2])};
+    const F inv[3] = {L::Set(q.inverse[0]), L::Set(q.inverse[1]), L::Set(q.inverse[2])};
+    const F zero = L::Set(0.0f), far = L::Set(q.far);
+    const F lowest = L::Set(-std::numeric_limits<float>::infinity());
+    const F highest = L::Set(std::numeric_limits<float>::infinity());
+    const typename L::U layers = L::SetU(q.layers), skip = L::SetU(q.skipFlags);
+    const float* centres[3] = {r.cx.data(), r.cy.data(), r.cz.data()};
+    const float* halves[3] = {r.hx.data(), r.hy.data(), r.hz.data()};
+    size_t n = 0;
+    for (size_t k = begin; k < end; k += static_cast<size_t>(L::W)) {
+        M m = L::NonZero(L::AndU(layers, L::LoadU(&r.layerBit[k])));
+        m = L::And(m, L::Zero(L::AndU(skip, L::LoadU(&r.flags[k]))));
+        if (!(L::Bits(m) & Tail(k, end))) continue;
+        F enter = zero, leave = far;
+        for (int a = 0; a < 3; ++a) {
+            const F c = L::Load(centres[a] + k), h = L::Load(halves[a] + k);
+            const F lo = L::Sub(L::Sub(c, h), skin), hi = L::Add(L::Add(c, h), skin);
+            const F t0 = L::Mul(L::Sub(lo, o[a]), inv[a]), t1 = L::Mul(L::Sub(hi, o[a]), inv[a]);
+            const M nan = L::Or(L::Nan(t0), L::Nan(t1));
+            const M inside = L::And(L::Le(lo, o[a]), L::Le(o[a], hi));
+            m = L::And(m, L::Or(L::AndNot(nan, m), inside)); // (m and not NaN) or inside
+            enter = L::Max(enter, L::Select(nan, lowest, L::Min(t0, t1)));
+            leave = L::Min(leave, L::Select(nan, highest, L::Max(t0, t1)));
+        }
+        m = L::And(m, L::Le(enter, leave));
+        for (unsigned lanes = L::Bits(m) & Tail(k, end); lanes; lanes &= lanes - 1)
+            out[n++] = static_cast<uint32_t>(k + static_cast<size_t>(__builtin_ctz(lanes)));
+    }
+    return n;
+}

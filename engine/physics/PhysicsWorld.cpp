@@ -673,45 +673,33 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     const uint32_t mark = _rayMark;
     const glm::vec3 inverse(1.0f / dir.x, 1.0f / dir.y,
                             1.0f / dir.z); // infinite along an axis the ray ignores
-    auto testRow = [&](const ProxyRows& r, size_t k) {
-        if (!(r.layerBit[k] & layerMask.bits)) return; // (also a masked row)
-        if ((r.flags[k] & ProxyRows::TRIGGER) && !includeTriggers) return;
-        // Cheap reject on the row's box grown by the skin first; only boxes the ray enters in
-        // reach go on.
-        const float lo[3] = {(r.cx[k] - r.hx[k]) - CONTACT_SKIN, (r.cy[k] - r.hy[k]) - CONTACT_SKIN,
-                             (r.cz[k] - r.hz[k]) - CONTACT_SKIN};
-        const float hi[3] = {(r.cx[k] + r.hx[k]) + CONTACT_SKIN, (r.cy[k] + r.hy[k]) + CONTACT_SKIN,
-                             (r.cz[k] + r.hz[k]) + CONTACT_SKIN};
-        float near = 0.0f, far = bestDistance;
-        for (int i = 0; i < 3; ++i) {
-            float a = (lo[i] - origin[i]) * inverse[i];
-            float b = (hi[i] - origin[i]) * inverse[i];
-            if (a > b) std::swap(a, b);
-            if (!(a <= far && b >= near)) {
-                // (NaN from a zero direction times an infinite inverse: inside that slab or not)
-                if (std::isnan(a) || std::isnan(b)) {
-                    if (origin[i] < lo[i] || origin[i] > hi[i]) return;
-                    continue;
-                }
-                return;
-            }
-            near = std::max(near, a);
-            far = std::min(far, b);
+    // Rows whose box grown by the skin the ray enters in reach, several lanes at a time; the
+    // exact test of each after.
+    passes::RayProbe ray;
+    for (int i = 0; i < 3; ++i) {
+        ray.origin[i] = origin[i];
+        ray.inverse[i] = inverse[i];
+    }
+    ray.layers = layerMask.bits;
+    ray.skipFlags = includeTriggers ? 0u : ProxyRows::TRIGGER;
+    uint32_t* candidates = HitBuffer();
+    auto testRun = [&](const ProxyRows& r, size_t begin, size_t end) {
+        ray.far = bestDistance;
+        const size_t n = passes::RayHits(r, begin, end, ray, candidates);
+        for (size_t h = 0; h < n; ++h) {
+            const uint32_t slot = r.slot[candidates[h]];
+            // Segments of the ray overlap in cells: each collider is tested once.
+            if (_rayMarks[slot] == mark) continue;
+            _rayMarks[slot] = mark;
+            test(slot, false, _proxies[slot].shape);
         }
-        const uint32_t slot = r.slot[k];
-        // Segments of the ray overlap in cells: each collider is tested once.
-        if (_rayMarks[slot] == mark) return;
-        _rayMarks[slot] = mark;
-        test(slot, false, _proxies[slot].shape);
     };
     for (const ProxyRows& moved : _moved)
-        for (size_t k = 0; k < moved.Size(); ++k)
-            testRow(moved, k);
+        if (!moved.Empty()) testRun(moved, 0, moved.Size());
     // Each grid along the ray, a stretch of two cells at a time: the rows of the cells the
     // stretch's box covers, widened by the grid's reach, until a hit lies before the stretch.
     auto walk = [&](const CellGrid& g) {
-        for (size_t k = 0; k < g.Big().Size(); ++k)
-            testRow(g.Big(), k);
+        if (!g.Big().Empty()) testRun(g.Big(), 0, g.Big().Size());
         if (g.Rows().Empty()) return;
         const float reach = g.Reach();
         float t0 = 0.0f, t1 = bestDistance;
@@ -744,9 +732,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
             for (int i = x0; i <= x1; ++i)
                 for (int j = y0; j <= y1; ++j) {
                     const size_t base = static_cast<size_t>((i * dims[1] + j) * dims[2]);
+                    const uint32_t b = start[base + static_cast<size_t>(z0)];
                     const uint32_t e = start[base + static_cast<size_t>(z1) + 1];
-                    for (uint32_t k = start[base + static_cast<size_t>(z0)]; k < e; ++k)
-                        testRow(g.Rows(), k);
+                    if (b != e) testRun(g.Rows(), b, e);
                 }
         }
     };

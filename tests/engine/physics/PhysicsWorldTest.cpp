@@ -917,3 +917,149 @@ TEST_F(PhysicsTest, CollidersOnARootFollowItsTurnsAndStretchesBetweenMoves) {
             << "change " << k;
     }
 }
+
+// A drilled track: rows of blocks without a body are drilled away behind and come ahead
+// every few frames, a few bodies walk among them, shots come and go, and now and then a
+// block gains a body or loses it. However the grids keep what came and went between their
+// builds, queries and pairs must answer exactly what testing every collider would.
+struct BlockChurnCase {
+    const char* name;
+    int rowsPerFrame; // rows of blocks drilled away and added each churning frame
+    int everyFrames;  // frames between churns
+    int shots;        // shots coming and going each frame
+    bool bodiesChange;
+};
+class BlockChurn : public PhysicsTest, public testing::WithParamInterface<BlockChurnCase> {};
+INSTANTIATE_TEST_SUITE_P(
+    Physics, BlockChurn,
+    testing::Values(BlockChurnCase{"ARowNowAndThen", 1, 3, 0, false}, BlockChurnCase{"ARowEachFrame", 1, 1, 2, false},
+                    BlockChurnCase{"ManyRowsAtOnce", 12, 4, 0, false}, BlockChurnCase{"ShotsOnly", 0, 1, 6, false},
+                    BlockChurnCase{"BodiesComeAndGo", 1, 2, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(BlockChurn, QueriesAndPairsMatchTestingEveryCollider) {
+    const BlockChurnCase& c = GetParam();
+    struct PairLog : Component {
+        std::vector<std::pair<const Collider*, const Collider*>>* seen = nullptr;
+        void OnContactStay(Collider& other) override { seen->emplace_back(GetComponent<Collider>(), &other); }
+        void OnTriggerEnter(Collider& other) override { seen->emplace_back(GetComponent<Collider>(), &other); }
+    };
+    constexpr int WIDE = 5, BLOCK_LAYER = 0, WALKERS = 9, SHOTS = 10;
+    World().SetLayersCollide(WALKERS, WALKERS, false);
+    World().SetLayersCollide(SHOTS, BLOCK_LAYER, false);
+    Random rng(4242);
+    std::vector<std::pair<const Collider*, const Collider*>> seen;
+    std::vector<Collider*> live;
+    auto add = [&](GameObject& o, Collider& collider) {
+        o.AddComponent<PairLog>().seen = &seen;
+        live.push_back(&collider);
+    };
+    int nextRow = 0;
+    std::vector<std::vector<GameObject*>> rows;
+    auto addRow = [&] {
+        std::vector<GameObject*> row;
+        for (int x = 0; x < WIDE; ++x) {
+            GameObject& b = Box("block", {static_cast<float>(x) - 2.0f, 0.0f, static_cast<float>(nextRow)});
+            add(b, *b.GetComponent<BoxCollider>());
+            row.push_back(&b);
+        }
+        ++nextRow;
+        rows.push_back(row);
+    };
+    auto drop = [&](GameObject& o) {
+        std::erase(live, o.GetComponent<Collider>());
+        o.GetComponent<Collider>()->SetEnabled(false); // leaves the world now, as a destroy would at the frame's end
+    };
+    for (int r = 0; r < 20; ++r)
+        addRow();
+    std::vector<GameObject*> walkers;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& w = Ball("walker", {static_cast<float>(i) - 1.5f, 0.2f, -1.0f}, 0.4f);
+        w.SetLayer(WALKERS);
+        w.AddComponent<RigidBody>().SetKinematic(true);
+        add(w, *w.GetComponent<SphereCollider>());
+        walkers.push_back(&w);
+    }
+    std::vector<GameObject*> shots;
+    for (int frame = 0; frame < 40; ++frame) {
+        // The walkers drill forward; the rows behind them go, new ones come ahead.
+        for (GameObject* w : walkers)
+            w->GetTransform().Translate({rng.Range(-0.2f, 0.2f), 0.0f, 0.35f});
+        if (c.rowsPerFrame && frame % c.everyFrames == 0)
+            for (int r = 0; r < c.rowsPerFrame; ++r) {
+                for (GameObject* b : rows.front())
+                    drop(*b);
+                rows.erase(rows.begin());
+                addRow();
+            }
+        for (GameObject* s : shots)
+            drop(*s);
+        shots.clear();
+        for (int i = 0; i < c.shots; ++i) {
+            GameObject& s = Ball("shot", walkers[static_cast<size_t>(i) % walkers.size()]->GetTransform().Position() +
+                                             glm::vec3(rng.Range(-1.0f, 1.0f), 0.0f, rng.Range(0.0f, 2.0f)),
+                                 0.1f, true);
+            s.SetLayer(SHOTS);
+            s.AddComponent<RigidBody>().SetKinematic(true);
+            add(s, *s.GetComponent<SphereCollider>());
+            shots.push_back(&s);
+        }
+        if (c.bodiesChange && frame % 5 == 2) {
+            // A block in the middle takes a body, and the one given one before loses it.
+            GameObject& b = *rows[rows.size() / 2][static_cast<size_t>(frame) % WIDE];
+            if (RigidBody* body = b.GetComponent<RigidBody>())
+                body->SetEnabled(false);
+            else
+                b.AddComponent<RigidBody>().SetKinematic(true);
+        }
+
+        // Queries, straight after the changes.
+        for (int q = 0; q < 12; ++q) {
+            const glm::vec3 centre = walkers[static_cast<size_t>(q) % walkers.size()]->GetTransform().Position() +
+                                     glm::vec3(rng.Range(-3.0f, 3.0f), rng.Range(-1.0f, 1.0f), rng.Range(-2.0f, 6.0f));
+            const float radius = rng.Range(0.0f, 2.5f);
+            std::vector<Collider*> expected;
+            for (Collider* col : live)
+                if (shapes::Overlaps(WorldShape::Sphere(centre, radius), col->ComputeWorldShape()))
+                    expected.push_back(col);
+            std::vector<Collider*> found = World().OverlapSphere(centre, radius);
+            std::sort(expected.begin(), expected.end());
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << "overlap " << q << " in frame " << frame;
+
+            const glm::vec3 dir = glm::normalize(glm::vec3(rng.Range(-0.3f, 0.3f), rng.Range(-0.1f, 0.1f), 1.0f));
+            float best = 4.0f;
+            const Collider* nearest = nullptr;
+            for (Collider* col : live) {
+                float t = 0.0f;
+                glm::vec3 n(0.0f);
+                if (!col->IsTrigger() && shapes::Raycast(col->ComputeWorldShape(), centre, dir, best, t, n)) {
+                    best = t;
+                    nearest = col;
+                }
+            }
+            const auto hit = World().Raycast(centre, dir, 4.0f, LayerMask{}, false);
+            ASSERT_EQ(hit.has_value(), nearest != nullptr) << "ray " << q << " in frame " << frame;
+            if (hit) {
+                ASSERT_NEAR(hit->distance, best, 1e-5f) << "ray " << q << " in frame " << frame;
+            }
+        }
+
+        // Pairs: every touching pair with a body on a side, on layers that meet, both ways, once.
+        seen.clear();
+        Frames(1);
+        std::vector<std::pair<const Collider*, const Collider*>> expected;
+        for (Collider* a : live)
+            for (Collider* b : live) {
+                if (a == b || (!a->AttachedBody() && !b->AttachedBody()) || a->AttachedBody() == b->AttachedBody())
+                    continue;
+                if (!World().LayersCollide(a->Object().Layer(), b->Object().Layer())) continue;
+                // A trigger pair is told when it begins; the shots are new every frame.
+                if (shapes::Overlaps(a->ComputeWorldShape(), b->ComputeWorldShape(), PhysicsWorld::CONTACT_SKIN))
+                    expected.emplace_back(a, b);
+            }
+        std::sort(expected.begin(), expected.end());
+        std::sort(seen.begin(), seen.end());
+        ASSERT_EQ(seen, expected) << "frame " << frame;
+    }
+}
