@@ -980,6 +980,14 @@ TEST_P(BlockChurn, QueriesAndPairsMatchTestingEveryCollider) {
         add(w, *w.GetComponent<SphereCollider>());
         walkers.push_back(&w);
     }
+    // Gates that stand still ahead (bodies listed in their grid since its build), which the
+    // rows that come meet.
+    for (int i = 0; i < 3; ++i) {
+        GameObject& g = Box("gate", {0.0f, 0.0f, 21.5f + 4.0f * static_cast<float>(i)}, glm::vec3(5.0f, 1.0f, 0.2f));
+        g.SetLayer(3);
+        g.AddComponent<RigidBody>().SetKinematic(true);
+        add(g, *g.GetComponent<BoxCollider>());
+    }
     std::vector<GameObject*> shots;
     for (int frame = 0; frame < 40; ++frame) {
         // The walkers drill forward; the rows behind them go, new ones come ahead.
