@@ -878,16 +878,29 @@ void PhysicsWorld::FindPairs() {
             if (!rows.Masked(k)) m |= meets[ProxyRows::LayerOf(rows.flags[k])];
         return m;
     };
+    // A list of rows against a grid's rows (not its big list), from the side with fewer: a
+    // handful of bodies against the blocks, or the few still listed in a grid of bodies that
+    // moved (their rows masked) against the blocks that came or the big ones.
+    auto rowsAgainst = [&](const ProxyRows& movers, const CellGrid& grid) {
+        if (movers.Empty() || grid.LiveRows() == 0) return;
+        const ProxyRows& rows = grid.Rows();
+        if (grid.LiveRows() < movers.Size() && rows.Size() <= 16 * movers.Size()) {
+            for (size_t k = 0; k < rows.Size(); ++k)
+                passes::RowPairs(rows, k, movers, 0, movers.Size(), meets, c);
+        } else {
+            passes::CrossPairs(movers, grid, meets, c);
+        }
+    };
     // The big ones meet the rows near them (those of bodies: every grid's), and each other.
     ForEachGrid(LayerMask::ALL, true, false, [&](const CellGrid& holder) {
         if (holder.Big().Empty()) return;
         ForEachGrid(meetsOf(holder.Big()), true, true,
-                    [&](const CellGrid& other) { passes::CrossPairs(holder.Big(), other, meets, c); });
+                    [&](const CellGrid& other) { rowsAgainst(holder.Big(), other); });
     });
     ForEachGrid(LayerMask::ALL, false, true, [&](const CellGrid& holder) {
         if (holder.Big().Empty()) return;
         ForEachGrid(meetsOf(holder.Big()), true, false,
-                    [&](const CellGrid& other) { passes::CrossPairs(holder.Big(), other, meets, c); });
+                    [&](const CellGrid& other) { rowsAgainst(holder.Big(), other); });
     });
     for (uint32_t bits = _dynamicLayers; bits; bits &= bits - 1) {
         const ProxyRows& big = _dynamic[static_cast<size_t>(__builtin_ctz(bits))].Big();
@@ -911,15 +924,7 @@ void PhysicsWorld::FindPairs() {
         const uint32_t bodyMeets = meetsOf(bodies), otherMeets = meetsOf(others);
         auto meet = [&](const ProxyRows& movers, const CellGrid& grid) {
             if (movers.Empty()) return;
-            // From the side with fewer rows: a handful of bodies against the blocks that came,
-            // or a few moved against a crowd's cells.
-            if (grid.LiveRows() < movers.Size()) {
-                const ProxyRows& rows = grid.Rows();
-                for (size_t k = 0; k < rows.Size(); ++k)
-                    passes::RowPairs(rows, k, movers, 0, movers.Size(), meets, c);
-            } else if (grid.LiveRows() != 0) {
-                passes::CrossPairs(movers, grid, meets, c);
-            }
+            rowsAgainst(movers, grid);
             for (size_t k = 0; k < grid.Big().Size(); ++k)
                 passes::RowPairs(grid.Big(), k, movers, 0, movers.Size(), meets, c);
         };
