@@ -32,6 +32,7 @@ void CellGrid::Clear() {
     _dims[0] = _dims[1] = _dims[2] = 1;
     _reach = 0.0f;
     _liveRows = 0;
+    _layers = 0;
 }
 
 void CellGrid::Forget(uint32_t slot) {
@@ -186,11 +187,13 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     _start[0] = 0;
     _rows.Resize(listed);
     _liveRows = listed;
+    _layers = 0;
     _cellOf.resize(listed);
     for (size_t at = 0; at < listed; ++at) {
         const uint32_t k = _order[at];
         const uint32_t m = members[k];
         _rows.Copy(at, table, m);
+        _layers |= table.layerBit[m];
         _cellOf[at] = _scratch[k];
         _entryOf[table.slot[m]] = static_cast<uint32_t>(at);
     }

@@ -37,6 +37,8 @@ class CellGrid {
     size_t Count() const { return _rows.Size() + _big.Size(); }
     /// The rows (not the big ones) still listed: neither moved nor gone since the build.
     size_t LiveRows() const { return _liveRows; }
+    /// The layers of the rows (not the big ones) as bits, as built.
+    uint32_t Layers() const { return _layers; }
 
     /// Where the slot's item is listed: a row of Rows(), BIG | a row of Big(), or NONE.
     uint32_t EntryOf(uint32_t slot) const;
@@ -78,6 +80,7 @@ class CellGrid {
     float _inverse = 1.0f;
     float _reach = 0.0f;
     size_t _liveRows = 0;
+    uint32_t _layers = 0;
     float _origin[3] = {0.0f, 0.0f, 0.0f};
     int _dims[3] = {1, 1, 1};
 };

@@ -128,8 +128,10 @@ template <class Fn> inline void ForEachRun(const CellGrid& g, const float lo[3],
 
 void CrossPairs(const ProxyRows& movers, const CellGrid& g, const uint32_t* meets, std::vector<PairCandidate>& out) {
     if (g.Rows().Empty()) return;
+    const uint32_t layers = g.Layers();
     for (size_t a = 0; a < movers.Size(); ++a) {
-        if (movers.Masked(a)) continue;
+        // (A masked row's layer bit is 0; one whose layer meets none of the grid's is skipped too.)
+        if (movers.Masked(a) || !(meets[ProxyRows::LayerOf(movers.flags[a])] & layers)) continue;
         const Probe p = ProbeOf(movers, a, meets);
         const float lo[3] = {movers.cx[a] - movers.hx[a], movers.cy[a] - movers.hy[a], movers.cz[a] - movers.hz[a]};
         const float hi[3] = {movers.cx[a] + movers.hx[a] + SKIN, movers.cy[a] + movers.hy[a] + SKIN,
