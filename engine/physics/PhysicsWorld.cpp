@@ -417,6 +417,7 @@ void PhysicsWorld::Place(uint32_t slot) {
         p.movedIn = list;
     }
     _moved[list].Copy(p.moved, _table, slot);
+    _movedLayers[list] |= _table.layerBit[slot];
     _movedGrids |= grid;
 }
 
@@ -434,14 +435,17 @@ void PhysicsWorld::CompactMoved() {
         if (_movedGone[list] == 0) continue;
         ProxyRows& moved = _moved[list];
         size_t kept = 0;
+        uint32_t layers = 0;
         for (size_t row = 0; row < moved.Size(); ++row) {
             const uint32_t slot = moved.slot[row];
             if (moved.Masked(row) || !Owns(list, row, slot)) continue;
             if (kept != row) moved.Copy(kept, moved, row);
+            layers |= moved.layerBit[kept];
             _proxies[slot].moved = static_cast<uint32_t>(kept++);
         }
         moved.Resize(kept);
         _movedGone[list] = 0;
+        _movedLayers[list] = layers;
     }
 }
 
@@ -510,6 +514,7 @@ void PhysicsWorld::Rebuild(uint64_t which) {
     for (uint8_t list = 0; list < 2; ++list) {
         ProxyRows& moved = _moved[list];
         size_t kept = 0;
+        uint32_t layers = 0;
         for (size_t row = 0; row < moved.Size(); ++row) {
             const uint32_t slot = moved.slot[row];
             if (!Owns(list, row, slot)) continue; // masked when its collider left (its slot may serve another now)
@@ -523,9 +528,11 @@ void PhysicsWorld::Rebuild(uint64_t which) {
             moved.Copy(kept, moved, row);
             _proxies[slot].moved = static_cast<uint32_t>(kept++);
             keptGrids |= grid;
+            layers |= moved.layerBit[row];
         }
         moved.Resize(kept);
         _movedGone[list] = 0;
+        _movedLayers[list] = layers;
     }
     _movedGrids = keptGrids;
     _stale &= ~which;
@@ -556,8 +563,8 @@ void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& o
     uint32_t* hits = HitBuffer();
     size_t n = 0;
     ForEachGrid(layers, true, true, [&](const CellGrid& grid) { n += passes::BoxHits(grid, probe, hits + n); });
-    for (const ProxyRows& moved : _moved)
-        n += passes::BoxHits(moved, probe, hits + n);
+    for (size_t list = 0; list < 2; ++list)
+        if (_movedLayers[list] & layers) n += passes::BoxHits(_moved[list], probe, hits + n);
     out.assign(hits, hits + n);
 }
 
@@ -590,8 +597,9 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     size_t n = 0;
     ForEachGrid(layerMask.bits, true, true,
                 [&](const CellGrid& grid) { n += passes::SphereHits(grid, probe, hits + n); });
-    for (const ProxyRows& moved : _moved)
-        if (!moved.Empty()) n += passes::SphereHits(moved, probe, hits + n);
+    for (size_t list = 0; list < 2; ++list)
+        if (!_moved[list].Empty() && (_movedLayers[list] & layerMask.bits))
+            n += passes::SphereHits(_moved[list], probe, hits + n);
     // Into registration order by rank. A handful: each hit as one number, its rank above its
     // slot, put in order by insertion. More: a bit per rank, read back in order.
     size_t count = 0;
@@ -694,8 +702,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
             test(slot, false, _proxies[slot].shape);
         }
     };
-    for (const ProxyRows& moved : _moved)
-        if (!moved.Empty()) testRun(moved, 0, moved.Size());
+    for (size_t list = 0; list < 2; ++list)
+        if (!_moved[list].Empty() && (_movedLayers[list] & layerMask.bits)) testRun(_moved[list], 0, _moved[list].Size());
     // Each grid along the ray, a stretch of two cells at a time: the rows of the cells the
     // stretch's box covers, widened by the grid's reach, until a hit lies before the stretch.
     auto walk = [&](const CellGrid& g) {

@@ -232,6 +232,7 @@ class PhysicsWorld final : private TransformWatcher {
     // that blocks that came since the last build meet only the few bodies.
     std::array<ProxyRows, 2> _moved;
     std::array<size_t, 2> _movedGone{}; // masked rows of each that no collider owns any more
+    std::array<uint32_t, 2> _movedLayers{}; // at least the layers of each one's rows, as bits
     // Grids as bits: bit n for the bodies' grid of layer n, bit 32 + n for the other one's.
     uint64_t _stale = ~uint64_t{0}; // to be built before they are used next
     uint64_t _movedGrids = 0;       // the grids of the colliders in _moved
