@@ -38,6 +38,7 @@ namespace {
 constexpr size_t MOVED_FEW = 64;
 constexpr size_t MOVED_SHARE = 8;
 constexpr size_t MOVED_FEW_STATIC = 8;
+constexpr size_t MOVED_SHARE_STATIC = 32;
 constexpr float STATIC_CELL_SCALE = 2.0f;
 
 bool IsFinite(glm::vec3 v) {
@@ -404,7 +405,7 @@ void PhysicsWorld::Place(uint32_t slot) {
     // Colliders without a body that came or moved (blocks) are found by every query one by
     // one, and their grid costs little to build again: a few suffice.
     const bool full = p.body ? MovedCount() >= MovedLimit()
-                             : _moved[1].Size() - _movedGone[1] >= MOVED_FEW_STATIC + _listed / MOVED_SHARE;
+                             : _moved[1].Size() - _movedGone[1] >= MOVED_FEW_STATIC + _listed / MOVED_SHARE_STATIC;
     if (!(_stale & grid) && finite && p.moved == NO_SLOT && full) _stale |= grid;
     if ((_stale & grid) || !finite) {
         DropMoved(p);
