@@ -123,6 +123,7 @@ struct Table {
     void (*crossPairs)(const ProxyRows&, const CellGrid&, const uint32_t*, std::vector<PairCandidate>&);
     void (*rowPairs)(const ProxyRows&, size_t, const ProxyRows&, size_t, size_t, const uint32_t*,
                      std::vector<PairCandidate>&);
+    void (*listPairs)(const ProxyRows&, const ProxyRows&, bool, const uint32_t*, std::vector<PairCandidate>&);
     size_t (*sphereGrid)(const CellGrid&, const SphereProbe&, uint32_t*);
     size_t (*sphereRows)(const ProxyRows&, const SphereProbe&, uint32_t*);
     size_t (*boxGrid)(const CellGrid&, const BoxProbe&, uint32_t*);
@@ -132,7 +133,7 @@ struct Table {
 
 #define IRONBORE_PASS_TABLE(ns, width)                                                                      \
     Table {                                                                                                 \
-        width, ns::GridPairs, ns::CrossPairs, ns::RowPairs, ns::SphereHits, ns::SphereHits, ns::BoxHits,    \
+        width, ns::GridPairs, ns::CrossPairs, ns::RowPairs, ns::ListPairs, ns::SphereHits, ns::SphereHits, ns::BoxHits,    \
             ns::BoxHits, ns::RayHits                                                                        \
     }
 
@@ -176,6 +177,12 @@ void CrossPairs(const ProxyRows& movers, const CellGrid& grid, const uint32_t* m
 void RowPairs(const ProxyRows& a, size_t row, const ProxyRows& b, size_t begin, size_t end, const uint32_t* meets,
               std::vector<PairCandidate>& out) {
     Use().rowPairs(a, row, b, begin, end, meets, out);
+}
+void ListPairs(const ProxyRows& a, const ProxyRows& b, const uint32_t* meets, std::vector<PairCandidate>& out) {
+    Use().listPairs(a, b, false, meets, out);
+}
+void ListPairs(const ProxyRows& rows, const uint32_t* meets, std::vector<PairCandidate>& out) {
+    Use().listPairs(rows, rows, true, meets, out);
 }
 size_t SphereHits(const CellGrid& grid, const SphereProbe& probe, uint32_t* out) {
     return Use().sphereGrid(grid, probe, out);

@@ -66,6 +66,10 @@ void GridPairs(const CellGrid& grid, const uint32_t* meets, std::vector<PairCand
 /// Every candidate pair of a row of `movers` and a row of the grid (not its big list).
 void CrossPairs(const ProxyRows& movers, const CellGrid& grid, const uint32_t* meets,
                 std::vector<PairCandidate>& out);
+/// Every row of `a` against every row of `b`.
+void ListPairs(const ProxyRows& a, const ProxyRows& b, const uint32_t* meets, std::vector<PairCandidate>& out);
+/// Every two rows of `rows`, each pair once.
+void ListPairs(const ProxyRows& rows, const uint32_t* meets, std::vector<PairCandidate>& out);
 /// Row `row` of `a` against rows [begin, end) of `b`.
 void RowPairs(const ProxyRows& a, size_t row, const ProxyRows& b, size_t begin, size_t end, const uint32_t* meets,
               std::vector<PairCandidate>& out);

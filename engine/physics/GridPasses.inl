@@ -146,6 +146,19 @@ void RowPairs(const ProxyRows& a, size_t row, const ProxyRows& b, size_t begin, 
     EmitPairs(ProbeOf(a, row, meets), b, begin, end, out);
 }
 
+void ListPairs(const ProxyRows& a, const ProxyRows& b, bool within, const uint32_t* meets,
+               std::vector<PairCandidate>& out) {
+    uint32_t layers = 0;
+    for (size_t k = 0; k < b.Size(); ++k)
+        layers |= b.layerBit[k];
+    for (size_t row = 0; row < a.Size(); ++row) {
+        // (A masked row's layer bit is 0; so is the union of a list of masked rows.)
+        if (a.Masked(row) || !(meets[ProxyRows::LayerOf(a.flags[row])] & layers)) continue;
+        const size_t begin = within ? row + 1 : 0;
+        if (begin < b.Size()) EmitPairs(ProbeOf(a, row, meets), b, begin, b.Size(), out);
+    }
+}
+
 // ---- queries --------------------------------------------------------------------------------
 
 // A sphere query in lanes, set up once per query.

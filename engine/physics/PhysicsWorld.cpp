@@ -887,17 +887,6 @@ void PhysicsWorld::FindPairs() {
             if (!rows.Masked(k)) m |= meets[ProxyRows::LayerOf(rows.flags[k])];
         return m;
     };
-    auto layersOf = [](const ProxyRows& rows) {
-        uint32_t l = 0;
-        for (size_t k = 0; k < rows.Size(); ++k)
-            l |= rows.layerBit[k];
-        return l;
-    };
-    // Row k of `a` against rows [begin, end) of `b`, whose layers are `bLayers`: not even set
-    // up when its layer meets none of them.
-    auto rowPairs = [&](const ProxyRows& a, size_t k, const ProxyRows& b, size_t begin, size_t end, uint32_t bLayers) {
-        if (meets[ProxyRows::LayerOf(a.flags[k])] & bLayers) passes::RowPairs(a, k, b, begin, end, meets, c);
-    };
     // A list of rows against a grid's rows (not its big list), from the side with fewer: a
     // handful of bodies against the blocks, or the few still listed in a grid of bodies that
     // moved (their rows masked) against the blocks that came or the big ones.
@@ -905,9 +894,7 @@ void PhysicsWorld::FindPairs() {
         if (movers.Empty() || grid.LiveRows() == 0) return;
         const ProxyRows& rows = grid.Rows();
         if (grid.LiveRows() < movers.Size() && rows.Size() <= 16 * movers.Size()) {
-            const uint32_t moverLayers = layersOf(movers);
-            for (size_t k = 0; k < rows.Size(); ++k)
-                rowPairs(rows, k, movers, 0, movers.Size(), moverLayers);
+            passes::ListPairs(rows, movers, meets, c);
         } else {
             passes::CrossPairs(movers, grid, meets, c);
         }
@@ -943,19 +930,16 @@ void PhysicsWorld::FindPairs() {
         const ProxyRows& bodies = _moved[0];
         const ProxyRows& others = _moved[1];
         const uint32_t bodyMeets = meetsOf(bodies), otherMeets = meetsOf(others);
-        const uint32_t bodyLayers = layersOf(bodies), otherLayers = layersOf(others);
-        auto meet = [&](const ProxyRows& movers, uint32_t moverLayers, const CellGrid& grid) {
+        auto meet = [&](const ProxyRows& movers, const CellGrid& grid) {
             if (movers.Empty()) return;
             rowsAgainst(movers, grid);
-            for (size_t k = 0; k < grid.Big().Size(); ++k)
-                rowPairs(grid.Big(), k, movers, 0, movers.Size(), moverLayers);
+            if (!grid.Big().Empty()) passes::ListPairs(grid.Big(), movers, meets, c);
         };
-        ForEachGrid(bodyMeets, true, true, [&](const CellGrid& grid) { meet(bodies, bodyLayers, grid); });
-        ForEachGrid(otherMeets, true, false, [&](const CellGrid& grid) { meet(others, otherLayers, grid); });
-        for (size_t k = 0; k < bodies.Size(); ++k) {
-            if (bodies.Masked(k)) continue;
-            rowPairs(bodies, k, bodies, k + 1, bodies.Size(), bodyLayers);
-            if (!others.Empty()) rowPairs(bodies, k, others, 0, others.Size(), otherLayers);
+        ForEachGrid(bodyMeets, true, true, [&](const CellGrid& grid) { meet(bodies, grid); });
+        ForEachGrid(otherMeets, true, false, [&](const CellGrid& grid) { meet(others, grid); });
+        if (!bodies.Empty()) {
+            passes::ListPairs(bodies, meets, c);
+            if (!others.Empty()) passes::ListPairs(bodies, others, meets, c);
         }
     }
     TakePairs();
