@@ -38,6 +38,9 @@ namespace {
 constexpr size_t MOVED_FEW = 64;
 constexpr size_t MOVED_SHARE = 8;
 constexpr size_t MOVED_FEW_STATIC = 8;
+// Sweeps times moved colliders, per slot, past which the step builds the grids of the moved
+// ones before its sweeps (building costs about this many tests of a moved one per slot).
+constexpr size_t SWEEPS_PER_BUILD = 16;
 constexpr size_t MOVED_SHARE_STATIC = 32;
 constexpr float STATIC_CELL_SCALE = 2.0f;
 
@@ -971,6 +974,14 @@ void PhysicsWorld::Step(float dt) {
         }
         _bodySlotsStale = false;
     }
+
+    // Every sweep tests the moved colliders one by one: a volley of fast shots against a
+    // crowd that walked since the grids were built costs less with the grids built first.
+    size_t sweeps = 0;
+    for (const RigidBody* body : _bodies)
+        sweeps += !body->_kinematic && body->_continuous;
+    CompactMoved();
+    if (sweeps * MovedCount() > SWEEPS_PER_BUILD * _proxies.size()) Rebuild(_movedGrids);
 
     _sweptTriggers.clear();
     for (RigidBody* body : _bodies) {
