@@ -866,10 +866,12 @@ void PhysicsWorld::FindPairs() {
     const uint32_t* meets = _layerCollisions;
     // Within each layer of bodies that meets itself; between each two layers that meet, one of
     // them of bodies.
-    // The rows of two grids: each row of the one with fewer probes the other's cells.
+    // The rows of two grids: each row of one probes the other's cells, from the side that
+    // walks fewer columns of cells (few rows, or small ones in the other's wide cells).
     auto cross = [&](const CellGrid& a, const CellGrid& b) {
         if (a.LiveRows() == 0 || b.LiveRows() == 0) return;
-        if (a.LiveRows() <= b.LiveRows())
+        const float aInB = a.CellSize() / b.CellSize() + 2.0f, bInA = b.CellSize() / a.CellSize() + 2.0f;
+        if (static_cast<float>(a.LiveRows()) * aInB * aInB <= static_cast<float>(b.LiveRows()) * bInA * bInA)
             passes::CrossPairs(a.Rows(), b, meets, c);
         else
             passes::CrossPairs(b.Rows(), a, meets, c);
