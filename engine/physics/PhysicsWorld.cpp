@@ -268,9 +268,15 @@ void PhysicsWorld::SyncAll() {
         std::sort(_changed.begin(), _changed.end());
         _changed.erase(std::unique(_changed.begin(), _changed.end()), _changed.end());
     }
-    // Each collider's transform and component lie apart in memory: ask for them a few ahead.
+    // Each collider's transform and component lie apart in memory: ask for them a few ahead,
+    // and for the proxy that names them a few before that.
     const size_t count = _changed.size();
     for (size_t k = 0; k < count; ++k) {
+        if (k + 8 < count) {
+            const Proxy& further = _proxies[_changed[k + 8]];
+            __builtin_prefetch(&further.collider);
+            __builtin_prefetch(&further.order);
+        }
         if (k + 4 < count) {
             const Proxy& ahead = _proxies[_changed[k + 4]];
             if (ahead.order) {
