@@ -9,11 +9,11 @@
 // at a time with AVX2 (scalar when the processor has none) without a branch per sphere: as
 // fast as testing everything can be, so that the broadphase wins by skipping work and not by
 // a slow baseline. Both sides pay for moving every sphere each step, the game's side also for
-// keeping its grid up to date (entries moved, cells left and entered).
+// building its grid again from the spheres' rows (the world's CellGrid and pair pass).
 //
 //   BM_BroadphaseQuery/N      one OverlapSphere of radius 2 on a world where nothing moved
 //                             since the last query (the grid is as a frame's queries find it)
-//   BM_BroadphasePairPass/N   move every sphere, keep the grid up to date, find every pair
+//   BM_BroadphasePairPass/N   move every sphere, build the grid again, find every pair
 //                             of touching spheres (same exact test on both sides; the pair
 //                             counts are checked equal)
 //   BM_BroadphaseWorldStep/N  move every body's transform, PhysicsWorld::Step and its
@@ -45,7 +45,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/SpatialHash.h"
+#include "engine/physics/CellGrid.h"
+#include "engine/physics/GridPasses.h"
+#include "engine/physics/ProxyRows.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
@@ -276,55 +278,57 @@ BENCHMARK(BM_BroadphaseQuery)->Arg(1000)->Arg(10000)->Arg(50000);
 
 namespace {
 
-// Our side of the pair pass: every sphere moved, the grid kept up to date, the pairs found
-// with the same exact test as the baselines'.
+// Our side of the pair pass: every sphere moved, its row written, the grid built and the
+// pairs found as the world does it (CellGrid and its pair pass), then given the same exact
+// test as the baselines'.
 class OurPairPass {
   public:
-    explicit OurPairPass(Crowd& crowd)
-        : _c(crowd), _grid(engine::PhysicsWorld::DEFAULT_CELL_SIZE), _cells(crowd.n) {
+    explicit OurPairPass(Crowd& crowd) : _c(crowd) {
+        _rows.Resize(_c.n);
+        _members.resize(_c.n);
         for (size_t k = 0; k < _c.n; ++k) {
-            glm::vec3 min, max;
-            BoxOf(k, min, max);
-            _cells[k] = _grid.RangeOf(min, max);
-            _grid.Insert(static_cast<uint32_t>(k), _cells[k], min, max, 1u);
+            _members[k] = static_cast<uint32_t>(k);
+            _rows.flags[k] = engine::ProxyRows::SPHERE | engine::ProxyRows::HAS_BODY;
+            _rows.layerBit[k] = 1u;
+            _rows.slot[k] = static_cast<uint32_t>(k);
         }
         pairs.reserve(_c.n * 4);
     }
     void Run() {
         _c.Move();
+        // The rows as the world writes them: centre and half extents.
         for (size_t k = 0; k < _c.n; ++k) {
-            glm::vec3 min, max;
-            BoxOf(k, min, max);
-            const engine::SpatialHash::CellRange range = _grid.RangeOf(min, max);
-            const auto item = static_cast<uint32_t>(k);
-            if (range == _cells[k]) {
-                _grid.Update(item, range, min, max, 1u);
-            } else {
-                _grid.Remove(item, _cells[k]);
-                _grid.Insert(item, range, min, max, 1u);
-                _cells[k] = range;
-            }
+            _rows.cx[k] = _c.x[k];
+            _rows.cy[k] = _c.y[k];
+            _rows.cz[k] = _c.z[k];
+            _rows.hx[k] = _c.r[k];
+            _rows.hy[k] = _c.r[k];
+            _rows.hz[k] = _c.r[k];
         }
+        _grid.Build(_rows, _members, _c.n);
+        // The next build takes them in this one's order, as the world does.
+        for (size_t k = 0; k < _c.n; ++k)
+            _members[k] = _grid.Rows().slot[k];
+        _candidates.clear();
+        engine::passes::GridPairs(_grid, _meets, _candidates);
         pairs.clear();
-        _grid.ForEachPair(1u, [&](uint32_t a, uint32_t b) {
+        for (const engine::passes::PairCandidate& p : _candidates) {
+            const uint32_t a = p.a & ~engine::passes::NEEDS_SHAPE, b = p.b;
             const float dx = _c.x[b] - _c.x[a], dy = _c.y[b] - _c.y[a], dz = _c.z[b] - _c.z[a];
             const float reach = _c.r[a] + _c.r[b] + SKIN;
             if (dx * dx + dy * dy + dz * dz <= reach * reach) pairs.emplace_back(a, b);
-        });
+        }
         benchmark::DoNotOptimize(pairs.data());
     }
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
 
   private:
-    // The grid holds each sphere's box grown by the skin, as the world's does.
-    void BoxOf(size_t k, glm::vec3& min, glm::vec3& max) const {
-        const glm::vec3 reach(_c.r[k] + SKIN);
-        min = _c.At(k) - reach;
-        max = _c.At(k) + reach;
-    }
     Crowd& _c;
-    engine::SpatialHash _grid;
-    std::vector<engine::SpatialHash::CellRange> _cells;
+    engine::ProxyRows _rows;
+    std::vector<uint32_t> _members;
+    engine::CellGrid _grid;
+    std::vector<engine::passes::PairCandidate> _candidates;
+    uint32_t _meets[32] = {~0u}; // layer 0 meets every layer
 };
 
 bench::FlatItems FlatOf(const Crowd& c) {

@@ -1,8 +1,11 @@
-// The world keeps one proxy per registered collider: its shape in world space, its cells in
-// the broadphase grid and its body. Proxies are refreshed lazily: the world watches every
-// collider's transform, which tells it of each change as it happens; a query or a step
-// first syncs the proxies so listed, in slot order, and re-inserts only those that moved
-// into other cells.
+// The world keeps one proxy per registered collider: its shape in world space and its body
+// (cold), and its row of hot data in a structure of arrays (bounds, centre, radius, layer,
+// flags). The world watches every collider's transform, which tells it of each change as it
+// happens; a query or a step first syncs the colliders so listed, in slot order, rewriting
+// their rows. The broadphase (CellGrid) is built from the rows by counting sort: a collider
+// that moves afterwards is hidden in its grid and its row listed among the moved ones, which
+// queries test directly until the grid is built again (every step for the bodies' grid, and
+// at once when the list grows long).
 //
 // Trigger pairs are kept from one step to the next, keyed by the registration numbers of
 // both colliders; a pair that is new this step raises OnTriggerEnter. A collider gets a new
@@ -13,58 +16,36 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <iterator>
 #include <limits>
-#if defined(__SSE2__)
-#include <cstddef>
-#include <emmintrin.h>
-#endif
 
 namespace engine {
 
-#if defined(__SSE2__)
-// The four-lane box test reads min.x..max.x and min.z..max.z as runs of four floats.
-static_assert(offsetof(SpatialHash::Entry, max) == offsetof(SpatialHash::Entry, min) + 3 * sizeof(float) &&
-                  offsetof(SpatialHash::Entry, min) + 6 * sizeof(float) <= sizeof(SpatialHash::Entry),
-              "a grid entry keeps its box as six floats in a row");
-#endif
-
 namespace {
 
-// Colliders that would span more cells than this live outside the grid (a floor, a wall).
-constexpr int64_t OVERSIZE_CELLS = 64;
-// Grid tags. Only pairs with a body on one side can touch; the kind says whether the
-// entry's box alone gives the shape (a sphere is its box's inscribed sphere, an unrotated
-// box is its box), so that most queries never look further than the grid.
-constexpr uint32_t HAS_BODY = 1u;
-constexpr uint32_t TRIGGER = 2u;
-constexpr uint32_t KIND_MASK = 12u;
-constexpr uint32_t KIND_SPHERE = 0u;
-constexpr uint32_t KIND_ALIGNED_BOX = 4u;
-constexpr uint32_t KIND_OTHER = 8u;
-
-uint32_t TagOf(const WorldShape& shape, bool hasBody, bool trigger) {
-    uint32_t tag = (hasBody ? HAS_BODY : 0u) | (trigger ? TRIGGER : 0u);
-    if (shape.kind == ShapeKind::Sphere)
-        tag |= KIND_SPHERE;
-    else
-        tag |= shape.aligned ? KIND_ALIGNED_BOX : KIND_OTHER;
-    return tag;
-}
+// Moved colliders a query tests one by one before the grids are built again: a few, and a
+// share of what the grids hold, so that a frame of many moves and queries stays linear.
+constexpr size_t MOVED_FEW = 64;
+constexpr size_t MOVED_SHARE = 8;
+constexpr size_t MOVED_FEW_STATIC = 8;
+// Sweeps times moved colliders, per slot, past which the step builds the grids of the moved
+// ones before its sweeps (building costs about this many tests of a moved one per slot).
+constexpr size_t SWEEPS_PER_BUILD = 16;
+constexpr size_t MOVED_SHARE_STATIC = 32;
+constexpr float STATIC_CELL_SCALE = 2.0f;
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool BoxesTouch(const WorldShape& s, glm::vec3 min, glm::vec3 max) {
-    return s.min.x <= max.x && min.x <= s.max.x && s.min.y <= max.y && min.y <= s.max.y && s.min.z <= max.z &&
-           min.z <= s.max.z;
 }
 
 uint64_t LineageOf(const Transform* t) {
@@ -84,6 +65,9 @@ bool IsDoomed(const GameObject& object) {
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
+    // Colliders without a body mostly answer queries: longer runs of rows suit those.
+    for (CellGrid& grid : _static)
+        grid.SetCellScale(STATIC_CELL_SCALE);
     for (uint32_t& row : _layerCollisions)
         row = LayerMask::ALL;
 }
@@ -98,19 +82,11 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
         _layerCollisions[a] &= ~bitB;
         _layerCollisions[b] &= ~bitA;
     }
-    _someLayersApart = false;
-    for (uint32_t row : _layerCollisions)
-        _someLayersApart = _someLayersApart || row != LayerMask::ALL;
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) return true;
     return (_layerCollisions[a] >> static_cast<uint32_t>(b)) & 1u;
-}
-
-bool PhysicsWorld::Meet(uint32_t a, uint32_t b) const {
-    if (!_someLayersApart) return true;
-    return (_layerCollisions[_proxies[a].layer] >> _proxies[b].layer) & 1u;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -125,28 +101,10 @@ PhysicsWorld::~PhysicsWorld() {
         if (b) b->_world = nullptr;
 }
 
-SpatialHash& PhysicsWorld::GridOf(int layer) {
-    const auto i = static_cast<size_t>(layer & 31);
-    if (!_grids[i]) {
-        _grids[i] = std::make_unique<SpatialHash>(_cells.CellSize());
-        _gridLayers |= 1u << i;
-    }
-    return *_grids[i];
-}
-
 void PhysicsWorld::SetCellSize(float metres) {
-    if (!(metres > 0.0f) || metres == _cells.CellSize()) return;
-    _cells = SpatialHash(metres);
-    for (auto& grid : _grids)
-        grid.reset();
-    _gridLayers = 0;
-    _oversize.clear();
-    for (uint32_t slot = 0; slot < _proxies.size(); ++slot) {
-        Proxy& p = _proxies[slot];
-        p.inGrid = false;
-        p.oversize = false;
-        if (p.order) Place(slot);
-    }
+    if (!(metres >= 0.0f) || metres == _minCell) return;
+    _minCell = metres;
+    _stale = ~uint64_t{0};
 }
 
 // ---- registration -----------------------------------------------------------------------
@@ -162,7 +120,26 @@ void PhysicsWorld::Register(Collider& collider) {
         _ids.emplace_back();
         _rayMarks.push_back(0u);
         _queued.push_back(0u);
+        _rankOf.push_back(0u);
+        _listedIn.push_back(0u);
+        _table.Resize(_proxies.size());
     }
+    // Its rank in registration order; the ranks of the colliders gone are given up now and then.
+    if (_slotOfRank.size() >= 2 * ColliderCount() + 1024) {
+        size_t kept = 0;
+        for (size_t rank = 0; rank < _slotOfRank.size(); ++rank)
+            if (const uint32_t s = _slotOfRank[rank]; s != NO_SLOT) {
+                _rankOf[s] = static_cast<uint32_t>(kept);
+                _colliderOfRank[kept] = _colliderOfRank[rank];
+                _slotOfRank[kept++] = s;
+            }
+        _slotOfRank.resize(kept);
+        _colliderOfRank.resize(kept);
+    }
+    _rankOf[slot] = static_cast<uint32_t>(_slotOfRank.size());
+    _slotOfRank.push_back(slot);
+    _colliderOfRank.push_back(&collider);
+    _rankBits.resize(_slotOfRank.size() / 64 + 1, 0u);
     Proxy& p = _proxies[slot];
     p = Proxy{};
     _bodySlotsStale = true;
@@ -182,7 +159,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     if (collider._proxy < 0 || static_cast<size_t>(collider._proxy) >= _proxies.size()) return;
     const auto slot = static_cast<uint32_t>(collider._proxy);
     Proxy& p = _proxies[slot];
-    RemoveFromBroadphase(p, slot);
+    Unlist(slot);
     if (p.transform->WatchToken() == slot) {
         p.transform->Watch(p.nextSame == NO_SLOT ? nullptr : this, p.nextSame == NO_SLOT ? 0 : p.nextSame);
     } else {
@@ -192,6 +169,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
                 break;
             }
     }
+    _slotOfRank[_rankOf[slot]] = NO_SLOT;
+    _colliderOfRank[_rankOf[slot]] = nullptr;
     p = Proxy{};
     _bodySlotsStale = true;
     _ids[slot] = Found{};
@@ -274,38 +253,56 @@ void PhysicsWorld::TransformMoved(uint32_t firstSlot) {
 void PhysicsWorld::Queue(uint32_t slot) {
     if (_queued[slot]) return;
     _queued[slot] = 1;
-    _moved.push_back(slot);
+    _changed.push_back(slot);
 }
 
 void PhysicsWorld::SyncAll() {
-    if (_moved.empty()) return;
-    // In slot order, as a walk over every proxy would meet them: the grid's cells list their
-    // entries in the order they came, and that order must not depend on the order of moves.
-    // When much moved, a pass over the flags is cheaper than sorting the list.
-    if (_moved.size() * 16 >= _proxies.size()) {
+    if (_changed.empty()) return;
+    // In slot order, so that the order of the moved list never depends on the order of
+    // moves. When much moved, a pass over the flags is cheaper than sorting the list.
+    if (_changed.size() * 16 >= _proxies.size()) {
+        _changed.clear();
         for (uint32_t slot = 0; slot < _queued.size(); ++slot)
-            if (_queued[slot]) {
-                if (_proxies[slot].order)
-                    SyncProxy(slot);
-                else
-                    _queued[slot] = 0;
-            }
+            if (_queued[slot]) _changed.push_back(slot);
     } else {
-        std::sort(_moved.begin(), _moved.end());
-        for (uint32_t slot : _moved)
-            if (_queued[slot]) {
-                if (_proxies[slot].order)
-                    SyncProxy(slot);
-                else
-                    _queued[slot] = 0;
-            }
+        std::sort(_changed.begin(), _changed.end());
+        _changed.erase(std::unique(_changed.begin(), _changed.end()), _changed.end());
     }
-    _moved.clear();
+    // Each collider's transform and component lie apart in memory: ask for them a few ahead,
+    // and for the proxy that names them a few before that.
+    const size_t count = _changed.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + 8 < count) {
+            const Proxy& further = _proxies[_changed[k + 8]];
+            __builtin_prefetch(&further.collider);
+            __builtin_prefetch(&further.order);
+        }
+        if (k + 4 < count) {
+            const Proxy& ahead = _proxies[_changed[k + 4]];
+            if (ahead.order) {
+                __builtin_prefetch(ahead.transform);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+                __builtin_prefetch(ahead.collider);
+            }
+        }
+        const uint32_t slot = _changed[k];
+        if (!_queued[slot]) continue; // synced since it was listed
+        if (_proxies[slot].order)
+            SyncProxy(slot);
+        else
+            _queued[slot] = 0;
+    }
+    _changed.clear();
 }
 
 void PhysicsWorld::SyncProxy(uint32_t slot) {
     Proxy& p = _proxies[slot];
     _queued[slot] = 0;
+    if (p.rigid && !p.dirty && !p.resolveBody && SyncRigid(p)) {
+        p.layer = static_cast<uint8_t>(p.collider->Object().Layer());
+        Place(slot);
+        return;
+    }
     // Read through the matrix: it works out this pose and its ancestors', so that their next
     // change walks down to this transform (and tells the world) again.
     p.transform->LocalToWorld();
@@ -324,61 +321,261 @@ void PhysicsWorld::SyncProxy(uint32_t slot) {
     p.trigger = p.collider->IsTrigger();
     p.layer = static_cast<uint8_t>(p.collider->Object().Layer());
     p.dirty = false;
+    NoteRigid(p);
     Place(slot);
 }
 
-void PhysicsWorld::RemoveFromBroadphase(Proxy& p, uint32_t slot) {
-    if (p.inGrid) GridOf(p.gridLayer).Remove(slot, p.cells);
-    if (p.oversize) std::erase(_oversize, slot);
-    p.inGrid = false;
-    p.oversize = false;
+namespace {
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
+void PhysicsWorld::NoteRigid(Proxy& p) {
+    // Only the two shapes that place their local centre through the transform's matrix, and
+    // only when the centre worked out from the cached sums is the very centre the shape has.
+    p.rigid = false;
+    const Transform& t = *p.transform;
+    if (t.Parent() || !p.shape.finite) return;
+    const std::type_info& type = typeid(*p.collider);
+    if (type != typeid(SphereCollider) && type != typeid(BoxCollider)) return;
+    const glm::mat4& m = t.LocalToWorld();
+    const glm::vec3 c = p.collider->Center();
+    p.turnedXY = glm::vec3(m[0] * c.x + m[1] * c.y);
+    p.turnedZ = glm::vec3(m[2] * c.z);
+    p.rotation = t.LocalRotation();
+    p.scale = t.LocalScale();
+    p.extentsFinite = IsFinite(p.shape.extents);
+    const glm::vec3 centre = p.turnedXY + (p.turnedZ + t.LocalPosition());
+    p.rigid = SameBits(centre, p.shape.center);
+}
+
+bool PhysicsWorld::SyncRigid(Proxy& p) {
+    const Transform& t = *p.transform;
+    if (t.Parent() || p.lineage != LineageOf(&t)) return false;
+    const glm::quat rotation = t.LocalRotation();
+    const glm::vec3 scale = t.LocalScale();
+    if (!SameBits(rotation, p.rotation) || !SameBits(scale, p.scale)) return false;
+    // Neither the matrix nor the shape is worked out: a root's own changes always reach its
+    // watcher, and a watched child reads the root's matrix when it syncs.
+    WorldShape& s = p.shape;
+    s.center = p.turnedXY + (p.turnedZ + t.LocalPosition());
+    s.min = s.center - s.extents;
+    s.max = s.center + s.extents;
+    s.finite = IsFinite(s.center) && p.extentsFinite;
+    if (!s.finite) p.rigid = false;
+    return true;
+}
+
+void PhysicsWorld::WriteRow(uint32_t slot) {
+    const Proxy& p = _proxies[slot];
+    const WorldShape& s = p.shape;
+    ProxyRows& t = _table;
+    t.cx[slot] = s.center.x;
+    t.cy[slot] = s.center.y;
+    t.cz[slot] = s.center.z;
+    // Half extents along the world axes, from which the passes get the bounds as the shape
+    // did (centre - half, centre + half): a sphere's radius, a box's extents.
+    const bool sphere = s.kind == ShapeKind::Sphere;
+    const glm::vec3 half = s.extents;
+    t.hx[slot] = half.x;
+    t.hy[slot] = half.y;
+    t.hz[slot] = half.z;
+    t.layerBit[slot] = 1u << (p.layer & 31u);
+    t.flags[slot] = (sphere ? ProxyRows::SPHERE : (s.aligned ? ProxyRows::ALIGNED_BOX : 0u)) |
+                    (p.trigger ? ProxyRows::TRIGGER : 0u) | (p.body ? ProxyRows::HAS_BODY : 0u) |
+                    (static_cast<uint32_t>(p.layer & 31u) << ProxyRows::LAYER_SHIFT);
+    t.slot[slot] = slot;
+}
+
+void PhysicsWorld::Forget(uint32_t slot, bool evenStale) {
+    const uint8_t in = _listedIn[slot];
+    if (in == 0) return;
+    const unsigned grid = in - 1u;
+    if (!evenStale && ((_stale >> grid) & 1u)) return;
+    (grid >= 32 ? _static : _dynamic)[grid & 31u].Forget(slot);
+    _listedIn[slot] = 0;
+}
+
+void PhysicsWorld::Unlist(uint32_t slot) {
+    Forget(slot, true);
+    DropMoved(_proxies[slot]);
+    _table.Mask(slot);
 }
 
 void PhysicsWorld::Place(uint32_t slot) {
     Proxy& p = _proxies[slot];
-    if (!p.shape.finite) { // nowhere: found by nothing until it is somewhere again
-        RemoveFromBroadphase(p, slot);
+    Forget(slot, false);
+    const bool finite = p.shape.finite;
+    if (finite) WriteRow(slot);
+    else _table.Mask(slot); // nowhere: found by nothing until it is somewhere again
+    const uint64_t grid = uint64_t{1} << ((p.body ? 0u : 32u) + (p.layer & 31u));
+    // Once many have moved, its grid is built again before it is used next: the row suffices.
+    // Colliders without a body that came or moved (blocks) are found by every query one by
+    // one, and their grid costs little to build again: a few suffice.
+    const bool full = p.body ? MovedCount() >= MovedLimit()
+                             : _moved[1].Size() - _movedGone[1] >= MOVED_FEW_STATIC + _listed / MOVED_SHARE_STATIC;
+    if (!(_stale & grid) && finite && p.moved == NO_SLOT && full) _stale |= grid;
+    if ((_stale & grid) || !finite) {
+        DropMoved(p);
         return;
     }
-    // The grid holds boxes grown by the contact skin, so that touching shapes share a cell.
-    const glm::vec3 min = p.shape.min - glm::vec3(CONTACT_SKIN);
-    const glm::vec3 max = p.shape.max + glm::vec3(CONTACT_SKIN);
-    const SpatialHash::CellRange range = _cells.RangeOf(min, max);
-    if (p.inGrid && p.gridLayer != p.layer) { // a change of layer: over to that layer's grid
-        GridOf(p.gridLayer).Remove(slot, p.cells);
-        p.inGrid = false;
+    const uint8_t list = p.body ? 0 : 1;
+    if (p.moved != NO_SLOT && p.movedIn != list) DropMoved(p); // it gained or lost its body
+    if (p.moved == NO_SLOT) {
+        p.moved = static_cast<uint32_t>(_moved[list].Append());
+        p.movedIn = list;
     }
-    if (range.CellCount() > OVERSIZE_CELLS) {
-        if (p.inGrid) GridOf(p.gridLayer).Remove(slot, p.cells);
-        p.inGrid = false;
-        if (!p.oversize) _oversize.push_back(slot);
-        p.oversize = true;
-        return;
+    _moved[list].Copy(p.moved, _table, slot);
+    _movedLayers[list] |= _table.layerBit[slot];
+    _movedGrids |= grid;
+}
+
+void PhysicsWorld::DropMoved(Proxy& p) {
+    if (p.moved == NO_SLOT) return;
+    _moved[p.movedIn].Mask(p.moved);
+    p.moved = NO_SLOT;
+    ++_movedGone[p.movedIn];
+}
+
+void PhysicsWorld::CompactMoved() {
+    // Colliders come and go far more often than the grids are built (shots): their rows
+    // leave the list at once, the others keep their order.
+    for (uint8_t list = 0; list < 2; ++list) {
+        if (_movedGone[list] == 0) continue;
+        ProxyRows& moved = _moved[list];
+        size_t kept = 0;
+        uint32_t layers = 0;
+        for (size_t row = 0; row < moved.Size(); ++row) {
+            const uint32_t slot = moved.slot[row];
+            if (moved.Masked(row) || !Owns(list, row, slot)) continue;
+            if (kept != row) moved.Copy(kept, moved, row);
+            layers |= moved.layerBit[kept];
+            _proxies[slot].moved = static_cast<uint32_t>(kept++);
+        }
+        moved.Resize(kept);
+        _movedGone[list] = 0;
+        _movedLayers[list] = layers;
     }
-    if (p.oversize) std::erase(_oversize, slot);
-    p.oversize = false;
-    const uint32_t tag = TagOf(p.shape, p.body != nullptr, p.trigger);
-    SpatialHash& grid = GridOf(p.layer);
-    if (p.inGrid && p.cells == range) {
-        grid.Update(slot, range, min, max, tag);
-        return;
+}
+
+bool PhysicsWorld::Owns(uint8_t list, size_t row, uint32_t slot) const {
+    return slot < _proxies.size() && _proxies[slot].moved == row && _proxies[slot].movedIn == list;
+}
+
+size_t PhysicsWorld::MovedLimit() const {
+    return MOVED_FEW + _listed / MOVED_SHARE;
+}
+
+void PhysicsWorld::Rebuild(uint64_t which) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool bodies = pass == 0;
+        const auto layers = static_cast<uint32_t>(which >> (bodies ? 0 : 32));
+        if (!layers) continue;
+        std::array<CellGrid, 32>& grids = bodies ? _dynamic : _static;
+        uint32_t& inUse = bodies ? _dynamicLayers : _staticLayers;
+        auto belongs = [&](uint32_t slot) {
+            return slot < _table.Size() && !_table.Masked(slot) &&
+                   ((_table.flags[slot] & ProxyRows::HAS_BODY) != 0) == bodies &&
+                   ((layers >> ProxyRows::LayerOf(_table.flags[slot])) & 1u);
+        };
+        if (++_memberStamp == 0) {
+            std::fill(_memberStamps.begin(), _memberStamps.end(), 0u);
+            _memberStamp = 1;
+        }
+        _memberStamps.resize(_table.Size(), 0u);
+        for (std::vector<uint32_t>& members : _layerMembers)
+            members.clear();
+        auto take = [&](uint32_t slot) {
+            _memberStamps[slot] = _memberStamp;
+            _layerMembers[static_cast<size_t>(ProxyRows::LayerOf(_table.flags[slot]))].push_back(slot);
+        };
+        // In the grids' last order first: things move little between builds, so that the
+        // counting sort then walks its cells almost in turn instead of jumping about.
+        for (uint32_t bits = inUse & layers; bits; bits &= bits - 1) {
+            const ProxyRows& last = grids[static_cast<size_t>(__builtin_ctz(bits))].Rows();
+            for (size_t row = 0; row < last.Size(); ++row) {
+                const uint32_t slot = last.slot[row];
+                if (belongs(slot) && _memberStamps[slot] != _memberStamp) take(slot);
+            }
+        }
+        for (uint32_t slot = 0; slot < _table.Size(); ++slot)
+            if (_memberStamps[slot] != _memberStamp && belongs(slot)) take(slot);
+        const uint8_t first = bodies ? 1 : 33;
+        for (size_t layer = 0; layer < 32; ++layer) {
+            const std::vector<uint32_t>& members = _layerMembers[layer];
+            const uint32_t bit = 1u << layer;
+            if (!(layers & bit)) continue;
+            if (members.empty()) {
+                if (inUse & bit) grids[layer].Clear();
+                inUse &= ~bit;
+                continue;
+            }
+            grids[layer].Build(_table, members, _proxies.size(), _minCell);
+            for (uint32_t slot : members)
+                _listedIn[slot] = static_cast<uint8_t>(first + layer);
+            inUse |= bit;
+        }
     }
-    if (p.inGrid) grid.Remove(slot, p.cells);
-    grid.Insert(slot, range, min, max, tag);
-    p.cells = range;
-    p.inGrid = true;
-    p.gridLayer = p.layer;
+    _listed = 0;
+    ForEachGrid(LayerMask::ALL, true, true, [&](const CellGrid& grid) { _listed += grid.Count(); });
+    // The moved ones now in a grid leave the list; the others stay.
+    uint64_t keptGrids = 0;
+    for (uint8_t list = 0; list < 2; ++list) {
+        ProxyRows& moved = _moved[list];
+        size_t kept = 0;
+        uint32_t layers = 0;
+        for (size_t row = 0; row < moved.Size(); ++row) {
+            const uint32_t slot = moved.slot[row];
+            if (!Owns(list, row, slot)) continue; // masked when its collider left (its slot may serve another now)
+            const uint32_t flags = moved.flags[row];
+            const uint64_t grid = uint64_t{1} << (((flags & ProxyRows::HAS_BODY) ? 0u : 32u) +
+                                                  static_cast<unsigned>(ProxyRows::LayerOf(flags)));
+            if (moved.Masked(row) || (which & grid)) {
+                _proxies[slot].moved = NO_SLOT;
+                continue;
+            }
+            moved.Copy(kept, moved, row);
+            _proxies[slot].moved = static_cast<uint32_t>(kept++);
+            keptGrids |= grid;
+            layers |= moved.layerBit[row];
+        }
+        moved.Resize(kept);
+        _movedGone[list] = 0;
+        _movedLayers[list] = layers;
+    }
+    _movedGrids = keptGrids;
+    _stale &= ~which;
+}
+
+void PhysicsWorld::CatchUp(uint64_t wanted) {
+    CompactMoved();
+    uint64_t need = _stale & wanted;
+    if (MovedCount() > MovedLimit()) need |= _movedGrids;
+    if (need) Rebuild(need);
+}
+
+uint32_t* PhysicsWorld::HitBuffer() {
+    const size_t most = _listed + _moved[0].Size() + _moved[1].Size() + ProxyRows::PADDING;
+    if (_hits.size() < most) _hits.resize(2 * most);
+    return _hits.data();
 }
 
 void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out, uint32_t layers) {
     out.clear();
-    for (uint32_t slot : _oversize)
-        if (BoxesTouch(_proxies[slot].shape, min, max) && ((layers >> _proxies[slot].layer) & 1u))
-            out.push_back(slot);
-    const SpatialHash::CellRange range = _cells.RangeOf(min, max);
-    ForEachGrid(layers, [&](const SpatialHash& grid, int) {
-        grid.ForEachInRange(range, min, max, [&out](const SpatialHash::Entry& e) { out.push_back(e.item); });
-    });
+    CatchUp(GridsOf(layers));
+    passes::BoxProbe probe;
+    for (int a = 0; a < 3; ++a) {
+        probe.lo[a] = min[a];
+        probe.hi[a] = max[a];
+    }
+    probe.layers = layers;
+    uint32_t* hits = HitBuffer();
+    size_t n = 0;
+    ForEachGrid(layers, true, true, [&](const CellGrid& grid) { n += passes::BoxHits(grid, probe, hits + n); });
+    for (size_t list = 0; list < 2; ++list)
+        if (_movedLayers[list] & layers) n += passes::BoxHits(_moved[list], probe, hits + n);
+    out.assign(hits, hits + n);
 }
 
 // ---- queries ----------------------------------------------------------------------------
@@ -395,110 +592,69 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     results.clear();
     if (!(radius >= 0.0f) || !IsFinite(centre) || layerMask.bits == LayerMask::NONE) return 0;
     SyncAll();
+    CatchUp(GridsOf(layerMask.bits));
     const glm::vec3 queryMin = centre - glm::vec3(radius), queryMax = centre + glm::vec3(radius);
-    _found.clear();
-    const bool allLayers = layerMask.bits == LayerMask::ALL;
-    // Each hit as one number, its registration number above its slot, so that sorting plain
-    // integers puts them in registration order (numbers are unique) and the slot names the
-    // collider afterwards.
-    const bool packed =
-        _lastOrder < (uint64_t{1} << (64 - SLOT_BITS)) && _proxies.size() <= (size_t{1} << SLOT_BITS);
-    auto accept = [&](uint32_t slot) {
-        if (!allLayers && !layerMask.Contains(_proxies[slot].layer)) return;
-        _found.push_back(packed ? (_ids[slot].order << SLOT_BITS) | slot : slot);
-    };
-    // Only shapes that their grid box does not describe need the query as a shape.
-    auto overlapsShape = [&](const WorldShape& shape) {
-        return shapes::Overlaps(WorldShape::Sphere(centre, radius), shape);
-    };
-    for (uint32_t slot : _oversize) {
-        const Proxy& p = _proxies[slot];
-        if (p.trigger && !includeTriggers) continue;
-        if (overlapsShape(p.shape)) accept(slot);
+    passes::SphereProbe probe;
+    for (int a = 0; a < 3; ++a) {
+        probe.lo[a] = queryMin[a];
+        probe.hi[a] = queryMax[a];
+        probe.centre[a] = centre[a];
     }
-    // First the grid boxes alone, without a branch per entry: every entry is written to the
-    // end of the candidate list and kept only when its box touches the query's (and the walk
-    // has not met the item in an earlier cell). Most entries end there; the few left take
-    // the test of their kind.
-    const uint32_t skipTag = includeTriggers ? 0u : TRIGGER;
-    size_t kept = 0;
-    const SpatialHash::CellRange queryCells = _cells.RangeOf(queryMin, queryMax);
-    ForEachGrid(layerMask.bits, [&](const SpatialHash& grid, int) {
-        grid.ForEachRunInRange(queryCells, [&](const SpatialHash::Entry* begin, const SpatialHash::Entry* end,
-                                               uint32_t skipCell) {
-            const size_t most = kept + static_cast<size_t>(end - begin);
-            if (_candidates.size() < most) _candidates.resize(2 * most);
-            const SpatialHash::Entry** out = _candidates.data();
-            const uint32_t skip = skipCell | skipTag;
-#if defined(__SSE2__)
-            // Both boxes' tests in two compares of four lanes each: min.xyz and max.x against
-            // (queryMax.xyz, +inf), then min.z and max.xyz against (-inf, queryMin.xyz).
-            const float inf = std::numeric_limits<float>::infinity();
-            const __m128 upper = _mm_setr_ps(queryMax.x, queryMax.y, queryMax.z, inf);
-            const __m128 lower = _mm_setr_ps(-inf, queryMin.x, queryMin.y, queryMin.z);
-            for (const SpatialHash::Entry* e = begin; e != end; ++e) {
-                const __m128 lo = _mm_loadu_ps(&e->min.x);
-                const __m128 hi = _mm_loadu_ps(&e->min.z);
-                const int inside =
-                    _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(lo, upper), _mm_cmple_ps(lower, hi)));
-                out[kept] = e;
-                kept += static_cast<size_t>((inside == 0xF) & ((e->tag & skip) == 0));
-            }
-#else
-            for (const SpatialHash::Entry* e = begin; e != end; ++e) {
-                out[kept] = e;
-                kept += static_cast<size_t>((e->min.x <= queryMax.x) & (queryMin.x <= e->max.x) &
-                                            (e->min.y <= queryMax.y) & (queryMin.y <= e->max.y) &
-                                            (e->min.z <= queryMax.z) & (queryMin.z <= e->max.z) &
-                                            ((e->tag & skip) == 0));
-            }
-#endif
-        });
-    });
-    // Again without a branch on the outcome: the hits are packed to the front in place.
-    const float radiusSq = radius * radius;
-    size_t hits = 0;
-    for (size_t k = 0; k < kept; ++k) {
-        const SpatialHash::Entry& e = *_candidates[k];
-        bool hit = false;
-        const uint32_t kind = e.tag & KIND_MASK;
-        if (kind == KIND_SPHERE) {
-            const glm::vec3 d = (e.min + e.max) * 0.5f - centre;
-            const float reach = (e.max.x - e.min.x) * 0.5f - CONTACT_SKIN + radius;
-            hit = glm::dot(d, d) <= reach * reach;
-        } else if (kind == KIND_ALIGNED_BOX) {
-            const glm::vec3 skin(CONTACT_SKIN);
-            const glm::vec3 d = centre - glm::clamp(centre, e.min + skin, e.max - skin);
-            hit = glm::dot(d, d) <= radiusSq;
-        } else {
-            hit = overlapsShape(_proxies[e.item].shape);
-        }
-        _candidates[hits] = &e;
-        hits += static_cast<size_t>(hit);
-    }
-    for (size_t k = 0; k < hits; ++k)
-        accept(_candidates[k]->item);
-    const size_t count = _found.size();
-    if (!packed) {
-        // (Only after some trillion registrations or millions of colliders at once.)
-        std::sort(_found.begin(), _found.end(),
-                  [this](uint64_t a, uint64_t b) { return _ids[a].order < _ids[b].order; });
-    } else if (count > 32) {
-        std::sort(_found.begin(), _found.end());
-    } else {
-        // Usually a handful: then insertion sort beats the general one.
-        for (size_t k = 1; k < count; ++k) {
-            const uint64_t f = _found[k];
-            size_t j = k;
+    probe.radius = radius;
+    probe.layers = layerMask.bits;
+    probe.skipFlags = includeTriggers ? 0u : ProxyRows::TRIGGER;
+    uint32_t* hits = HitBuffer();
+    size_t n = 0;
+    ForEachGrid(layerMask.bits, true, true,
+                [&](const CellGrid& grid) { n += passes::SphereHits(grid, probe, hits + n); });
+    for (size_t list = 0; list < 2; ++list)
+        if (!_moved[list].Empty() && (_movedLayers[list] & layerMask.bits))
+            n += passes::SphereHits(_moved[list], probe, hits + n);
+    // Into registration order by rank. A handful: each hit as one number, its rank above its
+    // slot, put in order by insertion. More: a bit per rank, read back in order.
+    size_t count = 0;
+    if (n <= 16) {
+        _found.clear();
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t slot = hits[k] & ~passes::NEEDS_SHAPE;
+            // Shapes the rows do not describe (turned boxes, the big ones) take the query as a shape.
+            if ((hits[k] & passes::NEEDS_SHAPE) &&
+                !shapes::Overlaps(WorldShape::Sphere(centre, radius), _proxies[slot].shape))
+                continue;
+            const uint64_t f = (uint64_t{_rankOf[slot]} << 32) | slot;
+            size_t j = _found.size();
+            _found.push_back(f);
             for (; j > 0 && _found[j - 1] > f; --j)
                 _found[j] = _found[j - 1];
             _found[j] = f;
         }
+        count = _found.size();
+        results.resize(count);
+        for (size_t k = 0; k < count; ++k)
+            results[k] = _ids[static_cast<uint32_t>(_found[k])].collider;
+        return count;
     }
-    const uint64_t slotMask = packed ? (uint64_t{1} << SLOT_BITS) - 1 : ~uint64_t{0};
-    results.reserve(count);
-    for (size_t k = 0; k < count; ++k)
-        results.push_back(_ids[static_cast<size_t>(_found[k] & slotMask)].collider);
+    uint64_t* bits = _rankBits.data();
+    size_t lo = _rankBits.size(), hi = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t slot = hits[k] & ~passes::NEEDS_SHAPE;
+        if ((hits[k] & passes::NEEDS_SHAPE) &&
+            !shapes::Overlaps(WorldShape::Sphere(centre, radius), _proxies[slot].shape))
+            continue;
+        const uint32_t rank = _rankOf[slot];
+        const size_t word = rank >> 6;
+        bits[word] |= uint64_t{1} << (rank & 63u);
+        lo = std::min(lo, word);
+        hi = std::max(hi, word);
+        ++count;
+    }
+    results.resize(count);
+    Collider** out = results.data();
+    for (size_t word = lo; word <= hi && count; ++word) {
+        for (uint64_t w = bits[word]; w; w &= w - 1)
+            *out++ = _colliderOfRank[(word << 6) | static_cast<size_t>(__builtin_ctzll(w))];
+        bits[word] = 0;
+    }
     return count;
 }
 
@@ -510,6 +666,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         return std::nullopt;
     const glm::vec3 dir = direction / length;
     SyncAll();
+    CatchUp(GridsOf(layerMask.bits));
 
     RaycastHit best;
     float bestDistance = maxDistance;
@@ -527,8 +684,6 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         bestOrder = id.order;
         best = RaycastHit{id.collider, origin + dir * t, n, t};
     };
-    for (uint32_t slot : _oversize)
-        test(slot, _proxies[slot].trigger, _proxies[slot].shape);
     if (++_rayMark == 0) { // wrapped: forget every old mark
         std::fill(_rayMarks.begin(), _rayMarks.end(), 0u);
         _rayMark = 1;
@@ -536,84 +691,72 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     const uint32_t mark = _rayMark;
     const glm::vec3 inverse(1.0f / dir.x, 1.0f / dir.y,
                             1.0f / dir.z); // infinite along an axis the ray ignores
-    auto testEntry = [&](const SpatialHash::Entry& e) {
-        if ((e.tag & TRIGGER) && !includeTriggers) return;
-        // Cheap reject on the entry's box first; only boxes the ray enters in reach go on.
-        float near = 0.0f, far = bestDistance;
-        for (int i = 0; i < 3; ++i) {
-            float a = (e.min[i] - origin[i]) * inverse[i];
-            float b = (e.max[i] - origin[i]) * inverse[i];
-            if (a > b) std::swap(a, b);
-            if (!(a <= far && b >= near)) {
-                // (NaN from a zero direction times an infinite inverse: inside that slab or not)
-                if (std::isnan(a) || std::isnan(b)) {
-                    if (origin[i] < e.min[i] || origin[i] > e.max[i]) return;
-                    continue;
-                }
-                return;
-            }
-            near = std::max(near, a);
-            far = std::min(far, b);
+    // Rows whose box grown by the skin the ray enters in reach, several lanes at a time; the
+    // exact test of each after.
+    passes::RayProbe ray;
+    for (int i = 0; i < 3; ++i) {
+        ray.origin[i] = origin[i];
+        ray.inverse[i] = inverse[i];
+    }
+    ray.layers = layerMask.bits;
+    ray.skipFlags = includeTriggers ? 0u : ProxyRows::TRIGGER;
+    uint32_t* candidates = HitBuffer();
+    auto testRun = [&](const ProxyRows& r, size_t begin, size_t end) {
+        ray.far = bestDistance;
+        const size_t n = passes::RayHits(r, begin, end, ray, candidates);
+        for (size_t h = 0; h < n; ++h) {
+            const uint32_t slot = r.slot[candidates[h]];
+            // Segments of the ray overlap in cells: each collider is tested once.
+            if (_rayMarks[slot] == mark) continue;
+            _rayMarks[slot] = mark;
+            test(slot, false, _proxies[slot].shape);
         }
-        // An item spanning several cells along the ray is tested once.
-        if (_rayMarks[e.item] == mark) return;
-        _rayMarks[e.item] = mark;
-        test(e.item, (e.tag & TRIGGER) != 0, _proxies[e.item].shape);
     };
-
-    // Walk each grid of the mask cell by cell along the ray, inside the block of occupied cells only.
-    ForEachGrid(layerMask.bits, [&](const SpatialHash& grid, int) {
-        const SpatialHash::CellRange& occupied = grid.OccupiedRange();
-        if (!occupied.Empty()) {
-            const float cs = grid.CellSize();
-            const glm::vec3 lo = glm::vec3(occupied.lo) * cs;
-            const glm::vec3 hi = glm::vec3(occupied.hi + glm::ivec3(1)) * cs;
-            float t0 = 0.0f;
-            float t1 = bestDistance;
-            bool inside = true;
-            for (int i = 0; i < 3 && inside; ++i) {
-                if (std::abs(dir[i]) < 1e-12f) {
-                    inside = origin[i] >= lo[i] && origin[i] <= hi[i];
-                    continue;
-                }
-                float a = (lo[i] - origin[i]) / dir[i];
-                float b = (hi[i] - origin[i]) / dir[i];
-                if (a > b) std::swap(a, b);
-                t0 = std::max(t0, a);
-                t1 = std::min(t1, b);
-                inside = t0 <= t1;
+    for (size_t list = 0; list < 2; ++list)
+        if (!_moved[list].Empty() && (_movedLayers[list] & layerMask.bits)) testRun(_moved[list], 0, _moved[list].Size());
+    // Each grid along the ray, a stretch of two cells at a time: the rows of the cells the
+    // stretch's box covers, widened by the grid's reach, until a hit lies before the stretch.
+    auto walk = [&](const CellGrid& g) {
+        if (!g.Big().Empty()) testRun(g.Big(), 0, g.Big().Size());
+        if (g.Rows().Empty()) return;
+        const float reach = g.Reach();
+        float t0 = 0.0f, t1 = bestDistance;
+        for (int i = 0; i < 3; ++i) {
+            const float lo = g.Lo(i) - reach, hi = g.Hi(i) + reach;
+            if (std::abs(dir[i]) < 1e-12f) {
+                if (origin[i] < lo || origin[i] > hi) return;
+                continue;
             }
-            if (inside) {
-                glm::ivec3 cell = glm::clamp(grid.CellOf(origin + dir * t0), occupied.lo, occupied.hi);
-                glm::ivec3 step(0);
-                glm::vec3 tMax(std::numeric_limits<float>::infinity());
-                glm::vec3 tDelta(std::numeric_limits<float>::infinity());
-                for (int i = 0; i < 3; ++i) {
-                    if (dir[i] > 1e-12f) {
-                        step[i] = 1;
-                        tMax[i] = (static_cast<float>(cell[i] + 1) * cs - origin[i]) / dir[i];
-                        tDelta[i] = cs / dir[i];
-                    } else if (dir[i] < -1e-12f) {
-                        step[i] = -1;
-                        tMax[i] = (static_cast<float>(cell[i]) * cs - origin[i]) / dir[i];
-                        tDelta[i] = -cs / dir[i];
-                    }
-                }
-                for (;;) {
-                    grid.ForEachInCell(cell, testEntry);
-                    int axis = 0;
-                    if (tMax[1] < tMax[axis]) axis = 1;
-                    if (tMax[2] < tMax[axis]) axis = 2;
-                    const float next = tMax[axis];
-                    // Whatever lies in later cells is hit no nearer than where they begin.
-                    if (next > bestDistance || next > t1 || step[axis] == 0) break;
-                    cell[axis] += step[axis];
-                    if (cell[axis] < occupied.lo[axis] || cell[axis] > occupied.hi[axis]) break;
-                    tMax[axis] += tDelta[axis];
-                }
-            }
+            float a = (lo - origin[i]) / dir[i];
+            float b = (hi - origin[i]) / dir[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
         }
-    });
+        if (!(t0 <= t1)) return;
+        const float stretch = 2.0f * g.CellSize();
+        const int* dims = g.Dims();
+        const uint32_t* start = g.Start();
+        const size_t stretches = static_cast<size_t>(std::ceil((t1 - t0) / stretch)) + 1;
+        for (size_t s = 0; s < stretches; ++s) {
+            const float ta = t0 + static_cast<float>(s) * stretch;
+            if (ta > bestDistance || ta > t1) break;
+            const float tb = std::min(ta + stretch, t1);
+            const glm::vec3 pa = origin + dir * ta, pb = origin + dir * tb;
+            const glm::vec3 lo = glm::min(pa, pb) - glm::vec3(reach), hi = glm::max(pa, pb) + glm::vec3(reach);
+            const int x0 = g.Coord(lo.x, 0), x1 = g.Coord(hi.x, 0);
+            const int y0 = g.Coord(lo.y, 1), y1 = g.Coord(hi.y, 1);
+            const int z0 = g.Coord(lo.z, 2), z1 = g.Coord(hi.z, 2);
+            for (int i = x0; i <= x1; ++i)
+                for (int j = y0; j <= y1; ++j) {
+                    const size_t base = static_cast<size_t>((i * dims[1] + j) * dims[2]);
+                    const uint32_t b = start[base + static_cast<size_t>(z0)];
+                    const uint32_t e = start[base + static_cast<size_t>(z1) + 1];
+                    if (b != e) testRun(g.Rows(), b, e);
+                }
+        }
+    };
+    ForEachGrid(layerMask.bits, true, true, walk);
     if (!best.collider) return std::nullopt;
     return best;
 }
@@ -715,37 +858,112 @@ void PhysicsWorld::Depenetrate(RigidBody& body) {
     }
 }
 
-void PhysicsWorld::TryPair(uint32_t a, uint32_t b) {
-    const Proxy& pa = _proxies[a];
-    const Proxy& pb = _proxies[b];
-    if (pa.body == pb.body) return; // a body's own colliders, or two static ones
-    if (!pa.shape.finite || !pb.shape.finite || !Meet(a, b)) return;
-    if (!shapes::Overlaps(pa.shape, pb.shape, CONTACT_SKIN)) return;
-    (pa.trigger || pb.trigger ? _triggers : _contacts).push_back(MakePair(a, b));
-}
-
 void PhysicsWorld::FindPairs() {
     _triggers.clear();
     _contacts.clear();
-    // Within each layer that meets itself, and between each pair of layers that meet.
-    ForEachGrid(LayerMask::ALL, [&](const SpatialHash& a, int layerA) {
-        if (LayersCollide(layerA, layerA))
-            a.ForEachPair(HAS_BODY, [this](uint32_t x, uint32_t y) { TryPair(x, y); });
-        ForEachGrid(LayerMask::ALL, [&](const SpatialHash& b, int layerB) {
-            if (layerB <= layerA || !LayersCollide(layerA, layerB)) return;
-            a.ForEachPairWith(b, HAS_BODY, [this](uint32_t x, uint32_t y) { TryPair(x, y); });
-        });
-    });
-    // Colliders too big for the grid meet everything near them here.
-    for (size_t k = 0; k < _oversize.size(); ++k) {
-        const uint32_t big = _oversize[k];
-        const glm::vec3 skin(CONTACT_SKIN);
-        Gather(_proxies[big].shape.min - skin, _proxies[big].shape.max + skin, _gathered);
-        for (uint32_t other : _gathered) {
-            if (other == big) continue;
-            if (_proxies[other].oversize && other < big) continue; // that pair came from the other side
-            TryPair(big, other);
+    // The grids as they stand, and the few moved since they were built (a handful of fast
+    // bodies after the push-outs) tested apart, or the grids built again.
+    CompactMoved();
+    uint64_t need = _stale;
+    if (MovedCount() > MOVED_FEW) need |= _movedGrids;
+    if (need) Rebuild(need);
+    std::vector<passes::PairCandidate>& c = _pairCandidates;
+    c.clear();
+    const uint32_t* meets = _layerCollisions;
+    // Within each layer of bodies that meets itself; between each two layers that meet, one of
+    // them of bodies.
+    // The rows of two grids: each row of one probes the other's cells, from the side that
+    // walks fewer columns of cells (few rows, or small ones in the other's wide cells).
+    auto cross = [&](const CellGrid& a, const CellGrid& b) {
+        if (a.LiveRows() == 0 || b.LiveRows() == 0) return;
+        const float aInB = a.CellSize() / b.CellSize() + 2.0f, bInA = b.CellSize() / a.CellSize() + 2.0f;
+        if (static_cast<float>(a.LiveRows()) * aInB * aInB <= static_cast<float>(b.LiveRows()) * bInA * bInA)
+            passes::CrossPairs(a.Rows(), b, meets, c);
+        else
+            passes::CrossPairs(b.Rows(), a, meets, c);
+    };
+    for (uint32_t bits = _dynamicLayers; bits; bits &= bits - 1) {
+        const int layer = __builtin_ctz(bits);
+        const CellGrid& grid = _dynamic[static_cast<size_t>(layer)];
+        const uint32_t met = meets[layer];
+        if ((met & (1u << layer)) && grid.LiveRows() > 1) passes::GridPairs(grid, meets, c);
+        const uint32_t later = ~((2u << layer) - 1u); // the layers above this one
+        ForEachGrid(met & later, true, false, [&](const CellGrid& other) { cross(grid, other); });
+        ForEachGrid(met, false, true, [&](const CellGrid& other) { cross(grid, other); });
+    }
+    // The layers that rows meet, so that no pass starts on a grid none of them meets.
+    auto meetsOf = [meets](const ProxyRows& rows) {
+        uint32_t m = 0;
+        for (size_t k = 0; k < rows.Size(); ++k)
+            if (!rows.Masked(k)) m |= meets[ProxyRows::LayerOf(rows.flags[k])];
+        return m;
+    };
+    // A list of rows against a grid's rows (not its big list), from the side with fewer: a
+    // handful of bodies against the blocks, or the few still listed in a grid of bodies that
+    // moved (their rows masked) against the blocks that came or the big ones.
+    auto rowsAgainst = [&](const ProxyRows& movers, const CellGrid& grid) {
+        if (movers.Empty() || grid.LiveRows() == 0) return;
+        const ProxyRows& rows = grid.Rows();
+        if (grid.LiveRows() < movers.Size() && rows.Size() <= 16 * movers.Size()) {
+            passes::ListPairs(rows, movers, meets, c);
+        } else {
+            passes::CrossPairs(movers, grid, meets, c);
         }
+    };
+    // The big ones meet the rows near them (those of bodies: every grid's), and each other.
+    ForEachGrid(LayerMask::ALL, true, false, [&](const CellGrid& holder) {
+        if (holder.Big().Empty()) return;
+        ForEachGrid(meetsOf(holder.Big()), true, true,
+                    [&](const CellGrid& other) { rowsAgainst(holder.Big(), other); });
+    });
+    ForEachGrid(LayerMask::ALL, false, true, [&](const CellGrid& holder) {
+        if (holder.Big().Empty()) return;
+        ForEachGrid(meetsOf(holder.Big()), true, false,
+                    [&](const CellGrid& other) { rowsAgainst(holder.Big(), other); });
+    });
+    for (uint32_t bits = _dynamicLayers; bits; bits &= bits - 1) {
+        const ProxyRows& big = _dynamic[static_cast<size_t>(__builtin_ctz(bits))].Big();
+        for (size_t k = 0; k < big.Size(); ++k) {
+            passes::RowPairs(big, k, big, k + 1, big.Size(), meets, c);
+            for (uint32_t rest = bits & (bits - 1); rest; rest &= rest - 1) {
+                const ProxyRows& other = _dynamic[static_cast<size_t>(__builtin_ctz(rest))].Big();
+                passes::RowPairs(big, k, other, 0, other.Size(), meets, c);
+            }
+            ForEachGrid(LayerMask::ALL, false, true, [&](const CellGrid& other) {
+                passes::RowPairs(big, k, other.Big(), 0, other.Big().Size(), meets, c);
+            });
+        }
+    }
+    // The few moved since the grids were built meet everything on the layers they meet,
+    // those without a body (blocks that came) only what has one: two colliders without a
+    // body never make a pair.
+    if (!_moved[0].Empty() || !_moved[1].Empty()) {
+        const ProxyRows& bodies = _moved[0];
+        const ProxyRows& others = _moved[1];
+        const uint32_t bodyMeets = meetsOf(bodies), otherMeets = meetsOf(others);
+        auto meet = [&](const ProxyRows& movers, const CellGrid& grid) {
+            if (movers.Empty()) return;
+            rowsAgainst(movers, grid);
+            if (!grid.Big().Empty()) passes::ListPairs(grid.Big(), movers, meets, c);
+        };
+        ForEachGrid(bodyMeets, true, true, [&](const CellGrid& grid) { meet(bodies, grid); });
+        ForEachGrid(otherMeets, true, false, [&](const CellGrid& grid) { meet(others, grid); });
+        if (!bodies.Empty()) {
+            passes::ListPairs(bodies, meets, c);
+            if (!others.Empty()) passes::ListPairs(bodies, others, meets, c);
+        }
+    }
+    TakePairs();
+}
+
+void PhysicsWorld::TakePairs() {
+    for (const passes::PairCandidate& candidate : _pairCandidates) {
+        const uint32_t a = candidate.a & ~passes::NEEDS_SHAPE, b = candidate.b;
+        const Proxy& pa = _proxies[a];
+        const Proxy& pb = _proxies[b];
+        if (pa.body == pb.body) continue; // a body's own colliders, or two static ones
+        if ((candidate.a & passes::NEEDS_SHAPE) && !shapes::Overlaps(pa.shape, pb.shape, CONTACT_SKIN)) continue;
+        (pa.trigger || pb.trigger ? _triggers : _contacts).push_back(MakePair(a, b));
     }
 }
 
@@ -764,6 +982,14 @@ void PhysicsWorld::Step(float dt) {
         }
         _bodySlotsStale = false;
     }
+
+    // Every sweep tests the moved colliders one by one: a volley of fast shots against a
+    // crowd that walked since the grids were built costs less with the grids built first.
+    size_t sweeps = 0;
+    for (const RigidBody* body : _bodies)
+        sweeps += !body->_kinematic && body->_continuous;
+    CompactMoved();
+    if (sweeps * MovedCount() > SWEEPS_PER_BUILD * _proxies.size()) Rebuild(_movedGrids);
 
     _sweptTriggers.clear();
     for (RigidBody* body : _bodies) {
@@ -793,8 +1019,6 @@ void PhysicsWorld::Step(float dt) {
         _callbacks.push_back({CallbackKind::TriggerEnter, pair});
     for (const PairKey& pair : _contacts)
         _callbacks.push_back({CallbackKind::ContactStay, pair});
-    // The next step's moves find their cells through the index instead of the hash table.
-    ForEachGrid(LayerMask::ALL, [](const SpatialHash& grid, int) { grid.RefreshIndexNow(); });
 }
 
 // ---- callbacks --------------------------------------------------------------------------
@@ -803,7 +1027,36 @@ void PhysicsWorld::DispatchCallbacks() {
     if (_callbacks.empty()) return;
     std::vector<Callback> callbacks;
     callbacks.swap(_callbacks);
-    for (const Callback& cb : callbacks) {
+    // The objects a callback reaches lie all over memory: ask for them a few callbacks ahead,
+    // one link of the chain (collider, object, its components) per stage, so that their loads
+    // overlap instead of each waiting for the last.
+    const size_t count = callbacks.size();
+    auto ahead = [&](size_t k, int stage) {
+        if (k >= count) return;
+        for (const uint32_t slot : {callbacks[k].pair.slotA, callbacks[k].pair.slotB}) {
+            const uint64_t order = slot == callbacks[k].pair.slotA ? callbacks[k].pair.orderA : callbacks[k].pair.orderB;
+            if (!IsLive(slot, order)) continue;
+            const Collider* collider = _proxies[slot].collider;
+            if (stage == 0) {
+                __builtin_prefetch(collider);
+            } else {
+                const GameObject& object = collider->Object();
+                if (stage == 1) {
+                    __builtin_prefetch(&object);
+                    __builtin_prefetch(object.Components().data());
+                } else {
+                    const auto& components = object.Components();
+                    for (size_t c = 0; c < components.size() && c < 6; ++c)
+                        __builtin_prefetch(components[c].get());
+                }
+            }
+        }
+    };
+    for (size_t k = 0; k < count; ++k) {
+        ahead(k + 12, 0);
+        ahead(k + 8, 1);
+        ahead(k + 4, 2);
+        const Callback& cb = callbacks[k];
         Deliver(cb, cb.pair.slotA, cb.pair.orderA, cb.pair.slotB, cb.pair.orderB);
         Deliver(cb, cb.pair.slotB, cb.pair.orderB, cb.pair.slotA, cb.pair.orderA);
     }
@@ -832,8 +1085,9 @@ void PhysicsWorld::DeliverTo(GameObject& target, const Callback& cb, uint32_t re
     // Checked before the first call and again after every call: one may disable, deactivate
     // or destroy either side (nothing else changes them in between).
     const auto stillOn = [&] {
-        return IsLive(receiverSlot, receiverOrder) && IsLive(otherSlot, otherOrder) && !IsDoomed(target) &&
-               !IsDoomed(_proxies[receiverSlot].collider->Object()) &&
+        if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return false;
+        const GameObject& receiver = _proxies[receiverSlot].collider->Object();
+        return (&target == &receiver || !IsDoomed(target)) && !IsDoomed(receiver) &&
                !IsDoomed(_proxies[otherSlot].collider->Object());
     };
     if (!stillOn()) return;

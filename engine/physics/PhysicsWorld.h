@@ -14,8 +14,10 @@
 // and run by DispatchCallbacks, which checks before every call that both colliders are
 // still registered and that neither object is about to be destroyed.
 #include "engine/core/Transform.h"
+#include "engine/physics/CellGrid.h"
+#include "engine/physics/GridPasses.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/SpatialHash.h"
+#include "engine/physics/ProxyRows.h"
 #include "engine/physics/WorldShape.h"
 
 #include <array>
@@ -41,10 +43,8 @@ struct RaycastHit {
     float distance = 0.0f;  ///< metres from the ray's origin
 };
 
-class PhysicsWorld : private TransformWatcher {
+class PhysicsWorld final : private TransformWatcher {
   public:
-    /// Edge of a broadphase cell, metres: about the size of a typical query.
-    static constexpr float DEFAULT_CELL_SIZE = 4.0f;
     /// Solids closer than this (metres) count as touching.
     static constexpr float CONTACT_SKIN = 0.001f;
 
@@ -65,8 +65,9 @@ class PhysicsWorld : private TransformWatcher {
     void SetLayersCollide(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
 
-    /// Broadphase cell edge in metres; changing it rebuilds the broadphase.
-    float CellSize() const { return _cells.CellSize(); }
+    /// The smallest edge of a broadphase cell, metres (0 unless set): the broadphase sizes its
+    /// cells by the colliders it holds, never below this. Changing it rebuilds the broadphase.
+    float CellSize() const { return _minCell; }
     void SetCellSize(float metres);
 
     /// The nearest collider the ray meets within maxDistance metres. The direction need not
@@ -97,22 +98,29 @@ class PhysicsWorld : private TransformWatcher {
     friend class Collider;
     friend class RigidBody;
 
+    // The cold half of a collider's data; the hot half is its row of _table.
     struct Proxy {
         WorldShape shape;
-        SpatialHash::CellRange cells;
         Collider* collider = nullptr;
         const Transform* transform = nullptr;
         RigidBody* body = nullptr;
         uint64_t order = 0;   // registration number, never reused; 0 marks a free slot
         uint64_t lineage = 0; // hash of the ancestor chain the body was looked up in
         uint32_t nextSame = NO_SLOT; // the next slot whose collider sits on the same transform
+        uint32_t moved = NO_SLOT;    // its row among the moved ones (_moved[movedIn]), while listed there
+        uint8_t movedIn = 0;
         bool trigger = false;
-        uint8_t layer = 0;       // the object's layer when last synced (a change of layer marks it)
-        uint8_t gridLayer = 0;   // the layer whose grid holds it (while inGrid)
+        uint8_t layer = 0;       // the object's layer when last synced
         bool dirty = true;       // shape or settings changed
         bool resolveBody = true; // a body above it came or went
-        bool inGrid = false;
-        bool oversize = false; // too big for the grid: tested by every query
+        // A collider on a root transform whose rotation and scale stay as they were keeps its
+        // shape but for the centre, which is the local centre turned and scaled (these two
+        // partial sums, as the matrix product adds them) plus the position.
+        bool rigid = false;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::vec3 turnedXY{0.0f}, turnedZ{0.0f};
+        bool extentsFinite = true;
     };
     static constexpr uint32_t NO_SLOT = ~0u;
     // What a query needs of a collider it found, kept apart and small; parallel to _proxies.
@@ -146,8 +154,43 @@ class PhysicsWorld : private TransformWatcher {
     void Queue(uint32_t slot);
     void SyncAll();
     void SyncProxy(uint32_t slot);
+    /// Moves the shape to where a rigid proxy's transform stands; false when it cannot.
+    bool SyncRigid(Proxy& p);
+    void NoteRigid(Proxy& p);
     void Place(uint32_t slot);
-    void RemoveFromBroadphase(Proxy& p, uint32_t slot);
+    void Unlist(uint32_t slot);
+    /// Before a search of the grids in `wanted`: builds those that are stale, and every grid
+    /// of the moved ones when more have moved than a search should test one by one.
+    void CatchUp(uint64_t wanted);
+    /// Builds the grids given as bits again; their colliders leave the moved list.
+    void Rebuild(uint64_t grids);
+    static uint64_t GridsOf(uint32_t layers) { return uint64_t{layers} | (uint64_t{layers} << 32); }
+    /// Takes the proxy's row off the moved list (the row stays, masked, until CompactMoved).
+    void DropMoved(Proxy& p);
+    /// Closes the gaps that colliders gone from the moved list left.
+    void CompactMoved();
+    /// Whether row `row` of moved list `list` is the slot's own.
+    bool Owns(uint8_t list, size_t row, uint32_t slot) const;
+    size_t MovedCount() const {
+        return _moved[0].Size() + _moved[1].Size() - _movedGone[0] - _movedGone[1];
+    }
+    /// How many moved colliders queries test one by one at most.
+    size_t MovedLimit() const;
+    void WriteRow(uint32_t slot);
+    /// Hides the slot in the grid that lists it (unless that grid is to be built anyway).
+    void Forget(uint32_t slot, bool evenStale);
+    /// Calls f(grid) for the grid of every layer in `layers` that holds something, of the
+    /// bodies and of the others as asked.
+    template <class F> void ForEachGrid(uint32_t layers, bool bodies, bool others, F&& f) {
+        if (bodies)
+            for (uint32_t bits = layers & _dynamicLayers; bits; bits &= bits - 1)
+                f(_dynamic[static_cast<size_t>(__builtin_ctz(bits))]);
+        if (others)
+            for (uint32_t bits = layers & _staticLayers; bits; bits &= bits - 1)
+                f(_static[static_cast<size_t>(__builtin_ctz(bits))]);
+    }
+    /// Room for every slot a query's passes may name.
+    uint32_t* HitBuffer();
     RigidBody* ResolveBody(const Collider& collider) const;
     /// Slots of the colliders whose bounds (grown by the contact skin) touch the box, each
     /// once, into `out`.
@@ -160,38 +203,48 @@ class PhysicsWorld : private TransformWatcher {
     void MoveBody(RigidBody& body, glm::vec3 offset);
     void Depenetrate(RigidBody& body);
     void FindPairs();
-    void TryPair(uint32_t a, uint32_t b);
+    void TakePairs();
     void Deliver(const Callback& callback, uint32_t receiverSlot, uint64_t receiverOrder, uint32_t otherSlot,
                  uint64_t otherOrder);
     void DeliverTo(GameObject& target, const Callback& callback, uint32_t receiverSlot,
                    uint64_t receiverOrder, uint32_t otherSlot, uint64_t otherOrder);
 
     [[maybe_unused]] Engine& _engine;
-    /// False when the colliders of two slots are on layers that do not meet.
-    bool Meet(uint32_t a, uint32_t b) const;
 
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
     uint32_t _layerCollisions[32]; // bit b of entry a: layers a and b meet
-    bool _someLayersApart = false;
-    // One grid per layer in use, so that a query for some layers, and the pairs of layers
-    // that meet, never walk past the colliders of the others (a crowd of enemies, a cloud of
-    // shots). _cells only does the arithmetic of cells for them all.
-    SpatialHash& GridOf(int layer);
-    template <class F> void ForEachGrid(uint32_t layers, F&& f) const {
-        for (uint32_t bits = layers & _gridLayers; bits; bits &= bits - 1) {
-            const int layer = __builtin_ctz(bits);
-            f(*_grids[static_cast<size_t>(layer)], layer);
-        }
-    }
-    SpatialHash _cells{DEFAULT_CELL_SIZE};
-    std::array<std::unique_ptr<SpatialHash>, 32> _grids;
-    uint32_t _gridLayers = 0; // bit per layer whose grid exists
+    // The rows of every slot, as the colliders stand (free slots masked), and the broadphase
+    // built from them: one grid of the colliders that have a body (built again every step),
+    // one of those that have none (built again only when one of them moved or came), and the
+    // rows of the colliders moved since (hidden in their grid), which queries test one by one.
+    // One grid per layer and kind, as the old per-layer hash grids had it, so that a query
+    // for some layers, and the pairs of layers that meet, never walk past the colliders of
+    // the others (a crowd of enemies that need not touch each other, a cloud of shots).
+    ProxyRows _table;
+    std::array<CellGrid, 32> _dynamic; // by layer: the colliders with a body
+    std::array<CellGrid, 32> _static;  // by layer: the others
+    uint32_t _dynamicLayers = 0;       // the layers whose dynamic grid holds something
+    uint32_t _staticLayers = 0;
+    size_t _listed = 0;                // rows and big ones in every grid together
+    std::vector<uint8_t> _listedIn;    // per slot: 0, or 1 + the grid (layer, + 32 if static)
+    std::array<std::vector<uint32_t>, 32> _layerMembers; // scratch of Rebuild
+    // Those with a body, and the others: two colliders without a body never make a pair, so
+    // that blocks that came since the last build meet only the few bodies.
+    std::array<ProxyRows, 2> _moved;
+    std::array<size_t, 2> _movedGone{}; // masked rows of each that no collider owns any more
+    std::array<uint32_t, 2> _movedLayers{}; // at least the layers of each one's rows, as bits
+    // Grids as bits: bit n for the bodies' grid of layer n, bit 32 + n for the other one's.
+    uint64_t _stale = ~uint64_t{0}; // to be built before they are used next
+    uint64_t _movedGrids = 0;       // the grids of the colliders in _moved
+    float _minCell = 0.0f;
+    std::vector<uint32_t> _memberStamps; // per slot: the Rebuild that took it last
+    uint32_t _memberStamp = 0;
+    std::vector<uint32_t> _hits;    // scratch of the queries: the passes' slots
     std::vector<Proxy> _proxies;
     std::vector<Found> _ids;
     std::vector<uint32_t> _rayMarks; // per slot: the last ray that tested it
     uint32_t _rayMark = 0;
     std::vector<uint32_t> _freeSlots;
-    std::vector<uint32_t> _oversize;
     // Registration order. A body that leaves leaves a hole (nullptr), closed up at the next
     // step, so that tearing down a world of many bodies costs each one O(1), not a search.
     std::vector<RigidBody*> _bodies;
@@ -201,8 +254,8 @@ class PhysicsWorld : private TransformWatcher {
     bool _bodySlotsStale = true; // a collider came, went or changed its body since the last step
     // The slots that changed since the last sync, as they changed (a slot may come more than
     // once; its queued flag says whether it still waits): a sync costs what moved, not what exists.
-    std::vector<uint32_t> _moved;
-    std::vector<uint8_t> _queued; // per slot: listed in _moved and still to be synced
+    std::vector<uint32_t> _changed;
+    std::vector<uint8_t> _queued; // per slot: listed in _changed and still to be synced
 
     // Scratch of the step, kept to reuse their memory.
     std::vector<uint32_t> _gathered;
@@ -216,10 +269,14 @@ class PhysicsWorld : private TransformWatcher {
     std::vector<PairKey> _previousTriggers;
     std::vector<PairKey> _contacts;
     std::vector<Callback> _callbacks;
-    // A query's hits: registration number << SLOT_BITS | slot (or the slot alone, see OverlapSphere).
-    static constexpr int SLOT_BITS = 24;
-    std::vector<uint64_t> _found;
-    std::vector<const SpatialHash::Entry*> _candidates; // a query's grid entries left for the exact test
+    // Registration order as ranks: a collider's rank is below every later one's. Ranks of
+    // colliders that left stay unused until the ranks are numbered again.
+    std::vector<uint32_t> _rankOf;     // per slot
+    std::vector<uint32_t> _slotOfRank; // NO_SLOT for a rank given up
+    std::vector<Collider*> _colliderOfRank;
+    std::vector<uint64_t> _rankBits;   // a query's hits by rank (all clear between queries)
+    std::vector<uint64_t> _found;      // a query's few hits: rank << 32 | slot
+    std::vector<passes::PairCandidate> _pairCandidates;
 };
 
 } // namespace engine

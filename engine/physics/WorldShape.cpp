@@ -222,6 +222,7 @@ WorldShape WorldShape::Sphere(glm::vec3 center, float radius) {
     s.center = center;
     s.radius = std::abs(radius);
     s.half = glm::vec3(s.radius);
+    s.extents = s.half;
     s.min = center - s.half;
     s.max = center + s.half;
     s.finite = IsFinite(center) && std::isfinite(s.radius);
@@ -245,6 +246,7 @@ WorldShape WorldShape::Box(glm::vec3 center, glm::vec3 half, const glm::mat3& ax
     s.aligned = aligned;
     s.half = aligned ? extents : half;
     s.axes = aligned ? glm::mat3(1.0f) : axes;
+    s.extents = extents;
     s.min = center - extents;
     s.max = center + extents;
     s.finite = IsFinite(center) && IsFinite(extents);

@@ -18,8 +18,9 @@ struct WorldShape {
     glm::vec3 half{0.0f}; ///< box: half extents along its own axes; sphere: the radius thrice
     float radius = 0.0f;  ///< sphere only
     glm::mat3 axes{1.0f}; ///< box: its axes in world space, as columns
-    glm::vec3 min{0.0f};  ///< world-axis bounding box
-    glm::vec3 max{0.0f};
+    glm::vec3 min{0.0f};  ///< world-axis bounding box: center - extents
+    glm::vec3 max{0.0f};  ///< center + extents
+    glm::vec3 extents{0.0f}; ///< half the bounding box's size along each world axis
 
     static WorldShape Sphere(glm::vec3 center, float radius);
     /// A box with the given half extents; rotation given by its world axes as columns.

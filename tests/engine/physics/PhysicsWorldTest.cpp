@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/GridPasses.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -495,9 +496,23 @@ TEST(Transform, LatestChangeStampMovesWithAnyTransformChange) {
     EXPECT_EQ(Transform::LatestChangeStamp(), o.GetTransform().ChangeStamp());
 }
 
-// The broadphase is kept up to date incrementally; whatever moves, resizes, switches off and
-// on or changes parent, queries must answer exactly what testing every collider would.
-TEST_F(PhysicsTest, QueriesMatchTestingEveryColliderThroughRandomChanges) {
+// The broadphase's passes run as many lanes at a time as the processor allows; each width must
+// find exactly the same, so these run at every width this processor has.
+class LaneWidth : public PhysicsTest, public testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        if (!passes::UseLanes(GetParam())) GTEST_SKIP() << "this processor has no " << GetParam() << " lanes";
+    }
+    void TearDown() override { passes::UseLanes(0); }
+};
+INSTANTIATE_TEST_SUITE_P(Physics, LaneWidth, testing::Values(0, 4, 1), [](const auto& info) {
+    return info.param == 0 ? std::string("Widest") : std::to_string(info.param) + "Lanes";
+});
+
+// The broadphase is built again from the moved colliders as they move; whatever moves,
+// resizes, switches off and on or changes parent, queries must answer exactly what testing
+// every collider would.
+TEST_P(LaneWidth, QueriesMatchTestingEveryColliderThroughRandomChanges) {
     Random rng(20240611);
     auto range = [&](float a, float b) { return rng.Range(a, b); };
     auto point = [&](float spread) {
@@ -586,9 +601,9 @@ TEST_F(PhysicsTest, QueriesMatchTestingEveryColliderThroughRandomChanges) {
     }
 }
 
-// Pairs are found cell by cell and reported in the first cell both colliders share; every
-// touching pair with a body on one side must come exactly once, however many cells they share.
-TEST_F(PhysicsTest, StepFindsEveryTouchingPairOnceThroughRandomChanges) {
+// Pairs are found between neighbouring cells and among the colliders too big for a cell;
+// every touching pair with a body on one side must come exactly once.
+TEST_P(LaneWidth, StepFindsEveryTouchingPairOnceThroughRandomChanges) {
     struct PairLog : Component {
         std::vector<std::pair<const Collider*, const Collider*>>* seen = nullptr;
         const Collider* own = nullptr;
@@ -775,4 +790,284 @@ TEST_F(PhysicsTest, AnOverlapOfRadiusZeroFindsWhatHoldsThePointAndNothingElse) {
     EXPECT_EQ(Names(World().OverlapSphere({5.5f, 0, 0}, 0.0f)), (std::vector<std::string>{"ball"}));
     EXPECT_TRUE(World().OverlapSphere({3, 0, 0}, 0.0f).empty());
     EXPECT_EQ(Names(World().OverlapSphere({3, 0, 0}, 2.1f)), (std::vector<std::string>{"box", "ball"}));
+}
+
+// A frame of many moves, each followed by a query: a moved collider is hidden in its grid and
+// tested apart until the moved ones are too many and the grid is built again. Each query must
+// see every collider where it stands, on either side of that point, with and without bodies,
+// and the registration order must hold across the grids and the moved ones.
+struct MoveThenQueryCase {
+    const char* name;
+    int count;
+    bool bodies;
+};
+class MoveThenQuery : public PhysicsTest, public testing::WithParamInterface<MoveThenQueryCase> {};
+INSTANTIATE_TEST_SUITE_P(Physics, MoveThenQuery,
+                         testing::Values(MoveThenQueryCase{"Few", 20, false}, MoveThenQueryCase{"Many", 600, false},
+                                         MoveThenQueryCase{"ManyBodies", 600, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(MoveThenQuery, EveryQueryAfterAMoveSeesItWhereItStandsNow) {
+    const MoveThenQueryCase& c = GetParam();
+    std::vector<Transform*> balls;
+    for (int i = 0; i < c.count; ++i) {
+        GameObject& o = Ball("b" + std::to_string(i), {static_cast<float>(i) * 2.0f, 0, 0});
+        if (c.bodies) o.AddComponent<RigidBody>().SetKinematic(true);
+        balls.push_back(&o.GetTransform());
+    }
+    GameObject& wall = Box("wall", {-50, 0, 0}, glm::vec3(1, 1, 2000)); // far bigger than the rest
+    Frames(1);
+    for (int i = 0; i < c.count; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const glm::vec3 from = balls[k]->Position();
+        const glm::vec3 to = {-50.0f, 0.0f, static_cast<float>(i) * 1.5f - 450.0f}; // into the wall, in a row
+        balls[k]->SetPosition(to);
+        const std::vector<std::string> here = Names(World().OverlapSphere(to, 0.1f));
+        ASSERT_EQ(here, (std::vector<std::string>{"b" + std::to_string(i), "wall"})) << "move " << i;
+        ASSERT_TRUE(World().OverlapSphere(from, 0.1f).empty()) << "move " << i;
+    }
+    // All of them in the wall's reach, in registration order (the wall came last).
+    const std::vector<Collider*> all = World().OverlapSphere({-50, 0, 0}, 1000.0f);
+    ASSERT_EQ(all.size(), balls.size() + 1);
+    for (size_t k = 0; k < balls.size(); ++k)
+        EXPECT_EQ(&all[k]->Object(), &balls[k]->Object()) << k;
+    EXPECT_EQ(&all.back()->Object(), &wall);
+    const auto ray = World().Raycast({-60, 0, 150.75f}, {1, 0, 0}, 20.0f); // between two balls
+    ASSERT_TRUE(ray.has_value());
+    EXPECT_EQ(ray->collider->Object().Name(), "wall");
+}
+
+// Registration order survives colliders coming and going thousands of times (their ranks
+// are numbered again now and then), for a few hits and for many.
+class OrderThroughChurn : public PhysicsTest, public testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Physics, OrderThroughChurn, testing::Values(5, 40),
+                         [](const auto& info) { return std::to_string(info.param) + "Hits"; });
+
+TEST_P(OrderThroughChurn, OverlapKeepsRegistrationOrder) {
+    std::vector<Collider*> balls;
+    for (int i = 0; i < GetParam(); ++i)
+        balls.push_back(Ball("b" + std::to_string(i), {0, 0, 0}).GetComponent<SphereCollider>());
+    // The third leaves and comes back again and again: each time it is the newest.
+    for (int round = 0; round < 3000; ++round) {
+        balls[2]->SetEnabled(false);
+        balls[2]->SetEnabled(true);
+    }
+    std::vector<Collider*> expected = balls;
+    expected.erase(expected.begin() + 2);
+    expected.push_back(balls[2]);
+    EXPECT_EQ(World().OverlapSphere({0, 0, 0}, 0.1f), expected);
+    Frames(1);
+    balls[0]->SetEnabled(false);
+    balls[0]->SetEnabled(true);
+    std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+    EXPECT_EQ(World().OverlapSphere({0, 0, 0}, 0.1f), expected);
+}
+
+// A collider sent to the far edge of the float's range (the grid's extent overflows) must
+// leave the others' pairs and queries as they were.
+TEST_F(PhysicsTest, AColliderAtTheEdgeOfTheFloatsRangeLeavesTheRestFound) {
+    std::vector<Listener*> balls;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = Ball("b" + std::to_string(i), {static_cast<float>(i) * 0.9f, 0, 0});
+        o.AddComponent<RigidBody>().SetKinematic(true);
+        balls.push_back(&Listen(o));
+    }
+    for (const float x : {3e38f, -3e38f}) // (their distance is past the float's range)
+        Ball("far", {x, 0, 0}).AddComponent<RigidBody>().SetKinematic(true);
+    Frames(2);
+    EXPECT_EQ(Names(World().OverlapSphere({0.9f, 0, 0}, 0.1f)), (std::vector<std::string>{"b1"}));
+    for (size_t k = 0; k < balls.size(); ++k)
+        EXPECT_GT(balls[k]->contacts, 0) << "ball " << k << " touches its neighbour";
+}
+
+// A collider on a root that only moves keeps its shape from one move to the next: a turn or a
+// stretch in between must still reach it, and a collider below it must keep following it.
+TEST_F(PhysicsTest, CollidersOnARootFollowItsTurnsAndStretchesBetweenMoves) {
+    GameObject& root = Make("root", {0, 0, 0});
+    auto& box = root.AddComponent<BoxCollider>(glm::vec3(1, 4, 1), glm::vec3(0, 2, 0));
+    GameObject& child = Make("child", {0, 0, 3}, &root.GetTransform());
+    auto& ball = child.AddComponent<SphereCollider>(0.5f);
+    Transform& t = root.GetTransform();
+    const std::vector<std::function<void()>> changes = {
+        [&] { t.SetPosition({10, 0, 0}); },
+        [&] { t.SetEulerAngles({90, 0, 0}); }, // the box's height now lies along z
+        [&] { t.SetPosition({20, 0, 0}); },
+        [&] { t.SetLocalScale({1, 2, 1}); },
+        [&] { t.SetPosition({30, 0, 0}); },
+        [&] {
+            t.SetPosition({35, 0, 0}); // twice, nothing read in between
+            t.SetPosition({40, 0, 0});
+        },
+        [&] { t.SetPositionAndRotation({50, 0, 0}, glm::quat(1, 0, 0, 0)); },
+        [&] { t.SetPosition({60, 1, 0}); },
+    };
+    for (size_t k = 0; k < changes.size(); ++k) {
+        changes[k]();
+        if (k % 2 == 1) Frames(1);
+        // Points just inside either end of the box along each axis, and the ball's centre.
+        const Bounds b = box.Bounds();
+        for (int axis = 0; axis < 3; ++axis)
+            for (const float side : {-0.9f, 0.9f}) {
+                glm::vec3 p = b.center;
+                p[axis] += side * b.extents[axis];
+                EXPECT_EQ(Names(World().OverlapSphere(p, 0.0f)), (std::vector<std::string>{"root"}))
+                    << "change " << k << " axis " << axis << " side " << side;
+            }
+        EXPECT_EQ(Names(World().OverlapSphere(ball.Bounds().center, 0.0f)), (std::vector<std::string>{"child"}))
+            << "change " << k;
+    }
+}
+
+// A drilled track: rows of blocks without a body are drilled away behind and come ahead
+// every few frames, a few bodies walk among them, shots come and go, and now and then a
+// block gains a body or loses it. However the grids keep what came and went between their
+// builds, queries and pairs must answer exactly what testing every collider would.
+struct BlockChurnCase {
+    const char* name;
+    int rowsPerFrame; // rows of blocks drilled away and added each churning frame
+    int everyFrames;  // frames between churns
+    int shots;        // shots coming and going each frame
+    bool bodiesChange;
+};
+class BlockChurn : public PhysicsTest, public testing::WithParamInterface<BlockChurnCase> {};
+INSTANTIATE_TEST_SUITE_P(
+    Physics, BlockChurn,
+    testing::Values(BlockChurnCase{"ARowNowAndThen", 1, 3, 0, false}, BlockChurnCase{"ARowEachFrame", 1, 1, 2, false},
+                    BlockChurnCase{"ManyRowsAtOnce", 12, 4, 0, false}, BlockChurnCase{"ShotsOnly", 0, 1, 6, false},
+                    BlockChurnCase{"BodiesComeAndGo", 1, 2, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(BlockChurn, QueriesAndPairsMatchTestingEveryCollider) {
+    const BlockChurnCase& c = GetParam();
+    struct PairLog : Component {
+        std::vector<std::pair<const Collider*, const Collider*>>* seen = nullptr;
+        void OnContactStay(Collider& other) override { seen->emplace_back(GetComponent<Collider>(), &other); }
+        void OnTriggerEnter(Collider& other) override { seen->emplace_back(GetComponent<Collider>(), &other); }
+    };
+    constexpr int WIDE = 5, BLOCK_LAYER = 0, WALKERS = 9, SHOTS = 10;
+    World().SetLayersCollide(WALKERS, WALKERS, false);
+    World().SetLayersCollide(SHOTS, BLOCK_LAYER, false);
+    Random rng(4242);
+    std::vector<std::pair<const Collider*, const Collider*>> seen;
+    std::vector<Collider*> live;
+    auto add = [&](GameObject& o, Collider& collider) {
+        o.AddComponent<PairLog>().seen = &seen;
+        live.push_back(&collider);
+    };
+    int nextRow = 0;
+    std::vector<std::vector<GameObject*>> rows;
+    auto addRow = [&] {
+        std::vector<GameObject*> row;
+        for (int x = 0; x < WIDE; ++x) {
+            GameObject& b = Box("block", {static_cast<float>(x) - 2.0f, 0.0f, static_cast<float>(nextRow)});
+            add(b, *b.GetComponent<BoxCollider>());
+            row.push_back(&b);
+        }
+        ++nextRow;
+        rows.push_back(row);
+    };
+    auto drop = [&](GameObject& o) {
+        std::erase(live, o.GetComponent<Collider>());
+        o.GetComponent<Collider>()->SetEnabled(false); // leaves the world now, as a destroy would at the frame's end
+    };
+    for (int r = 0; r < 20; ++r)
+        addRow();
+    std::vector<GameObject*> walkers;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& w = Ball("walker", {static_cast<float>(i) - 1.5f, 0.2f, -1.0f}, 0.4f);
+        w.SetLayer(WALKERS);
+        w.AddComponent<RigidBody>().SetKinematic(true);
+        add(w, *w.GetComponent<SphereCollider>());
+        walkers.push_back(&w);
+    }
+    // Gates that stand still ahead (bodies listed in their grid since its build), which the
+    // rows that come meet.
+    for (int i = 0; i < 3; ++i) {
+        GameObject& g = Box("gate", {0.0f, 0.0f, 21.5f + 4.0f * static_cast<float>(i)}, glm::vec3(5.0f, 1.0f, 0.2f));
+        g.SetLayer(3);
+        g.AddComponent<RigidBody>().SetKinematic(true);
+        add(g, *g.GetComponent<BoxCollider>());
+    }
+    std::vector<GameObject*> shots;
+    for (int frame = 0; frame < 40; ++frame) {
+        // The walkers drill forward; the rows behind them go, new ones come ahead.
+        for (GameObject* w : walkers)
+            w->GetTransform().Translate({rng.Range(-0.2f, 0.2f), 0.0f, 0.35f});
+        if (c.rowsPerFrame && frame % c.everyFrames == 0)
+            for (int r = 0; r < c.rowsPerFrame; ++r) {
+                for (GameObject* b : rows.front())
+                    drop(*b);
+                rows.erase(rows.begin());
+                addRow();
+            }
+        for (GameObject* s : shots)
+            drop(*s);
+        shots.clear();
+        for (int i = 0; i < c.shots; ++i) {
+            GameObject& s = Ball("shot", walkers[static_cast<size_t>(i) % walkers.size()]->GetTransform().Position() +
+                                             glm::vec3(rng.Range(-1.0f, 1.0f), 0.0f, rng.Range(0.0f, 2.0f)),
+                                 0.1f, true);
+            s.SetLayer(SHOTS);
+            s.AddComponent<RigidBody>().SetKinematic(true);
+            add(s, *s.GetComponent<SphereCollider>());
+            shots.push_back(&s);
+        }
+        if (c.bodiesChange && frame % 5 == 2) {
+            // A block in the middle takes a body, and the one given one before loses it.
+            GameObject& b = *rows[rows.size() / 2][static_cast<size_t>(frame) % WIDE];
+            if (RigidBody* body = b.GetComponent<RigidBody>())
+                body->SetEnabled(false);
+            else
+                b.AddComponent<RigidBody>().SetKinematic(true);
+        }
+
+        // Queries, straight after the changes.
+        for (int q = 0; q < 12; ++q) {
+            const glm::vec3 centre = walkers[static_cast<size_t>(q) % walkers.size()]->GetTransform().Position() +
+                                     glm::vec3(rng.Range(-3.0f, 3.0f), rng.Range(-1.0f, 1.0f), rng.Range(-2.0f, 6.0f));
+            const float radius = rng.Range(0.0f, 2.5f);
+            std::vector<Collider*> expected;
+            for (Collider* col : live)
+                if (shapes::Overlaps(WorldShape::Sphere(centre, radius), col->ComputeWorldShape()))
+                    expected.push_back(col);
+            std::vector<Collider*> found = World().OverlapSphere(centre, radius);
+            std::sort(expected.begin(), expected.end());
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << "overlap " << q << " in frame " << frame;
+
+            const glm::vec3 dir = glm::normalize(glm::vec3(rng.Range(-0.3f, 0.3f), rng.Range(-0.1f, 0.1f), 1.0f));
+            float best = 4.0f;
+            const Collider* nearest = nullptr;
+            for (Collider* col : live) {
+                float t = 0.0f;
+                glm::vec3 n(0.0f);
+                if (!col->IsTrigger() && shapes::Raycast(col->ComputeWorldShape(), centre, dir, best, t, n)) {
+                    best = t;
+                    nearest = col;
+                }
+            }
+            const auto hit = World().Raycast(centre, dir, 4.0f, LayerMask{}, false);
+            ASSERT_EQ(hit.has_value(), nearest != nullptr) << "ray " << q << " in frame " << frame;
+            if (hit) {
+                ASSERT_NEAR(hit->distance, best, 1e-5f) << "ray " << q << " in frame " << frame;
+            }
+        }
+
+        // Pairs: every touching pair with a body on a side, on layers that meet, both ways, once.
+        seen.clear();
+        Frames(1);
+        std::vector<std::pair<const Collider*, const Collider*>> expected;
+        for (Collider* a : live)
+            for (Collider* b : live) {
+                if (a == b || (!a->AttachedBody() && !b->AttachedBody()) || a->AttachedBody() == b->AttachedBody())
+                    continue;
+                if (!World().LayersCollide(a->Object().Layer(), b->Object().Layer())) continue;
+                // A trigger pair is told when it begins; the shots are new every frame.
+                if (shapes::Overlaps(a->ComputeWorldShape(), b->ComputeWorldShape(), PhysicsWorld::CONTACT_SKIN))
+                    expected.emplace_back(a, b);
+            }
+        std::sort(expected.begin(), expected.end());
+        std::sort(seen.begin(), seen.end());
+        ASSERT_EQ(seen, expected) << "frame " << frame;
+    }
 }

@@ -1,0 +1,203 @@
+// The passes of GridPasses.inl compiled once per instruction set, each in a namespace of its
+// own, and the one to use chosen when the program starts. The lane types wrap the handful of
+// operations the passes need. Products and sums stay separate operations (no fused
+// multiply-add), so that every width rounds as the scalar shape tests do.
+#include "engine/physics/GridPasses.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
+#define IRONBORE_X86_LANES 1
+#endif
+
+namespace engine::passes {
+
+namespace {
+constexpr float PhysicsWorldSkin = PhysicsWorld::CONTACT_SKIN;
+} // namespace
+
+namespace scalar {
+struct L {
+    static constexpr int W = 1;
+    using F = float;
+    using M = bool;
+    using U = uint32_t;
+    static F Load(const float* p) { return *p; }
+    static F Set(float v) { return v; }
+    static U LoadU(const uint32_t* p) { return *p; }
+    static U SetU(uint32_t v) { return v; }
+    static F Add(F a, F b) { return a + b; }
+    static F Sub(F a, F b) { return a - b; }
+    static F Mul(F a, F b) { return a * b; }
+    static F Min(F a, F b) { return b < a ? b : a; }
+    static F Max(F a, F b) { return a < b ? b : a; }
+    static M Le(F a, F b) { return a <= b; }
+    static M And(M a, M b) { return a && b; }
+    static M Or(M a, M b) { return a || b; }
+    static M AndNot(M a, M b) { return !a && b; }
+    static M Nan(F a) { return a != a; }
+    static F Select(M m, F a, F b) { return m ? a : b; }
+    static U AndU(U a, U b) { return a & b; }
+    static M NonZero(U a) { return a != 0u; }
+    static M Zero(U a) { return a == 0u; }
+    static unsigned Bits(M m) { return m ? 1u : 0u; }
+};
+#include "engine/physics/GridPasses.inl"
+} // namespace scalar
+
+#if defined(IRONBORE_X86_LANES)
+namespace sse2 {
+struct L {
+    static constexpr int W = 4;
+    using F = __m128;
+    using M = __m128;
+    using U = __m128i;
+    static F Load(const float* p) { return _mm_loadu_ps(p); }
+    static F Set(float v) { return _mm_set1_ps(v); }
+    static U LoadU(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static U SetU(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+    static F Add(F a, F b) { return _mm_add_ps(a, b); }
+    static F Sub(F a, F b) { return _mm_sub_ps(a, b); }
+    static F Mul(F a, F b) { return _mm_mul_ps(a, b); }
+    // As the scalar forms above: the second operand when the comparison fails.
+    static F Min(F a, F b) { return _mm_min_ps(b, a); }
+    static F Max(F a, F b) { return _mm_max_ps(b, a); }
+    static M Le(F a, F b) { return _mm_cmple_ps(a, b); }
+    static M And(M a, M b) { return _mm_and_ps(a, b); }
+    static M Or(M a, M b) { return _mm_or_ps(a, b); }
+    static M AndNot(M a, M b) { return _mm_andnot_ps(a, b); }
+    static M Nan(F a) { return _mm_cmpunord_ps(a, a); }
+    static F Select(M m, F a, F b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); }
+    static U AndU(U a, U b) { return _mm_and_si128(a, b); }
+    static M Zero(U a) { return _mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_setzero_si128())); }
+    static M NonZero(U a) { return _mm_xor_ps(Zero(a), _mm_castsi128_ps(_mm_set1_epi32(-1))); }
+    static unsigned Bits(M m) { return static_cast<unsigned>(_mm_movemask_ps(m)); }
+};
+#include "engine/physics/GridPasses.inl"
+} // namespace sse2
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+struct L {
+    static constexpr int W = 8;
+    using F = __m256;
+    using M = __m256;
+    using U = __m256i;
+    static F Load(const float* p) { return _mm256_loadu_ps(p); }
+    static F Set(float v) { return _mm256_set1_ps(v); }
+    static U LoadU(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static U SetU(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+    static F Add(F a, F b) { return _mm256_add_ps(a, b); }
+    static F Sub(F a, F b) { return _mm256_sub_ps(a, b); }
+    static F Mul(F a, F b) { return _mm256_mul_ps(a, b); }
+    static F Min(F a, F b) { return _mm256_min_ps(b, a); }
+    static F Max(F a, F b) { return _mm256_max_ps(b, a); }
+    static M Le(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
+    static M And(M a, M b) { return _mm256_and_ps(a, b); }
+    static M Or(M a, M b) { return _mm256_or_ps(a, b); }
+    static M AndNot(M a, M b) { return _mm256_andnot_ps(a, b); }
+    static M Nan(F a) { return _mm256_cmp_ps(a, a, _CMP_UNORD_Q); }
+    static F Select(M m, F a, F b) { return _mm256_blendv_ps(b, a, m); }
+    static U AndU(U a, U b) { return _mm256_and_si256(a, b); }
+    static M Zero(U a) { return _mm256_castsi256_ps(_mm256_cmpeq_epi32(a, _mm256_setzero_si256())); }
+    static M NonZero(U a) { return _mm256_xor_ps(Zero(a), _mm256_castsi256_ps(_mm256_set1_epi32(-1))); }
+    static unsigned Bits(M m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
+};
+#include "engine/physics/GridPasses.inl"
+} // namespace avx2
+#pragma GCC pop_options
+#endif
+
+namespace {
+
+struct Table {
+    int lanes;
+    void (*gridPairs)(const CellGrid&, const uint32_t*, std::vector<PairCandidate>&);
+    void (*crossPairs)(const ProxyRows&, const CellGrid&, const uint32_t*, std::vector<PairCandidate>&);
+    void (*rowPairs)(const ProxyRows&, size_t, const ProxyRows&, size_t, size_t, const uint32_t*,
+                     std::vector<PairCandidate>&);
+    void (*listPairs)(const ProxyRows&, const ProxyRows&, bool, const uint32_t*, std::vector<PairCandidate>&);
+    size_t (*sphereGrid)(const CellGrid&, const SphereProbe&, uint32_t*);
+    size_t (*sphereRows)(const ProxyRows&, const SphereProbe&, uint32_t*);
+    size_t (*boxGrid)(const CellGrid&, const BoxProbe&, uint32_t*);
+    size_t (*boxRows)(const ProxyRows&, const BoxProbe&, uint32_t*);
+    size_t (*rayRows)(const ProxyRows&, size_t, size_t, const RayProbe&, uint32_t*);
+};
+
+#define IRONBORE_PASS_TABLE(ns, width)                                                                      \
+    Table {                                                                                                 \
+        width, ns::GridPairs, ns::CrossPairs, ns::RowPairs, ns::ListPairs, ns::SphereHits, ns::SphereHits, ns::BoxHits,    \
+            ns::BoxHits, ns::RayHits                                                                        \
+    }
+
+// The widest this processor runs, or exactly `width` when it runs that (else lanes 0).
+Table Choose(int width = 0) {
+#if defined(IRONBORE_X86_LANES)
+    if ((width == 0 || width == 8) && __builtin_cpu_supports("avx2")) return IRONBORE_PASS_TABLE(avx2, 8);
+    if (width == 0 || width == 4) return IRONBORE_PASS_TABLE(sse2, 4);
+#else
+    if (width == 0) return IRONBORE_PASS_TABLE(scalar, 1);
+#endif
+    if (width == 1) return IRONBORE_PASS_TABLE(scalar, 1);
+    Table none = IRONBORE_PASS_TABLE(scalar, 1);
+    none.lanes = 0;
+    return none;
+}
+
+Table& Use() {
+    static Table table = Choose();
+    return table;
+}
+
+} // namespace
+
+int Lanes() {
+    return Use().lanes;
+}
+bool UseLanes(int width) {
+    const Table chosen = Choose(width);
+    if (chosen.lanes == 0) return false;
+    Use() = chosen;
+    return true;
+}
+void GridPairs(const CellGrid& grid, const uint32_t* meets, std::vector<PairCandidate>& out) {
+    Use().gridPairs(grid, meets, out);
+}
+void CrossPairs(const ProxyRows& movers, const CellGrid& grid, const uint32_t* meets,
+                std::vector<PairCandidate>& out) {
+    Use().crossPairs(movers, grid, meets, out);
+}
+void RowPairs(const ProxyRows& a, size_t row, const ProxyRows& b, size_t begin, size_t end, const uint32_t* meets,
+              std::vector<PairCandidate>& out) {
+    Use().rowPairs(a, row, b, begin, end, meets, out);
+}
+void ListPairs(const ProxyRows& a, const ProxyRows& b, const uint32_t* meets, std::vector<PairCandidate>& out) {
+    Use().listPairs(a, b, false, meets, out);
+}
+void ListPairs(const ProxyRows& rows, const uint32_t* meets, std::vector<PairCandidate>& out) {
+    Use().listPairs(rows, rows, true, meets, out);
+}
+size_t SphereHits(const CellGrid& grid, const SphereProbe& probe, uint32_t* out) {
+    return Use().sphereGrid(grid, probe, out);
+}
+size_t SphereHits(const ProxyRows& rows, const SphereProbe& probe, uint32_t* out) {
+    return Use().sphereRows(rows, probe, out);
+}
+size_t BoxHits(const CellGrid& grid, const BoxProbe& probe, uint32_t* out) {
+    return Use().boxGrid(grid, probe, out);
+}
+size_t BoxHits(const ProxyRows& rows, const BoxProbe& probe, uint32_t* out) {
+    return Use().boxRows(rows, probe, out);
+}
+size_t RayHits(const ProxyRows& rows, size_t begin, size_t end, const RayProbe& probe, uint32_t* out) {
+    return Use().rayRows(rows, begin, end, probe, out);
+}
+
+} // namespace engine::passes
