@@ -52,7 +52,16 @@ glm::quat AboutX(float sine, float cosine) {
 glm::quat Opposite(glm::quat aboutX) {
     return glm::conjugate(aboutX);
 }
+
 } // namespace
+
+// A phase at most one turn past the end comes back by one subtraction, exact there (the
+// difference of two numbers within a factor of two of each other).
+float WrapPhase(float phase, float turn) {
+    if (phase >= 0.0f && phase < turn) return phase;
+    if (phase >= turn && phase < 2.0f * turn) return phase - turn;
+    return std::fmod(phase, turn);
+}
 
 void EnemyWalkCycle::OnUpdate() {
     // The limbs lie elsewhere on the heap, and a crowd in view turns all of them every frame:
@@ -65,7 +74,7 @@ void EnemyWalkCycle::OnUpdate() {
     _lastPosition = position;
     const bool walking = moved && Running();
     if (walking)
-        _phase = std::fmod(_phase + dt * cyclesPerSecond * 2.0f * std::numbers::pi_v<float>,
+        _phase = WrapPhase(_phase + dt * cyclesPerSecond * 2.0f * std::numbers::pi_v<float>,
                            2.0f * std::numbers::pi_v<float>);
     else
         _phase = 0.0f;
