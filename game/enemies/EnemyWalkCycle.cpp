@@ -66,8 +66,11 @@ float WrapPhase(float phase, float turn) {
 void EnemyWalkCycle::OnUpdate() {
     // The limbs lie elsewhere on the heap, and a crowd in view turns all of them every frame:
     // ask for them now, so that they arrive while the angles below are worked out.
-    for (const engine::Transform* limb : {leftLeg, rightLeg, leftArm, rightArm})
-        if (limb) __builtin_prefetch(limb);
+    // (A prefetch never faults, of a missing limb's null neither: four plain hints, no loop.)
+    __builtin_prefetch(leftLeg);
+    __builtin_prefetch(rightLeg);
+    __builtin_prefetch(leftArm);
+    __builtin_prefetch(rightArm);
     const float dt = GetEngine().GetTime().DeltaTime();
     const glm::vec3 position = GetTransform().Position();
     const bool moved = glm::distance(position, _lastPosition) > MOVED;
