@@ -170,8 +170,19 @@ void RoutineScheduler::ResumePass(bool endOfFrame) {
     ++_iterating;
     // Routines started while resuming wait for the next pass.
     const size_t count = _tasks.size();
-    for (size_t i = 0; i < count; ++i)
-        if (Ready(i, endOfFrame)) Resume(*_tasks[i]);
+    for (size_t i = 0; i < count; ++i) {
+        // Most routines wait for a time (a detection interval, a cooldown): that test is
+        // answered here, the rest as Ready answers it.
+        const Wait& wait = _waits[i];
+        if (wait.kind == WaitKind::ScaledSeconds) {
+            if (endOfFrame || _time.FrameCount() < wait.notBeforeFrame ||
+                !(_time.TimeSinceStartPrecise() + 1e-5 >= wait.until))
+                continue;
+        } else if (!Ready(i, endOfFrame)) {
+            continue;
+        }
+        Resume(*_tasks[i]);
+    }
     --_iterating;
     Compact();
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -11,6 +13,17 @@ namespace engine {
 
 namespace {
 uint64_t g_stampCounter = 1; // only ever compared for change, never for order between engines
+
+const glm::mat4 IDENTITY(1.0f);
+
+/// A matrix of finite numbers whose first three columns end in +0 (no scale negative, not even
+/// -0): what the shortcut under an identity parent needs to give the very numbers of the product.
+bool PlainUnderIdentity(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        if (!glm::all(glm::lessThan(glm::abs(m[c]), glm::vec4(std::numeric_limits<float>::infinity()))))
+            return false;
+    return !std::signbit(m[0][3]) && !std::signbit(m[1][3]) && !std::signbit(m[2][3]);
+}
 } // namespace
 
 uint64_t Transform::LatestChangeStamp() {
@@ -115,7 +128,24 @@ const glm::mat4& Transform::LocalToWorld() const {
         local[1] *= _localScale.y;
         local[2] *= _localScale.z;
         local[3] = glm::vec4(_localPosition, 1.0f);
-        _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+        if (!_parent) {
+            _localToWorld = local;
+            _identityWorld = std::memcmp(&local, &IDENTITY, sizeof local) == 0;
+        } else {
+            const Transform& parent = *_parent;
+            const glm::mat4& parentWorld = parent.LocalToWorld();
+            if (parent._identityWorld && PlainUnderIdentity(local)) {
+                // Under the identity each product sums one of this matrix's numbers with
+                // zeros, at least one of them +0 (a unit row times the position column's 1,
+                // or times a column's last 0 scaled by a scale that is not negative): the
+                // number itself, only a -0 becoming +0, which is what adding +0 does.
+                for (int c = 0; c < 4; ++c)
+                    _localToWorld[c] = local[c] + glm::vec4(0.0f);
+            } else {
+                _localToWorld = parentWorld * local;
+            }
+            _identityWorld = false;
+        }
         _dirty = false;
     }
     return _localToWorld;

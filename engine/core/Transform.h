@@ -133,6 +133,9 @@ class Transform {
     mutable bool _inverseDirty = true;
     mutable bool _rotationDirty = true;
     mutable bool _scaleDirty = true;
+    // The world matrix as last worked out is exactly the identity (a root at the origin,
+    // unturned and unstretched, as the objects that only hold others mostly are).
+    mutable bool _identityWorld = false;
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localPosition{0.0f};
     GameObject& _owner;

@@ -52,20 +52,32 @@ glm::quat AboutX(float sine, float cosine) {
 glm::quat Opposite(glm::quat aboutX) {
     return glm::conjugate(aboutX);
 }
+
 } // namespace
+
+// A phase at most one turn past the end comes back by one subtraction, exact there (the
+// difference of two numbers within a factor of two of each other).
+float WrapPhase(float phase, float turn) {
+    if (phase >= 0.0f && phase < turn) return phase;
+    if (phase >= turn && phase < 2.0f * turn) return phase - turn;
+    return std::fmod(phase, turn);
+}
 
 void EnemyWalkCycle::OnUpdate() {
     // The limbs lie elsewhere on the heap, and a crowd in view turns all of them every frame:
     // ask for them now, so that they arrive while the angles below are worked out.
-    for (const engine::Transform* limb : {leftLeg, rightLeg, leftArm, rightArm})
-        if (limb) __builtin_prefetch(limb);
+    // (A prefetch never faults, of a missing limb's null neither: four plain hints, no loop.)
+    __builtin_prefetch(leftLeg);
+    __builtin_prefetch(rightLeg);
+    __builtin_prefetch(leftArm);
+    __builtin_prefetch(rightArm);
     const float dt = GetEngine().GetTime().DeltaTime();
     const glm::vec3 position = GetTransform().Position();
     const bool moved = glm::distance(position, _lastPosition) > MOVED;
     _lastPosition = position;
     const bool walking = moved && Running();
     if (walking)
-        _phase = std::fmod(_phase + dt * cyclesPerSecond * 2.0f * std::numbers::pi_v<float>,
+        _phase = WrapPhase(_phase + dt * cyclesPerSecond * 2.0f * std::numbers::pi_v<float>,
                            2.0f * std::numbers::pi_v<float>);
     else
         _phase = 0.0f;

@@ -57,4 +57,8 @@ class EnemyWalkCycle : public engine::Component {
     float _armAngle = 0.0f;
 };
 
+/// std::fmod(phase, turn) for a turn > 0, the very same number, without the division loop
+/// for a phase that is less than two turns (as a cycle's is after one frame's step).
+float WrapPhase(float phase, float turn);
+
 } // namespace game

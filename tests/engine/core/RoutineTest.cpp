@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -91,5 +92,28 @@ TEST(Routines, ResumeInStartOrderWhileManyEndAndStop) {
             live += e.remaining > 0 ? 1 : 0;
         }
         EXPECT_EQ(routines.Count(), live) << "frame " << frame;
+    }
+}
+
+// A wait of no time lets a frame go by: one begun in the end-of-frame pass is resumed by the
+// next frame's pass, neither by the pass it began in nor by another end of a frame; a wait
+// of some time by the first frame's pass whose time has reached it.
+TEST(Routines, TimedWaitsResumeInTheFramePassOnceTheirTimeHasCome) {
+    Engine engine;
+    auto& host = engine.GetScene().CreateObject("h").AddComponent<RoutineHost>();
+    std::vector<std::string> log;
+    host.StartRoutine([](std::vector<std::string>* log) -> Routine {
+        co_await EndOfFrame();
+        log->push_back("end");
+        co_await WaitSeconds(0.0f);
+        log->push_back("zero");
+        co_await WaitSeconds(0.05f);
+        log->push_back("later");
+    }(&log));
+    const std::vector<std::vector<std::string>> after = {
+        {"end"}, {"end", "zero"}, {"end", "zero"}, {"end", "zero"}, {"end", "zero", "later"}};
+    for (size_t frame = 0; frame < after.size(); ++frame) {
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(log, after[frame]) << "after frame " << frame + 1;
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "tests/CaseName.h"
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
@@ -134,6 +135,64 @@ TEST(Transform, CachedWorldPosesFollowEveryChangeOfAnAncestor) {
             for (int i = 0; i < 3; ++i)
                 EXPECT_NEAR(leaf.LossyScale()[i], glm::length(glm::vec3(expected[i])), 1e-4f)
                     << c.name << " " << readFirst;
+        }
+    }
+}
+
+// A child's world matrix is, to the bit, its parent's times its own local one (T * R * S),
+// also under a parent that does nothing (at the origin, unturned, unstretched), where signed
+// zeros, zero and negative scales and turns whose matrices hold -0 are where a shortcut
+// would slip; and also after the parent leaves the identity or comes back to it.
+TEST(TransformTest, WorldMatrixIsExactlyTheParentsTimesTheLocalOne) {
+    struct Pose {
+        glm::vec3 position;
+        glm::vec3 degrees;
+        glm::vec3 scale;
+    };
+    const Pose parents[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},     {{-0.0f, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{3, -1, 2}, {0, 0, 0}, {1, 1, 1}},    {{0, 0, 0}, {0, 90, 0}, {1, 1, 1}},
+        {{0, 0, 0}, {0, 0, 0}, {2, 1, 1}},     {{1, 2, 3}, {10, 20, 30}, {1, -1, 0.5f}},
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}}, // back at the identity
+    };
+    const Pose children[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{-0.0f, -0.0f, -0.0f}, {0, 0, 0}, {1, 1, 1}},
+        {{-0.0f, 0.0f, -4.5f}, {0, 180, 0}, {1, 1, 1}},
+        {{12.25f, -0.0f, -30.0f}, {0, -37, 0}, {1.5f, 1.5f, 1.5f}},
+        {{-7, 0, 1e-30f}, {0, 250, 0}, {0, 0, 0}},
+        {{1e30f, -1e30f, 5}, {-60, 200, -10}, {3, 0.25f, 7}},
+        {{2, -0.0f, 3}, {0, 90, 0}, {-1, 1, 1}},
+        {{2, -0.0f, 3}, {0, -90, 0}, {1, -0.0f, 1}},
+        {{-0.0f, 1, -0.0f}, {90, 0, 0}, {-2, -2, -2}},
+    };
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    Transform& parent = scene.CreateObject("parent").GetTransform();
+    Transform& child = scene.CreateObject("child", &parent).GetTransform();
+    for (const Pose& up : parents) {
+        parent.SetLocalPosition(up.position);
+        parent.SetLocalEulerAngles(up.degrees);
+        parent.SetLocalScale(up.scale);
+        for (const Pose& own : children) {
+            child.SetLocalPosition(own.position);
+            child.SetLocalEulerAngles(own.degrees);
+            child.SetLocalScale(own.scale);
+            glm::mat4 local = glm::mat4_cast(child.LocalRotation());
+            for (int c = 0; c < 3; ++c)
+                local[c] *= own.scale[c];
+            local[3] = glm::vec4(own.position, 1.0f);
+            const glm::mat4 expected = parent.LocalToWorld() * local;
+            const glm::mat4& world = child.LocalToWorld();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    EXPECT_EQ(std::bit_cast<uint32_t>(world[c][r]), std::bit_cast<uint32_t>(expected[c][r]))
+                        << "column " << c << " row " << r << ": " << world[c][r] << " against " << expected[c][r]
+                        << " (child at " << own.position.x << ", " << own.position.y << ", " << own.position.z
+                        << "; parent at " << up.position.x << ", scaled " << up.scale.x << ")";
+            const glm::vec3 p = child.Position();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(std::bit_cast<uint32_t>(p[i]), std::bit_cast<uint32_t>(expected[3][i]));
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyWalkCycle.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +12,8 @@
 #include "game/terrain/RunCoins.h"
 #include "tests/game/enemies/EnemyTestModel.h"
 
+#include <bit>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -344,3 +347,26 @@ INSTANTIATE_TEST_SUITE_P(Enemy, EnemyBlockAhead,
                                          AheadCase{"BeyondTheRay", 3.5f, false},
                                          AheadCase{"Behind", -1.5f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A walk cycle's phase wraps to the very number std::fmod gives, at the ends of a turn, one
+// float either side of them, past two turns and for what no frame should bring (negative,
+// infinite, not a number).
+TEST(EnemyWalkCycleTest, PhaseWrapsExactlyAsTheRemainder) {
+    const float turn = 2.0f * 3.14159265f;
+    std::vector<float> phases = {0.0f, -0.0f, 1e-30f, 1.0f, turn, 2.0f * turn, 3.0f * turn, 100.0f, -1.0f, -turn,
+                                 INFINITY, -INFINITY, NAN};
+    for (float edge : {turn, 2.0f * turn})
+        for (float p : {std::nextafter(edge, 0.0f), std::nextafter(edge, 100.0f)})
+            phases.push_back(p);
+    for (int i = 0; i <= 4000; ++i) // two turns and a little, in small steps
+        phases.push_back(static_cast<float>(i) * 0.0033f);
+    for (const float wrapTurn : {turn, 1.0f, 0.0f, -turn})
+        for (const float p : phases) {
+            const float got = game::WrapPhase(p, wrapTurn), want = std::fmod(p, wrapTurn);
+            if (std::isnan(want))
+                EXPECT_TRUE(std::isnan(got)) << p << " in turns of " << wrapTurn;
+            else
+                EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want))
+                    << p << " in turns of " << wrapTurn << ": " << got << " against " << want;
+        }
+}
