@@ -82,10 +82,9 @@ void LevelProgressBar::UpdatePlayerPosition(float currentDistance) {
         const engine::Culture& culture = GetEngine().GetCulture();
         const double tenths = static_cast<double>(distance) * 10.0;
         const double nearest = std::round(tenths);
-        if (!(nearest == _shownTenths && std::abs(tenths - nearest) < 0.49 &&
-              culture.decimalSeparator == _shownSeparator)) {
+        const bool clear = std::abs(tenths - nearest) < 0.49;
+        if (!(clear && nearest == _shownTenths && culture.decimalSeparator == _shownSeparator)) {
             metersText->SetText(engine::FormatFixed(distance, 1, culture) + " m");
-            const bool clear = std::abs(tenths - nearest) < 0.49;
             _shownTenths = clear ? nearest : std::numeric_limits<double>::quiet_NaN();
             _shownSeparator = culture.decimalSeparator;
         }
