@@ -596,8 +596,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radiu
 
 size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& results,
                                    LayerMask layerMask, bool includeTriggers) {
-    results.clear();
-    if (!(radius >= 0.0f) || !IsFinite(centre) || layerMask.bits == LayerMask::NONE) return 0;
+    // (The caller's list keeps its old entries until the end, where it takes the count: a
+    // list that held as many before is not filled twice.)
+    if (!(radius >= 0.0f) || !IsFinite(centre) || layerMask.bits == LayerMask::NONE) {
+        results.clear();
+        return 0;
+    }
     Ready(GridsOf(layerMask.bits));
     const glm::vec3 queryMin = centre - glm::vec3(radius), queryMax = centre + glm::vec3(radius);
     passes::SphereProbe probe;
@@ -616,7 +620,10 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     for (size_t list = 0; list < 2; ++list)
         if (!_moved[list].Empty() && (_movedLayers[list] & layerMask.bits))
             n += passes::SphereHits(_moved[list], probe, hits + n);
-    if (n == 0) return 0;
+    if (n == 0) {
+        results.clear();
+        return 0;
+    }
     // Shapes the rows do not describe (turned boxes, the big ones) take the query as a shape.
     auto misses = [&](uint32_t hit) {
         return (hit & passes::NEEDS_SHAPE) &&
@@ -654,11 +661,20 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
         ++count;
     }
     results.resize(count);
+    // One loop over the hits, not one per word: a word holds a few hits at most, so the end
+    // of each word's own loop would be a branch the processor cannot foresee.
     Collider** out = results.data();
-    for (size_t word = lo >> 6; word <= (hi >> 6) && count; ++word) {
-        for (uint64_t w = bits[word]; w; w &= w - 1)
-            *out++ = _colliderOfRank[(word << 6) | static_cast<size_t>(__builtin_ctzll(w))];
-        bits[word] = 0;
+    Collider* const* colliders = _colliderOfRank.data();
+    size_t word = lo >> 6;
+    uint64_t w = bits[word];
+    bits[word] = 0;
+    for (size_t k = 0; k < count; ++k) {
+        while (!w) {
+            w = bits[++word];
+            bits[word] = 0;
+        }
+        out[k] = colliders[(word << 6) | static_cast<size_t>(__builtin_ctzll(w))];
+        w &= w - 1;
     }
     return count;
 }
