@@ -165,13 +165,14 @@ void ListPairs(const ProxyRows& a, const ProxyRows& b, bool within, const uint32
 struct SphereLanes {
     typename L::F skin, loX, loY, loZ, hiX, hiY, hiZ, cX, cY, cZ, radius, radiusSq, half;
     typename L::U layers, skip, sphereBit, boxBit, needsShape;
+    bool skipAny;
     explicit SphereLanes(const SphereProbe& q)
         : skin(L::Set(SKIN)), loX(L::Set(q.lo[0])), loY(L::Set(q.lo[1])), loZ(L::Set(q.lo[2])),
           hiX(L::Set(q.hi[0])), hiY(L::Set(q.hi[1])), hiZ(L::Set(q.hi[2])), cX(L::Set(q.centre[0])),
           cY(L::Set(q.centre[1])), cZ(L::Set(q.centre[2])), radius(L::Set(q.radius)),
           radiusSq(L::Set(q.radius * q.radius)), half(L::Set(0.5f)), layers(L::SetU(q.layers)),
           skip(L::SetU(q.skipFlags)), sphereBit(L::SetU(ProxyRows::SPHERE)), boxBit(L::SetU(ProxyRows::ALIGNED_BOX)),
-          needsShape(L::SetU(NEEDS_SHAPE)) {}
+          needsShape(L::SetU(NEEDS_SHAPE)), skipAny(q.skipFlags != 0u) {}
 };
 
 // The sphere against rows [begin, end): the world's grown boxes first, then each kind's
@@ -199,8 +200,8 @@ template <bool BY_SHAPE>
         m = L::And(m, L::And(L::Le(eMinY, q.hiY), L::Le(q.loY, eMaxY)));
         m = L::And(m, L::And(L::Le(eMinZ, q.hiZ), L::Le(q.loZ, eMaxZ)));
         const U flags = L::LoadU(pflags + k);
-        m = L::And(m, L::NonZero(L::AndU(q.layers, L::LoadU(players + k))));
-        m = L::And(m, L::Zero(L::AndU(q.skip, flags)));
+        m = L::AndNot(L::Zero(L::AndU(q.layers, L::LoadU(players + k))), m);
+        if (q.skipAny) m = L::And(m, L::Zero(L::AndU(q.skip, flags)));
         const U slots = L::LoadU(pslot + k);
         if constexpr (BY_SHAPE) {
             n += L::Pack(L::Bits(m) & Tail(k, end), L::OrU(slots, q.needsShape), out + n);
@@ -210,8 +211,8 @@ template <bool BY_SHAPE>
         if (!box) continue;
         // Each kind's exact test, worked out only when a lane of that kind is left: a run
         // is mostly of one kind (a crowd, a field of blocks).
-        const unsigned spheres = L::Bits(L::NonZero(L::AndU(flags, q.sphereBit)));
-        const unsigned boxes = L::Bits(L::NonZero(L::AndU(flags, q.boxBit)));
+        const unsigned spheres = ~L::Bits(L::Zero(L::AndU(flags, q.sphereBit)));
+        const unsigned boxes = ~L::Bits(L::Zero(L::AndU(flags, q.boxBit)));
         // Any other shape (a turned box) is the caller's to test.
         const unsigned others = ~(spheres | boxes);
         unsigned lanes = box & others;

@@ -650,15 +650,18 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
         return count;
     }
     uint64_t* bits = _rankBits.data();
-    uint32_t lo = ~0u, hi = 0;
+    uint32_t lo = ~0u;
     size_t count = 0;
     for (size_t k = 0; k < n; ++k) {
         if (misses(hits[k])) continue;
         const uint32_t rank = _rankOf[hits[k] & ~passes::NEEDS_SHAPE];
         bits[rank >> 6] |= uint64_t{1} << (rank & 63u);
         lo = std::min(lo, rank);
-        hi = std::max(hi, rank);
         ++count;
+    }
+    if (count == 0) {
+        results.clear();
+        return 0;
     }
     results.resize(count);
     // One loop over the hits, not one per word: a word holds a few hits at most, so the end

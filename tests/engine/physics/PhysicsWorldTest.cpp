@@ -792,6 +792,25 @@ TEST_F(PhysicsTest, BodiesLeavingFromTheMiddleLeaveTheOthersFallingAndCanComeBac
     EXPECT_EQ(World().BodyCount(), 3u);
 }
 
+// Turned boxes whose bounds hold the query's point while the boxes themselves lie apart:
+// every candidate fails its exact test, with more of them than a handful or fewer, and the
+// caller's list comes back empty whatever it held.
+TEST_F(PhysicsTest, CandidatesThatAllFailTheirExactTestLeaveNothing) {
+    for (int count : {20, 3}) {
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < count; ++i) {
+            boxes.push_back(&Box("turned" + std::to_string(i), {0, 0, 0}, glm::vec3(2.0f)));
+            boxes.back()->GetTransform().SetEulerAngles({0, 45, 0});
+        }
+        std::vector<Collider*> list = {nullptr, nullptr};
+        EXPECT_EQ(World().OverlapSphere({1.3f, 0, 1.3f}, 0.1f, list), 0u) << count << " boxes";
+        EXPECT_TRUE(list.empty()) << count << " boxes";
+        EXPECT_EQ(World().OverlapSphere({0.5f, 0, 0}, 0.1f).size(), static_cast<size_t>(count));
+        for (GameObject* box : boxes)
+            box->GetComponent<BoxCollider>()->SetEnabled(false);
+    }
+}
+
 TEST_F(PhysicsTest, QueriesSeeAMovedColliderWhateverMovedAfterIt) {
     GameObject& ball = Ball("ball", {0, 0, 0});
     GameObject& carrier = Make("carrier", {0, 0, 0});
