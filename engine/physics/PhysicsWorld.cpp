@@ -42,7 +42,7 @@ constexpr size_t MOVED_FEW_STATIC = 8;
 // ones before its sweeps (building costs about this many tests of a moved one per slot).
 constexpr size_t SWEEPS_PER_BUILD = 16;
 constexpr size_t MOVED_SHARE_STATIC = 32;
-constexpr float STATIC_CELL_SCALE = 4.0f;
+constexpr float STATIC_CELL_SCALE = 3.0f;
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
