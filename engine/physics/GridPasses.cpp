@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,9 +45,15 @@ struct L {
     static M Nan(F a) { return a != a; }
     static F Select(M m, F a, F b) { return m ? a : b; }
     static U AndU(U a, U b) { return a & b; }
+    static U OrU(U a, U b) { return a | b; }
+    static U AsU(M m) { return m ? ~0u : 0u; }
     static M NonZero(U a) { return a != 0u; }
     static M Zero(U a) { return a == 0u; }
     static unsigned Bits(M m) { return m ? 1u : 0u; }
+    static size_t Pack(unsigned lanes, U v, uint32_t* out) {
+        *out = v;
+        return lanes;
+    }
 };
 #include "engine/physics/GridPasses.inl"
 } // namespace scalar
@@ -75,12 +82,38 @@ struct L {
     static M Nan(F a) { return _mm_cmpunord_ps(a, a); }
     static F Select(M m, F a, F b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); }
     static U AndU(U a, U b) { return _mm_and_si128(a, b); }
+    static U OrU(U a, U b) { return _mm_or_si128(a, b); }
+    static U AsU(M m) { return _mm_castps_si128(m); }
     static M Zero(U a) { return _mm_castsi128_ps(_mm_cmpeq_epi32(a, _mm_setzero_si128())); }
     static M NonZero(U a) { return _mm_xor_ps(Zero(a), _mm_castsi128_ps(_mm_set1_epi32(-1))); }
     static unsigned Bits(M m) { return static_cast<unsigned>(_mm_movemask_ps(m)); }
+    // Every lane written in turn, the next one over it unless the lane is set.
+    static size_t Pack(unsigned lanes, U v, uint32_t* out) {
+        alignas(16) uint32_t all[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(all), v);
+        size_t n = 0;
+        for (unsigned lane = 0; lane < 4; ++lane) {
+            out[n] = all[lane];
+            n += (lanes >> lane) & 1u;
+        }
+        return n;
+    }
 };
 #include "engine/physics/GridPasses.inl"
 } // namespace sse2
+
+// For each mask of eight lanes, the numbers of its set lanes in order, four bits each.
+constexpr std::array<uint32_t, 256> PACK_ORDER = [] {
+    std::array<uint32_t, 256> table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        uint32_t order = 0;
+        unsigned at = 0;
+        for (unsigned lane = 0; lane < 8; ++lane)
+            if (mask & (1u << lane)) order |= lane << (4 * at++);
+        table[mask] = order;
+    }
+    return table;
+}();
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
@@ -106,9 +139,19 @@ struct L {
     static M Nan(F a) { return _mm256_cmp_ps(a, a, _CMP_UNORD_Q); }
     static F Select(M m, F a, F b) { return _mm256_blendv_ps(b, a, m); }
     static U AndU(U a, U b) { return _mm256_and_si256(a, b); }
+    static U OrU(U a, U b) { return _mm256_or_si256(a, b); }
+    static U AsU(M m) { return _mm256_castps_si256(m); }
     static M Zero(U a) { return _mm256_castsi256_ps(_mm256_cmpeq_epi32(a, _mm256_setzero_si256())); }
     static M NonZero(U a) { return _mm256_xor_ps(Zero(a), _mm256_castsi256_ps(_mm256_set1_epi32(-1))); }
     static unsigned Bits(M m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
+    // The set lanes moved to the front by one permutation (their numbers, four bits each, from
+    // a table by the mask), all eight written.
+    static size_t Pack(unsigned lanes, U v, uint32_t* out) {
+        const __m256i order = _mm256_srlv_epi32(_mm256_set1_epi32(static_cast<int>(PACK_ORDER[lanes])),
+                                                _mm256_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(v, order));
+        return static_cast<size_t>(__builtin_popcount(lanes));
+    }
 };
 #include "engine/physics/GridPasses.inl"
 } // namespace avx2

@@ -75,7 +75,8 @@ void RowPairs(const ProxyRows& a, size_t row, const ProxyRows& b, size_t begin, 
               std::vector<PairCandidate>& out);
 
 /// The slots of the rows the sphere meets, in the grid (rows and big list) or in a plain list
-/// of rows, written to `out` (room for Count() or Size() of them); returns how many.
+/// of rows, written to `out` (room for Count() or Size() of them and ProxyRows::PADDING
+/// more, which a pass may write past its last hit); returns how many.
 size_t SphereHits(const CellGrid& grid, const SphereProbe& probe, uint32_t* out);
 size_t SphereHits(const ProxyRows& rows, const SphereProbe& probe, uint32_t* out);
 /// The same for a box.

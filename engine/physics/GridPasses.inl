@@ -164,76 +164,91 @@ void ListPairs(const ProxyRows& a, const ProxyRows& b, bool within, const uint32
 // A sphere query in lanes, set up once per query.
 struct SphereLanes {
     typename L::F skin, loX, loY, loZ, hiX, hiY, hiZ, cX, cY, cZ, radius, radiusSq, half;
-    typename L::U layers, skip, sphereBit, boxBit;
+    typename L::U layers, skip, sphereBit, boxBit, needsShape;
+    bool skipAny;
     explicit SphereLanes(const SphereProbe& q)
         : skin(L::Set(SKIN)), loX(L::Set(q.lo[0])), loY(L::Set(q.lo[1])), loZ(L::Set(q.lo[2])),
           hiX(L::Set(q.hi[0])), hiY(L::Set(q.hi[1])), hiZ(L::Set(q.hi[2])), cX(L::Set(q.centre[0])),
           cY(L::Set(q.centre[1])), cZ(L::Set(q.centre[2])), radius(L::Set(q.radius)),
           radiusSq(L::Set(q.radius * q.radius)), half(L::Set(0.5f)), layers(L::SetU(q.layers)),
-          skip(L::SetU(q.skipFlags)), sphereBit(L::SetU(ProxyRows::SPHERE)), boxBit(L::SetU(ProxyRows::ALIGNED_BOX)) {}
+          skip(L::SetU(q.skipFlags)), sphereBit(L::SetU(ProxyRows::SPHERE)), boxBit(L::SetU(ProxyRows::ALIGNED_BOX)),
+          needsShape(L::SetU(NEEDS_SHAPE)), skipAny(q.skipFlags != 0u) {}
 };
 
 // The sphere against rows [begin, end): the world's grown boxes first, then each kind's
-// exact test as the query always made it (from the grown box), unless `byShape` leaves every
-// exact test to the caller.
-inline size_t SphereRun(const SphereLanes& q, const ProxyRows& r, size_t begin, size_t end, uint32_t* out,
-                        bool byShape = false) {
+// exact test as the query always made it (from the grown box), unless BY_SHAPE leaves every
+// exact test to the caller. The slots found are packed into `out` without a branch per hit
+// (a whole group of lanes is written each time: `out` has room for L::W more).
+template <bool BY_SHAPE>
+[[gnu::always_inline]] inline size_t SphereRun(const SphereLanes& q, const ProxyRows& r, size_t begin, size_t end,
+                                               uint32_t* out) {
     using F = typename L::F;
     using M = typename L::M;
+    using U = typename L::U;
+    const float *pcx = r.cx.data(), *pcy = r.cy.data(), *pcz = r.cz.data();
+    const float *phx = r.hx.data(), *phy = r.hy.data(), *phz = r.hz.data();
+    const uint32_t *pflags = r.flags.data(), *players = r.layerBit.data(), *pslot = r.slot.data();
     size_t n = 0;
     for (size_t k = begin; k < end; k += static_cast<size_t>(L::W)) {
         // The box the world's broadphase always kept: the bounds grown by the skin.
-        const F cx = L::Load(&r.cx[k]), cy = L::Load(&r.cy[k]), cz = L::Load(&r.cz[k]);
-        const F hx = L::Load(&r.hx[k]), hy = L::Load(&r.hy[k]), hz = L::Load(&r.hz[k]);
+        const F cx = L::Load(pcx + k), cy = L::Load(pcy + k), cz = L::Load(pcz + k);
+        const F hx = L::Load(phx + k), hy = L::Load(phy + k), hz = L::Load(phz + k);
         const F eMinX = L::Sub(L::Sub(cx, hx), q.skin), eMaxX = L::Add(L::Add(cx, hx), q.skin);
         const F eMinY = L::Sub(L::Sub(cy, hy), q.skin), eMaxY = L::Add(L::Add(cy, hy), q.skin);
         const F eMinZ = L::Sub(L::Sub(cz, hz), q.skin), eMaxZ = L::Add(L::Add(cz, hz), q.skin);
         M m = L::And(L::Le(eMinX, q.hiX), L::Le(q.loX, eMaxX));
         m = L::And(m, L::And(L::Le(eMinY, q.hiY), L::Le(q.loY, eMaxY)));
         m = L::And(m, L::And(L::Le(eMinZ, q.hiZ), L::Le(q.loZ, eMaxZ)));
-        const typename L::U flags = L::LoadU(&r.flags[k]);
-        m = L::And(m, L::NonZero(L::AndU(q.layers, L::LoadU(&r.layerBit[k]))));
-        m = L::And(m, L::Zero(L::AndU(q.skip, flags)));
-        unsigned lanes = L::Bits(m) & Tail(k, end);
-        if (!lanes) continue;
-        if (byShape) {
-            for (; lanes; lanes &= lanes - 1)
-                out[n++] = r.slot[k + static_cast<size_t>(__builtin_ctz(lanes))] | NEEDS_SHAPE;
+        const U flags = L::LoadU(pflags + k);
+        m = L::AndNot(L::Zero(L::AndU(q.layers, L::LoadU(players + k))), m);
+        if (q.skipAny) m = L::And(m, L::Zero(L::AndU(q.skip, flags)));
+        const U slots = L::LoadU(pslot + k);
+        if constexpr (BY_SHAPE) {
+            n += L::Pack(L::Bits(m) & Tail(k, end), L::OrU(slots, q.needsShape), out + n);
             continue;
         }
-        // A sphere: centre and radius from its grown box.
-        const F sx = L::Sub(L::Mul(L::Add(eMinX, eMaxX), q.half), q.cX);
-        const F sy = L::Sub(L::Mul(L::Add(eMinY, eMaxY), q.half), q.cY);
-        const F sz = L::Sub(L::Mul(L::Add(eMinZ, eMaxZ), q.half), q.cZ);
-        const F reach = L::Add(L::Sub(L::Mul(L::Sub(eMaxX, eMinX), q.half), q.skin), q.radius);
-        const M sphereHit =
-            L::Le(L::Add(L::Add(L::Mul(sx, sx), L::Mul(sy, sy)), L::Mul(sz, sz)), L::Mul(reach, reach));
-        // An aligned box: the distance to its nearest point.
-        const F bx = L::Sub(q.cX, L::Min(L::Max(q.cX, L::Add(eMinX, q.skin)), L::Sub(eMaxX, q.skin)));
-        const F by = L::Sub(q.cY, L::Min(L::Max(q.cY, L::Add(eMinY, q.skin)), L::Sub(eMaxY, q.skin)));
-        const F bz = L::Sub(q.cZ, L::Min(L::Max(q.cZ, L::Add(eMinZ, q.skin)), L::Sub(eMaxZ, q.skin)));
-        const M boxHit = L::Le(L::Add(L::Add(L::Mul(bx, bx), L::Mul(by, by)), L::Mul(bz, bz)), q.radiusSq);
-        const unsigned isSphere = L::Bits(L::NonZero(L::AndU(flags, q.sphereBit)));
-        const unsigned isBox = L::Bits(L::NonZero(L::AndU(flags, q.boxBit)));
-        const unsigned other = ~(isSphere | isBox);
-        lanes &= (isSphere & L::Bits(sphereHit)) | (isBox & L::Bits(boxHit)) | other;
-        for (; lanes; lanes &= lanes - 1) {
-            const unsigned lane = static_cast<unsigned>(__builtin_ctz(lanes));
-            out[n++] = r.slot[k + lane] | ((other >> lane) & 1u ? NEEDS_SHAPE : 0u);
+        const unsigned box = L::Bits(m) & Tail(k, end);
+        if (!box) continue;
+        // Each kind's exact test, worked out only when a lane of that kind is left: a run
+        // is mostly of one kind (a crowd, a field of blocks).
+        const unsigned spheres = ~L::Bits(L::Zero(L::AndU(flags, q.sphereBit)));
+        const unsigned boxes = ~L::Bits(L::Zero(L::AndU(flags, q.boxBit)));
+        // Any other shape (a turned box) is the caller's to test.
+        const unsigned others = ~(spheres | boxes);
+        unsigned lanes = box & others;
+        if (box & spheres) {
+            // A sphere: centre and radius from its grown box.
+            const F sx = L::Sub(L::Mul(L::Add(eMinX, eMaxX), q.half), q.cX);
+            const F sy = L::Sub(L::Mul(L::Add(eMinY, eMaxY), q.half), q.cY);
+            const F sz = L::Sub(L::Mul(L::Add(eMinZ, eMaxZ), q.half), q.cZ);
+            const F reach = L::Add(L::Sub(L::Mul(L::Sub(eMaxX, eMinX), q.half), q.skin), q.radius);
+            const M sphereHit =
+                L::Le(L::Add(L::Add(L::Mul(sx, sx), L::Mul(sy, sy)), L::Mul(sz, sz)), L::Mul(reach, reach));
+            lanes |= box & spheres & L::Bits(sphereHit);
         }
+        if (box & boxes) {
+            // An aligned box: the distance to its nearest point.
+            const F bx = L::Sub(q.cX, L::Min(L::Max(q.cX, L::Add(eMinX, q.skin)), L::Sub(eMaxX, q.skin)));
+            const F by = L::Sub(q.cY, L::Min(L::Max(q.cY, L::Add(eMinY, q.skin)), L::Sub(eMaxY, q.skin)));
+            const F bz = L::Sub(q.cZ, L::Min(L::Max(q.cZ, L::Add(eMinZ, q.skin)), L::Sub(eMaxZ, q.skin)));
+            const M boxHit = L::Le(L::Add(L::Add(L::Mul(bx, bx), L::Mul(by, by)), L::Mul(bz, bz)), q.radiusSq);
+            lanes |= box & boxes & L::Bits(boxHit);
+        }
+        const M other = L::Zero(L::AndU(flags, L::OrU(q.sphereBit, q.boxBit)));
+        n += L::Pack(lanes, L::OrU(slots, L::AndU(L::AsU(other), q.needsShape)), out + n);
     }
     return n;
 }
 
 size_t SphereHits(const CellGrid& g, const SphereProbe& q, uint32_t* out) {
     const SphereLanes lanes(q);
-    size_t n = g.Big().Empty() ? 0 : SphereRun(lanes, g.Big(), 0, g.Big().Size(), out, true);
-    ForEachRun(g, q.lo, q.hi, [&](uint32_t b, uint32_t e) { n += SphereRun(lanes, g.Rows(), b, e, out + n); });
+    size_t n = g.Big().Empty() ? 0 : SphereRun<true>(lanes, g.Big(), 0, g.Big().Size(), out);
+    ForEachRun(g, q.lo, q.hi, [&](uint32_t b, uint32_t e) { n += SphereRun<false>(lanes, g.Rows(), b, e, out + n); });
     return n;
 }
 
 size_t SphereHits(const ProxyRows& rows, const SphereProbe& q, uint32_t* out) {
-    return SphereRun(SphereLanes(q), rows, 0, rows.Size(), out);
+    return SphereRun<false>(SphereLanes(q), rows, 0, rows.Size(), out);
 }
 
 struct BoxLanes {

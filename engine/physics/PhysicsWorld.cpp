@@ -42,7 +42,7 @@ constexpr size_t MOVED_FEW_STATIC = 8;
 // ones before its sweeps (building costs about this many tests of a moved one per slot).
 constexpr size_t SWEEPS_PER_BUILD = 16;
 constexpr size_t MOVED_SHARE_STATIC = 32;
-constexpr float STATIC_CELL_SCALE = 2.0f;
+constexpr float STATIC_CELL_SCALE = 3.0f;
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -555,6 +555,13 @@ void PhysicsWorld::CatchUp(uint64_t wanted) {
     if (need) Rebuild(need);
 }
 
+void PhysicsWorld::Ready(uint64_t wanted) {
+    if (!_changed.empty()) SyncAll();
+    // Nothing to catch up with in the common case: no grid wanted is stale, no row of the
+    // moved lists is left to close up and the lists are short.
+    if ((_stale & wanted) || _movedGone[0] || _movedGone[1] || MovedCount() > MovedLimit()) CatchUp(wanted);
+}
+
 uint32_t* PhysicsWorld::HitBuffer() {
     const size_t most = _listed + _moved[0].Size() + _moved[1].Size() + ProxyRows::PADDING;
     if (_hits.size() < most) _hits.resize(2 * most);
@@ -589,10 +596,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radiu
 
 size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& results,
                                    LayerMask layerMask, bool includeTriggers) {
-    results.clear();
-    if (!(radius >= 0.0f) || !IsFinite(centre) || layerMask.bits == LayerMask::NONE) return 0;
-    SyncAll();
-    CatchUp(GridsOf(layerMask.bits));
+    // (The caller's list keeps its old entries until the end, where it takes the count: a
+    // list that held as many before is not filled twice.)
+    if (!(radius >= 0.0f) || !IsFinite(centre) || layerMask.bits == LayerMask::NONE) {
+        results.clear();
+        return 0;
+    }
+    Ready(GridsOf(layerMask.bits));
     const glm::vec3 queryMin = centre - glm::vec3(radius), queryMax = centre + glm::vec3(radius);
     passes::SphereProbe probe;
     for (int a = 0; a < 3; ++a) {
@@ -610,50 +620,64 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     for (size_t list = 0; list < 2; ++list)
         if (!_moved[list].Empty() && (_movedLayers[list] & layerMask.bits))
             n += passes::SphereHits(_moved[list], probe, hits + n);
+    if (n == 0) {
+        results.clear();
+        return 0;
+    }
+    // Shapes the rows do not describe (turned boxes, the big ones) take the query as a shape.
+    auto misses = [&](uint32_t hit) {
+        return (hit & passes::NEEDS_SHAPE) &&
+               !shapes::Overlaps(WorldShape::Sphere(centre, radius), _proxies[hit & ~passes::NEEDS_SHAPE].shape);
+    };
     // Into registration order by rank. A handful: each hit as one number, its rank above its
     // slot, put in order by insertion. More: a bit per rank, read back in order.
-    size_t count = 0;
-    if (n <= 16) {
-        _found.clear();
+    constexpr size_t FEW = 16;
+    if (n <= FEW) {
+        uint64_t found[FEW];
+        size_t count = 0;
         for (size_t k = 0; k < n; ++k) {
+            if (misses(hits[k])) continue;
             const uint32_t slot = hits[k] & ~passes::NEEDS_SHAPE;
-            // Shapes the rows do not describe (turned boxes, the big ones) take the query as a shape.
-            if ((hits[k] & passes::NEEDS_SHAPE) &&
-                !shapes::Overlaps(WorldShape::Sphere(centre, radius), _proxies[slot].shape))
-                continue;
             const uint64_t f = (uint64_t{_rankOf[slot]} << 32) | slot;
-            size_t j = _found.size();
-            _found.push_back(f);
-            for (; j > 0 && _found[j - 1] > f; --j)
-                _found[j] = _found[j - 1];
-            _found[j] = f;
+            size_t j = count++;
+            for (; j > 0 && found[j - 1] > f; --j)
+                found[j] = found[j - 1];
+            found[j] = f;
         }
-        count = _found.size();
         results.resize(count);
         for (size_t k = 0; k < count; ++k)
-            results[k] = _ids[static_cast<uint32_t>(_found[k])].collider;
+            results[k] = _ids[static_cast<uint32_t>(found[k])].collider;
         return count;
     }
     uint64_t* bits = _rankBits.data();
-    size_t lo = _rankBits.size(), hi = 0;
+    uint32_t lo = ~0u;
+    size_t count = 0;
     for (size_t k = 0; k < n; ++k) {
-        const uint32_t slot = hits[k] & ~passes::NEEDS_SHAPE;
-        if ((hits[k] & passes::NEEDS_SHAPE) &&
-            !shapes::Overlaps(WorldShape::Sphere(centre, radius), _proxies[slot].shape))
-            continue;
-        const uint32_t rank = _rankOf[slot];
-        const size_t word = rank >> 6;
-        bits[word] |= uint64_t{1} << (rank & 63u);
-        lo = std::min(lo, word);
-        hi = std::max(hi, word);
+        if (misses(hits[k])) continue;
+        const uint32_t rank = _rankOf[hits[k] & ~passes::NEEDS_SHAPE];
+        bits[rank >> 6] |= uint64_t{1} << (rank & 63u);
+        lo = std::min(lo, rank);
         ++count;
     }
+    if (count == 0) {
+        results.clear();
+        return 0;
+    }
     results.resize(count);
+    // One loop over the hits, not one per word: a word holds a few hits at most, so the end
+    // of each word's own loop would be a branch the processor cannot foresee.
     Collider** out = results.data();
-    for (size_t word = lo; word <= hi && count; ++word) {
-        for (uint64_t w = bits[word]; w; w &= w - 1)
-            *out++ = _colliderOfRank[(word << 6) | static_cast<size_t>(__builtin_ctzll(w))];
-        bits[word] = 0;
+    Collider* const* colliders = _colliderOfRank.data();
+    size_t word = lo >> 6;
+    uint64_t w = bits[word];
+    bits[word] = 0;
+    for (size_t k = 0; k < count; ++k) {
+        while (!w) {
+            w = bits[++word];
+            bits[word] = 0;
+        }
+        out[k] = colliders[(word << 6) | static_cast<size_t>(__builtin_ctzll(w))];
+        w &= w - 1;
     }
     return count;
 }
@@ -665,8 +689,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         layerMask.bits == LayerMask::NONE)
         return std::nullopt;
     const glm::vec3 dir = direction / length;
-    SyncAll();
-    CatchUp(GridsOf(layerMask.bits));
+    Ready(GridsOf(layerMask.bits));
 
     RaycastHit best;
     float bestDistance = maxDistance;

@@ -162,6 +162,9 @@ class PhysicsWorld final : private TransformWatcher {
     /// Before a search of the grids in `wanted`: builds those that are stale, and every grid
     /// of the moved ones when more have moved than a search should test one by one.
     void CatchUp(uint64_t wanted);
+    /// Before a query of the grids in `wanted`: syncs what moved and catches up, one test
+    /// when nothing changed since the last query.
+    void Ready(uint64_t wanted);
     /// Builds the grids given as bits again; their colliders leave the moved list.
     void Rebuild(uint64_t grids);
     static uint64_t GridsOf(uint32_t layers) { return uint64_t{layers} | (uint64_t{layers} << 32); }
@@ -275,7 +278,6 @@ class PhysicsWorld final : private TransformWatcher {
     std::vector<uint32_t> _slotOfRank; // NO_SLOT for a rank given up
     std::vector<Collider*> _colliderOfRank;
     std::vector<uint64_t> _rankBits;   // a query's hits by rank (all clear between queries)
-    std::vector<uint64_t> _found;      // a query's few hits: rank << 32 | slot
     std::vector<passes::PairCandidate> _pairCandidates;
 };
 

@@ -601,6 +601,58 @@ TEST_P(LaneWidth, QueriesMatchTestingEveryColliderThroughRandomChanges) {
     }
 }
 
+// One list of the caller's, reused query after query as answers grow, shrink and vanish,
+// holds exactly each answer in registration order: what testing every collider in that
+// order finds. Spheres, aligned and turned boxes and a few too big for the grid's cells,
+// registered again now and then (each then the newest).
+TEST_P(LaneWidth, AReusedListTakesEachAnswerInRegistrationOrder) {
+    Random rng(77001);
+    auto range = [&](float a, float b) { return rng.Range(a, b); };
+    std::vector<Collider*> order; // registration order
+    for (int i = 0; i < 400; ++i) {
+        GameObject& o = Make("c" + std::to_string(i), {range(-30, 30), range(-2, 2), range(-30, 30)});
+        if (i % 4 == 0)
+            order.push_back(&o.AddComponent<BoxCollider>(glm::vec3(range(0.5f, 2.0f)), glm::vec3(0.0f), i % 12 == 0));
+        else if (i % 4 == 1) {
+            o.GetTransform().SetEulerAngles({0, range(10, 80), 0});
+            order.push_back(&o.AddComponent<BoxCollider>(glm::vec3(range(0.5f, 2.0f))));
+        } else
+            order.push_back(&o.AddComponent<SphereCollider>(i % 100 == 2 ? 25.0f : range(0.2f, 1.0f)));
+    }
+    struct Case {
+        float radius;
+        bool triggers;
+    };
+    // Many hits, a handful, none, a list that must come back empty, and back to many.
+    const Case cases[] = {{12.0f, true}, {2.0f, true}, {0.0f, true}, {30.0f, false}, {-1.0f, true},
+                          {0.5f, false}, {8.0f, true}, {1e-3f, true}, {20.0f, true}};
+    std::vector<Collider*> list;
+    for (int round = 0; round < 6; ++round) {
+        for (const Case& c : cases) {
+            const glm::vec3 centre(range(-30, 30), range(-2, 2), range(-30, 30));
+            std::vector<Collider*> expected;
+            if (c.radius >= 0.0f)
+                for (Collider* collider : order)
+                    if ((c.triggers || !collider->IsTrigger()) &&
+                        shapes::Overlaps(WorldShape::Sphere(centre, c.radius), collider->ComputeWorldShape()))
+                        expected.push_back(collider);
+            const size_t count = World().OverlapSphere(centre, c.radius, list, LayerMask{}, c.triggers);
+            ASSERT_EQ(count, expected.size()) << "radius " << c.radius << " in round " << round;
+            ASSERT_EQ(list, expected) << "radius " << c.radius << " in round " << round;
+        }
+        // A tenth register again (the newest now) and a few move.
+        for (size_t k = static_cast<size_t>(round); k < order.size(); k += 10) {
+            Collider* collider = order[k];
+            collider->SetEnabled(false);
+            collider->SetEnabled(true);
+            order.erase(order.begin() + static_cast<std::ptrdiff_t>(k));
+            order.push_back(collider);
+        }
+        for (size_t k = 0; k < order.size(); k += 7)
+            order[k]->GetTransform().Translate({range(-2, 2), 0, range(-2, 2)});
+    }
+}
+
 // Pairs are found between neighbouring cells and among the colliders too big for a cell;
 // every touching pair with a body on one side must come exactly once.
 TEST_P(LaneWidth, StepFindsEveryTouchingPairOnceThroughRandomChanges) {
@@ -738,6 +790,25 @@ TEST_F(PhysicsTest, BodiesLeavingFromTheMiddleLeaveTheOthersFallingAndCanComeBac
         bodies[2]->SetEnabled(true);
     }
     EXPECT_EQ(World().BodyCount(), 3u);
+}
+
+// Turned boxes whose bounds hold the query's point while the boxes themselves lie apart:
+// every candidate fails its exact test, with more of them than a handful or fewer, and the
+// caller's list comes back empty whatever it held.
+TEST_F(PhysicsTest, CandidatesThatAllFailTheirExactTestLeaveNothing) {
+    for (int count : {20, 3}) {
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < count; ++i) {
+            boxes.push_back(&Box("turned" + std::to_string(i), {0, 0, 0}, glm::vec3(2.0f)));
+            boxes.back()->GetTransform().SetEulerAngles({0, 45, 0});
+        }
+        std::vector<Collider*> list = {nullptr, nullptr};
+        EXPECT_EQ(World().OverlapSphere({1.3f, 0, 1.3f}, 0.1f, list), 0u) << count << " boxes";
+        EXPECT_TRUE(list.empty()) << count << " boxes";
+        EXPECT_EQ(World().OverlapSphere({0.5f, 0, 0}, 0.1f).size(), static_cast<size_t>(count));
+        for (GameObject* box : boxes)
+            box->GetComponent<BoxCollider>()->SetEnabled(false);
+    }
 }
 
 TEST_F(PhysicsTest, QueriesSeeAMovedColliderWhateverMovedAfterIt) {
