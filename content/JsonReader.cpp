@@ -219,7 +219,7 @@ class PlainDocument {
             fraction = true;
         }
         if (fraction) {
-            double value = 0.0;
+            double value = 0.0; // correctly rounded, as the library's reading
             const auto [end, error] = std::from_chars(start, _at, value);
             if (error != std::errc() || end != _at || !std::isfinite(value)) return false;
             out = Json(value);
