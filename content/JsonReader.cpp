@@ -362,12 +362,13 @@ std::string JsonKindName(const nlohmann::json& value) {
 ObjectReader::ObjectReader(const nlohmann::json& value, std::string file, std::string path)
     : _value(value), _file(std::move(file)), _path(std::move(path)) {
     if (!_value.is_object()) Fail(_path, "expected an object, found " + JsonKindName(_value));
+    _read.reserve(_value.size());
 }
 
 const nlohmann::json* ObjectReader::Get(const std::string& key) {
     const auto it = _value.find(key);
     if (it == _value.end()) return nullptr;
-    _read.push_back(key);
+    _read.push_back(&it.key());
     return &*it;
 }
 
@@ -452,7 +453,7 @@ void ObjectReader::Array(const std::string& key,
     }
     const std::string path = PathOf(key);
     for (size_t i = 0; i < value->size(); ++i)
-        read((*value)[i], fmt::format("{}[{}]", path, i));
+        read((*value)[i], path + "[" + std::to_string(i) + "]");
 }
 
 ObjectReader ObjectReader::Object(const std::string& key) {
@@ -460,8 +461,8 @@ ObjectReader ObjectReader::Object(const std::string& key) {
 }
 
 void ObjectReader::Finish() const {
-    for (const auto& [key, value] : _value.items())
-        if (std::find(_read.begin(), _read.end(), key) == _read.end())
+    for (const auto& [key, value] : _value.get_ref<const nlohmann::json::object_t&>())
+        if (std::find(_read.begin(), _read.end(), &key) == _read.end())
             Fail(_path, fmt::format("unknown member \"{}\"", key));
 }
 
