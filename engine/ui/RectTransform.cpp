@@ -214,26 +214,6 @@ void RectTransform::SetSize(glm::vec2 size) {
     SetSizeDelta(size - (_anchorMax - _anchorMin) * parentSize);
 }
 
-void RectTransform::SetLayout(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 sizeDelta,
-                              glm::vec2 anchoredPosition) {
-    // Children would be carried through every step, each leaving its own rounding in their
-    // positions. Without them only the last step counts: the anchored position is set against
-    // the reference the final anchors, pivot and size give, whatever the rect held before.
-    if (!GetTransform().Children().empty()) {
-        SetAnchors(anchorMin, anchorMax);
-        SetPivot(pivot);
-        SetSizeDelta(sizeDelta);
-        SetAnchoredPosition(anchoredPosition);
-        return;
-    }
-    _anchorMin = anchorMin;
-    _anchorMax = anchorMax;
-    _pivot = pivot;
-    _sizeDelta = sizeDelta;
-    _sizeEpoch = 0;
-    SetAnchoredPosition(anchoredPosition);
-}
-
 std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
     return WorldCornersOfSize(Size());
 }

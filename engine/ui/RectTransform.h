@@ -66,10 +66,6 @@ class RectTransform : public Component {
     void SetSizeDelta(glm::vec2 sizeDelta);
     /// Sets the size delta so that the rect gets this size with the current anchors.
     void SetSize(glm::vec2 size);
-    /// SetAnchors, SetPivot, SetSizeDelta and SetAnchoredPosition in that order, with the same
-    /// result to the bit; a rect with no children yet (one being built) takes it in one step.
-    void SetLayout(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 sizeDelta,
-                   glm::vec2 anchoredPosition);
 
     /// The rect in its own local space (relative to the pivot), canvas units.
     UiRect Rect() const;

@@ -68,48 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"stretchAcrossTheBottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 30}, {0, 5}, {400, 35}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The steps one by one on one rect, SetLayout on its twin: the same floats to the bit, on a
-// parent of awkward size and from a layout held before, with and without a child to carry.
-TEST_P(RectLayout, SetLayoutEndsWhereTheStepsOneByOneEnd) {
-    const LayoutCase& c = GetParam();
-    for (const bool withChild : {false, true}) {
-        SCOPED_TRACE(withChild ? "with a child" : "without children");
-        Engine engine;
-        RectTransform& canvas = uitest::MakeCanvas(engine);
-        RectTransform& panel = RectTransform::Create(engine.GetScene(), "panel", canvas);
-        panel.SetPivot({0.3f, 0.7f});
-        panel.SetSizeDelta({333.3f, 177.7f});
-        panel.SetAnchoredPosition({12.34f, -5.67f});
-        RectTransform* twins[2] = {};
-        RectTransform* children[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            RectTransform& rect = RectTransform::Create(engine.GetScene(), "rect", panel);
-            rect.SetAnchors({0.1f, 0.2f}, {0.7f, 0.9f});
-            rect.SetSizeDelta({-3.3f, 7.7f});
-            rect.SetAnchoredPosition({1.1f, 2.2f});
-            if (withChild) {
-                children[i] = &RectTransform::Create(engine.GetScene(), "child", rect);
-                children[i]->SetAnchors({0.25f, 0.0f}, {1.0f, 0.6f});
-                children[i]->SetSizeDelta({5.5f, -1.9f});
-                children[i]->SetAnchoredPosition({-0.7f, 3.1f});
-            }
-            twins[i] = &rect;
-        }
-        twins[0]->SetAnchors(c.anchorMin, c.anchorMax);
-        twins[0]->SetPivot(c.pivot);
-        twins[0]->SetSizeDelta(c.sizeDelta);
-        twins[0]->SetAnchoredPosition(c.anchoredPosition);
-        twins[1]->SetLayout(c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.anchoredPosition);
-        EXPECT_EQ(twins[1]->GetTransform().LocalPosition(), twins[0]->GetTransform().LocalPosition());
-        EXPECT_EQ(twins[1]->Size(), twins[0]->Size());
-        EXPECT_EQ(twins[1]->AnchoredPosition(), twins[0]->AnchoredPosition());
-        if (withChild) {
-            EXPECT_EQ(children[1]->GetTransform().LocalPosition(), children[0]->GetTransform().LocalPosition());
-            EXPECT_EQ(children[1]->Size(), children[0]->Size());
-        }
-    }
-}
-
 TEST(RectTransform, ChildrenKeepTheirAnchoringWhenTheParentResizes) {
     Engine engine;
     RectTransform& canvas = uitest::MakeCanvas(engine);
