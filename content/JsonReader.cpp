@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,189 @@ class DocumentWithoutDuplicateKeys {
     Json* _member = nullptr; // the member whose key came last
 };
 
+// The common document in one quick pass: plain ASCII strings without escapes, numbers the
+// library reads the same way (correctly rounded, as its reader), no comments, no key given
+// twice. It builds the very values the library's reader would and gives up, returning false,
+// at anything else, so that the library's reader (above) reads that text again and words any
+// error the way it always has. The library's reader costs about three times as much, most of
+// it a call per character.
+class PlainDocument {
+  public:
+    using Json = nlohmann::json;
+
+    explicit PlainDocument(std::string_view text) : _at(text.data()), _end(text.data() + text.size()) {}
+
+    bool Read(Json& document) {
+        SkipSpace();
+        if (!Value(document, 0)) return false;
+        SkipSpace();
+        return _at == _end;
+    }
+
+  private:
+    static constexpr int MAX_DEPTH = 200; // deeper documents go to the library's reader
+
+    void SkipSpace() {
+        while (_at != _end && (*_at == ' ' || *_at == '\n' || *_at == '\r' || *_at == '\t'))
+            ++_at;
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<size_t>(_end - _at) < word.size() || std::string_view(_at, word.size()) != word)
+            return false;
+        _at += word.size();
+        return true;
+    }
+
+    bool Value(Json& out, int depth) {
+        if (_at == _end) return false;
+        switch (*_at) {
+        case '{':
+            return Object(out, depth + 1);
+        case '[':
+            return Array(out, depth + 1);
+        case '"': {
+            std::string text;
+            if (!String(text)) return false;
+            out = Json(std::move(text));
+            return true;
+        }
+        case 't':
+            out = Json(true);
+            return Literal("true");
+        case 'f':
+            out = Json(false);
+            return Literal("false");
+        case 'n':
+            out = Json(nullptr);
+            return Literal("null");
+        default:
+            return Number(out);
+        }
+    }
+
+    bool String(std::string& out) {
+        const char* start = ++_at;
+        while (_at != _end) {
+            const auto c = static_cast<unsigned char>(*_at);
+            if (c == '"') {
+                out.assign(start, _at);
+                ++_at;
+                return true;
+            }
+            if (c < 0x20 || c == '\\' || c >= 0x80) return false; // errors, escapes, UTF-8
+            ++_at;
+        }
+        return false;
+    }
+
+    // The grammar's number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?; a whole one is signed
+    // when it has a minus and unsigned otherwise, as the library keeps them.
+    bool Number(Json& out) {
+        const char* start = _at;
+        const bool negative = _at != _end && *_at == '-';
+        if (negative) ++_at;
+        const auto digits = [this] {
+            const char* first = _at;
+            while (_at != _end && *_at >= '0' && *_at <= '9')
+                ++_at;
+            return _at - first;
+        };
+        const char* integral = _at;
+        const auto whole = digits();
+        if (whole == 0 || (whole > 1 && *integral == '0')) return false;
+        bool fraction = false;
+        if (_at != _end && *_at == '.') {
+            ++_at;
+            if (digits() == 0) return false;
+            fraction = true;
+        }
+        if (_at != _end && (*_at == 'e' || *_at == 'E')) {
+            ++_at;
+            if (_at != _end && (*_at == '+' || *_at == '-')) ++_at;
+            if (digits() == 0) return false;
+            fraction = true;
+        }
+        if (fraction) {
+            double value = 0.0; // correctly rounded, as the library's reading
+            const auto [end, error] = std::from_chars(start, _at, value);
+            if (error != std::errc() || end != _at || !std::isfinite(value)) return false;
+            out = Json(value);
+        } else if (negative) {
+            Json::number_integer_t value = 0;
+            const auto [end, error] = std::from_chars(start, _at, value);
+            if (error != std::errc() || end != _at) return false; // beyond: the library makes a float
+            out = Json(value);
+        } else {
+            Json::number_unsigned_t value = 0;
+            const auto [end, error] = std::from_chars(start, _at, value);
+            if (error != std::errc() || end != _at) return false;
+            out = Json(value);
+        }
+        return true;
+    }
+
+    bool Object(Json& out, int depth) {
+        if (depth > MAX_DEPTH) return false;
+        ++_at;
+        out = Json(Json::value_t::object);
+        Json::object_t& members = out.get_ref<Json::object_t&>();
+        SkipSpace();
+        if (_at != _end && *_at == '}') {
+            ++_at;
+            return true;
+        }
+        while (true) {
+            SkipSpace();
+            if (_at == _end || *_at != '"') return false;
+            std::string key;
+            if (!String(key)) return false;
+            SkipSpace();
+            if (_at == _end || *_at != ':') return false;
+            ++_at;
+            SkipSpace();
+            auto [member, added] = members.emplace(std::move(key), nullptr);
+            if (!added) return false; // the library's reader names it
+            if (!Value(member->second, depth)) return false;
+            SkipSpace();
+            if (_at == _end) return false;
+            if (*_at == '}') {
+                ++_at;
+                return true;
+            }
+            if (*_at != ',') return false;
+            ++_at;
+        }
+    }
+
+    bool Array(Json& out, int depth) {
+        if (depth > MAX_DEPTH) return false;
+        ++_at;
+        out = Json(Json::value_t::array);
+        Json::array_t& elements = out.get_ref<Json::array_t&>();
+        SkipSpace();
+        if (_at != _end && *_at == ']') {
+            ++_at;
+            return true;
+        }
+        while (true) {
+            SkipSpace();
+            if (!Value(elements.emplace_back(), depth)) return false;
+            SkipSpace();
+            if (_at == _end) return false;
+            if (*_at == ']') {
+                ++_at;
+                return true;
+            }
+            if (*_at != ',') return false;
+            ++_at;
+        }
+    }
+
+    const char* _at;
+    const char* _end;
+};
+
 std::string WithoutLibraryId(const std::exception& e) {
     // The library's text starts with its own error id in brackets; the rest names line and column.
     std::string what = e.what();
@@ -125,6 +309,7 @@ std::string WithoutLibraryId(const std::exception& e) {
 } // namespace
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
+    if (nlohmann::json document; PlainDocument(text).Read(document)) return document;
     try {
         nlohmann::json document;
         DocumentWithoutDuplicateKeys reader(document, file);
@@ -177,12 +362,13 @@ std::string JsonKindName(const nlohmann::json& value) {
 ObjectReader::ObjectReader(const nlohmann::json& value, std::string file, std::string path)
     : _value(value), _file(std::move(file)), _path(std::move(path)) {
     if (!_value.is_object()) Fail(_path, "expected an object, found " + JsonKindName(_value));
+    _read.reserve(_value.size());
 }
 
 const nlohmann::json* ObjectReader::Get(const std::string& key) {
     const auto it = _value.find(key);
     if (it == _value.end()) return nullptr;
-    _read.push_back(key);
+    _read.push_back(&it.key());
     return &*it;
 }
 
@@ -267,7 +453,7 @@ void ObjectReader::Array(const std::string& key,
     }
     const std::string path = PathOf(key);
     for (size_t i = 0; i < value->size(); ++i)
-        read((*value)[i], fmt::format("{}[{}]", path, i));
+        read((*value)[i], path + "[" + std::to_string(i) + "]");
 }
 
 ObjectReader ObjectReader::Object(const std::string& key) {
@@ -275,8 +461,8 @@ ObjectReader ObjectReader::Object(const std::string& key) {
 }
 
 void ObjectReader::Finish() const {
-    for (const auto& [key, value] : _value.items())
-        if (std::find(_read.begin(), _read.end(), key) == _read.end())
+    for (const auto& [key, value] : _value.get_ref<const nlohmann::json::object_t&>())
+        if (std::find(_read.begin(), _read.end(), &key) == _read.end())
             Fail(_path, fmt::format("unknown member \"{}\"", key));
 }
 

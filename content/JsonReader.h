@@ -78,7 +78,7 @@ class ObjectReader {
     const nlohmann::json& _value;
     std::string _file;
     std::string _path;
-    std::vector<std::string> _read;
+    std::vector<const std::string*> _read; // the keys of the members taken, in the object itself
 };
 
 [[noreturn]] void FailAt(const std::string& file, const std::string& path, const std::string& message);

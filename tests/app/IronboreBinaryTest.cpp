@@ -379,7 +379,11 @@ TEST(IronboreBinary, NeedsNoWindowSystemLibrary) {
     TempDir dir;
     const RunResult needed = RunCommand(dir, std::string("readelf -d ") + IRONBORE_BINARY);
     ASSERT_EQ(needed.code, 0) << needed.err;
-    ASSERT_NE(needed.out.find("libc.so"), std::string::npos) << needed.out;
+    ASSERT_NE(needed.out.find("Dynamic section"), std::string::npos) << needed.out;
+    // The optimised build's binary is linked statically: it needs no library at all.
+    if (needed.out.find("(NEEDED)") != std::string::npos) {
+        ASSERT_NE(needed.out.find("libc.so"), std::string::npos) << needed.out;
+    }
     for (const char* library : {"libSDL2", "libGL", "libOpenGL", "libGLEW", "libX11", "libwayland"})
         EXPECT_EQ(needed.out.find(library), std::string::npos) << library << " in\n" << needed.out;
 }
