@@ -33,6 +33,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         ref._transform._parent = parent;
         parent->_children.push_back(&ref._transform);
+        parent->ChildNeedsWalk();
     }
     return ref;
 }
