@@ -102,14 +102,14 @@ template <class F> void Scene::ForEachTicking(const std::vector<Component*>& lis
     // places on early, so that the walk does not wait on memory at every step. The last few
     // have nothing to ask for ahead, and go without the bounds check.
     // A component's flags may lie on the line after its start (a half of them do, as the heap
-    // places them), so both are asked for; and, half as far ahead, when that component has
-    // arrived, the transform its hook mostly reads first.
+    // places them), where its own fields begin: both lines are asked for; and, half as far
+    // ahead, when that component has arrived, the transform its hook mostly reads first.
     const size_t prefetchEnd = count > PREFETCH_AHEAD ? count - PREFETCH_AHEAD : 0;
     size_t i = 0;
     for (; i < prefetchEnd; ++i) {
         const Component* ahead = list[i + PREFETCH_AHEAD];
         __builtin_prefetch(ahead);
-        __builtin_prefetch(&ahead->_enabledNow);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
         __builtin_prefetch(list[i + PREFETCH_AHEAD / 2]->_transform);
         Component& c = *list[i];
         if (c.Ticks()) f(c);
