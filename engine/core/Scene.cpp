@@ -16,8 +16,13 @@ Scene::~Scene() {
     // Tear down without hooks: the engine is going away with everything in it. The objects
     // destroyed since the last compaction go first: they hold nothing the others need.
     _graveyard.clear();
+    // Every link cut first: what goes later must not reach one that went before it (a
+    // collider that stops watching its transform tells the parent, which may be gone).
     for (auto& o : _objects)
-        if (o) o->_transform._children.clear();
+        if (o) {
+            o->_transform._children.clear();
+            o->_transform._parent = nullptr;
+        }
     _objects.clear();
 }
 
