@@ -16,8 +16,13 @@ Scene::~Scene() {
     // Tear down without hooks: the engine is going away with everything in it. The objects
     // destroyed since the last compaction go first: they hold nothing the others need.
     _graveyard.clear();
+    // Every link cut first: what goes later must not reach one that went before it (a
+    // collider that stops watching its transform tells the parent, which may be gone).
     for (auto& o : _objects)
-        if (o) o->_transform._children.clear();
+        if (o) {
+            o->_transform._children.clear();
+            o->_transform._parent = nullptr;
+        }
     _objects.clear();
 }
 
@@ -33,6 +38,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         ref._transform._parent = parent;
         parent->_children.push_back(&ref._transform);
+        parent->ChildNeedsWalk();
     }
     return ref;
 }
@@ -100,10 +106,16 @@ template <class F> void Scene::ForEachTicking(const std::vector<Component*>& lis
     // The components lie all over the heap and each hook is short: ask for the one a few
     // places on early, so that the walk does not wait on memory at every step. The last few
     // have nothing to ask for ahead, and go without the bounds check.
+    // A component's flags may lie on the line after its start (a half of them do, as the heap
+    // places them), where its own fields begin: both lines are asked for; and, half as far
+    // ahead, when that component has arrived, the transform its hook mostly reads first.
     const size_t prefetchEnd = count > PREFETCH_AHEAD ? count - PREFETCH_AHEAD : 0;
     size_t i = 0;
     for (; i < prefetchEnd; ++i) {
-        __builtin_prefetch(list[i + PREFETCH_AHEAD]);
+        const Component* ahead = list[i + PREFETCH_AHEAD];
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+        __builtin_prefetch(list[i + PREFETCH_AHEAD / 2]->_transform);
         Component& c = *list[i];
         if (c.Ticks()) f(c);
     }

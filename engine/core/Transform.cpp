@@ -42,8 +42,15 @@ void Transform::MarkDirty() {
     _inverseDirty = true;
     _rotationDirty = true;
     _scaleDirty = true;
-    for (Transform* child : _children)
+    if (_childrenStale) return;
+    // Set before the walk: a watcher that reads its pose when told clears them again.
+    _childrenMoved = _childrenStale = true;
+    bool watched = false;
+    for (Transform* child : _children) {
         child->MarkDirty();
+        watched |= child->_watcher != nullptr;
+    }
+    if (watched) ChildNeedsWalk();
 }
 
 void Transform::MarkMoved() {
@@ -53,8 +60,14 @@ void Transform::MarkMoved() {
     if (_dirty) return;
     _dirty = true;
     _inverseDirty = true;
-    for (Transform* child : _children)
+    if (_childrenMoved) return;
+    _childrenMoved = true; // before the walk, as in MarkDirty
+    bool watched = false;
+    for (Transform* child : _children) {
         child->MarkMoved();
+        watched |= child->_watcher != nullptr;
+    }
+    if (watched) ChildNeedsWalk();
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -147,6 +160,7 @@ const glm::mat4& Transform::LocalToWorld() const {
             _identityWorld = false;
         }
         _dirty = false;
+        if (_parent) _parent->ChildNeedsWalk();
     }
     return _localToWorld;
 }
@@ -176,6 +190,7 @@ glm::quat Transform::Rotation() const {
     if (_rotationDirty) {
         _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
         _rotationDirty = false;
+        _parent->_childrenStale = false;
     }
     return _worldRotation;
 }
@@ -214,6 +229,7 @@ glm::vec3 Transform::LossyScale() const {
         s[i] = signs[i] < 0.0f ? -glm::length(glm::vec3(m[i])) : glm::length(glm::vec3(m[i]));
     _lossyScale = s;
     _scaleDirty = false;
+    _parent->_childrenStale = false;
     return s;
 }
 
@@ -253,7 +269,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool wasActive = _owner.ActiveInHierarchy();
     DetachFromParent();
     _parent = parent;
-    if (parent) parent->_children.push_back(this);
+    if (parent) {
+        parent->_children.push_back(this);
+        parent->ChildNeedsWalk();
+    }
     if (worldPositionStays) {
         _localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
         _localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRot) : worldRot;

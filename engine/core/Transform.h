@@ -89,7 +89,8 @@ class Transform {
     void SetAsLastSibling();
 
     /// Increases whenever this transform is set, or a change of an ancestor reaches it (a
-    /// subtree whose poses wait to be worked out again already is not walked again).
+    /// subtree whose poses wait to be worked out again already is not walked again, and an
+    /// unwatched child waiting already is not reached).
     uint64_t ChangeStamp() const { return _changeStamp; }
     /// The newest stamp handed out to any transform; while it stays the same, no transform
     /// anywhere has changed (lets caches skip a scan of everything they track).
@@ -101,6 +102,7 @@ class Transform {
     void Watch(TransformWatcher* watcher, uint32_t token) const {
         _watcher = watcher;
         _watchToken = token;
+        if (_parent) _parent->ChildNeedsWalk(); // a watched child must hear of every change
     }
     TransformWatcher* Watcher() const { return _watcher; }
     uint32_t WatchToken() const { return _watchToken; }
@@ -120,6 +122,12 @@ class Transform {
     /// this subtree stay as they were (a move turns and stretches nothing), only the matrices go.
     void MarkMoved();
     void DetachFromParent();
+    /// A child's cached values were worked out, or it is watched now: the next change walks
+    /// down to the children again.
+    void ChildNeedsWalk() const {
+        _childrenMoved = false;
+        _childrenStale = false;
+    }
 
     // The fields a change or a read of the pose touches first come first, so that marking a
     // subtree, setting a local pose and reading a clean one touch the transform's first 64
@@ -136,6 +144,12 @@ class Transform {
     // The world matrix as last worked out is exactly the identity (a root at the origin,
     // unturned and unstretched, as the objects that only hold others mostly are).
     mutable bool _identityWorld = false;
+    // Every child's matrices wait to be worked out again (_childrenMoved), or every cached
+    // value of every child does (_childrenStale), and no child is watched: a change here then
+    // has nothing to tell below, and the walk does not touch the children (in a crowd, that
+    // is memory nobody else reads this frame). Set by a walk, cleared by a child's read.
+    mutable bool _childrenMoved = false;
+    mutable bool _childrenStale = false;
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localPosition{0.0f};
     GameObject& _owner;

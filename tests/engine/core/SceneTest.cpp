@@ -1,4 +1,6 @@
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -203,4 +205,28 @@ TEST(Scene, AChildDestroyedTwiceWithItsParentDiesOnce) {
     EXPECT_NE(s.engine.GetScene().Find("bystander"), nullptr);
     s.engine.Frame(STEP);
     EXPECT_EQ(s.tally.destroyed, 2);
+}
+
+// An engine going away takes its scene down without hooks, object after object in the order
+// they were made: a collider leaving its transform must not reach a parent that went before
+// it (the memory checkers of the debug build see it if it does). Parents made first, and
+// children made first and given their parents after.
+TEST(Scene, ATornDownSceneFreesWatchedChildrenWhateverWentFirst) {
+    for (const bool childrenFirst : {false, true}) {
+        Engine engine;
+        Scene& scene = engine.GetScene();
+        GameObject* parent = childrenFirst ? nullptr : &scene.CreateObject("parent");
+        GameObject& child = scene.CreateObject("child", parent ? &parent->GetTransform() : nullptr);
+        GameObject& grandchild = scene.CreateObject("grandchild", &child.GetTransform());
+        if (childrenFirst) {
+            parent = &scene.CreateObject("parent");
+            child.GetTransform().SetParent(&parent->GetTransform());
+        }
+        for (GameObject* o : {&child, &grandchild}) {
+            o->AddComponent<BoxCollider>();
+            o->AddComponent<SphereCollider>(); // a second one on the same transform
+        }
+        engine.Frame(STEP);
+        EXPECT_EQ(child.GetTransform().Parent(), &parent->GetTransform());
+    }
 }

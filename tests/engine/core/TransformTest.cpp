@@ -196,3 +196,122 @@ TEST(TransformTest, WorldMatrixIsExactlyTheParentsTimesTheLocalOne) {
         }
     }
 }
+
+namespace {
+// Reads the pose it is told of, as a watcher must (and once when it begins to watch).
+struct ReadingWatcher : TransformWatcher {
+    const Transform* watched = nullptr;
+    int told = 0;
+    void TransformMoved(uint32_t) override {
+        ++told;
+        (void)watched->LocalToWorld();
+    }
+};
+} // namespace
+
+// A change of an ancestor skips children that wait to be worked out again already; a child
+// read since, or watched, must still be reached. Each case leaves the children waiting in its
+// own way, then moves, turns or stretches the root, and asks whether every pose below follows
+// and whether a watcher of the grandchild (if any) heard of it.
+TEST(Transform, ChangesOfAnAncestorReachChildrenReadOrWatched) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& root, Transform& mid, Transform& other)> before;
+        std::function<void(Transform& root)> change;
+    };
+    const glm::quat quarter = Transform::Euler({0, 90, 0});
+    const auto move = [](Transform& r) { r.SetLocalPosition(r.LocalPosition() + glm::vec3(1, 0, 0)); };
+    const auto turn = [&](Transform& r) { r.SetLocalRotation(r.LocalRotation() * quarter); };
+    const auto stretch = [](Transform& r) { r.SetLocalScale(r.LocalScale() * 2.0f); };
+    const auto changedTwice = [](Transform& r, Transform&, Transform&) {
+        r.SetLocalPosition({0, 1, 0});
+        (void)r.LocalToWorld(); // the root worked out, its children left waiting
+        r.SetLocalRotation(Transform::Euler({0, 45, 0}));
+        (void)r.LocalToWorld();
+        r.SetLocalPosition({0, 2, 0});
+        (void)r.LocalToWorld();
+    };
+    const std::vector<Case> cases = {
+        {"changed, then moved", changedTwice, move},
+        {"changed, then turned", changedTwice, turn},
+        {"changed, then stretched", changedTwice, stretch},
+        {"the sibling read, then moved",
+         [&](Transform& r, Transform& m, Transform& o) {
+             changedTwice(r, m, o);
+             (void)o.Position();
+         },
+         move},
+        {"the middle's rotation read, then turned",
+         [&](Transform& r, Transform& m, Transform& o) {
+             changedTwice(r, m, o);
+             (void)m.Rotation();
+         },
+         turn},
+        {"the middle's scale read, then stretched",
+         [&](Transform& r, Transform& m, Transform& o) {
+             changedTwice(r, m, o);
+             (void)m.LossyScale();
+         },
+         stretch},
+        {"the sibling's rotation read, then moved and turned",
+         [&](Transform& r, Transform& m, Transform& o) {
+             changedTwice(r, m, o);
+             (void)o.Rotation();
+             r.SetLocalPosition({5, 0, 0});
+         },
+         turn},
+        {"a child put back, then moved",
+         [&](Transform& r, Transform& m, Transform& o) {
+             changedTwice(r, m, o);
+             o.SetParent(nullptr);
+             (void)o.LocalToWorld();
+             o.SetParent(&r);
+             (void)o.LocalToWorld();
+         },
+         move},
+    };
+    for (const Case& c : cases) {
+        for (const bool watched : {false, true}) {
+            const std::string label = std::string(c.name) + (watched ? ", watched" : "");
+            Engine engine;
+            Scene& scene = engine.GetScene();
+            Transform& root = scene.CreateObject("root").GetTransform();
+            Transform& mid = scene.CreateObject("mid", &root).GetTransform();
+            Transform& other = scene.CreateObject("other", &root).GetTransform();
+            Transform& leaf = scene.CreateObject("leaf", &mid).GetTransform();
+            mid.SetLocalPosition({0, 0, 1});
+            other.SetLocalPosition({0, 3, 0});
+            leaf.SetLocalPosition({1, 0, 0});
+            for (Transform* t : {&mid, &other, &leaf}) {
+                (void)t->LocalToWorld();
+                (void)t->Rotation();
+                (void)t->LossyScale();
+            }
+            c.before(root, mid, other);
+            ReadingWatcher watcher;
+            watcher.watched = &leaf;
+            if (watched) {
+                leaf.Watch(&watcher, 0);
+                (void)leaf.LocalToWorld();
+            }
+            c.change(root);
+            if (watched) {
+                EXPECT_EQ(watcher.told, 1) << label;
+            }
+            for (const Transform* t : {&mid, &other, &leaf}) {
+                const glm::mat4 expected = t->Parent()->LocalToWorld() *
+                                           glm::translate(glm::mat4(1.0f), t->LocalPosition()) *
+                                           glm::mat4_cast(t->LocalRotation()) *
+                                           glm::scale(glm::mat4(1.0f), t->LocalScale());
+                const std::string at = label + ": " + t->Object().Name();
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(t->Position()[i], expected[3][i], 1e-4f) << at;
+                EXPECT_LT(Transform::Angle(t->Rotation(), glm::normalize(t->Parent()->Rotation() * t->LocalRotation())),
+                          0.01f)
+                    << at;
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(t->LossyScale()[i], glm::length(glm::vec3(expected[i])), 1e-4f) << at;
+            }
+        }
+    }
+}
