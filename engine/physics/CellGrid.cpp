@@ -71,8 +71,10 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     float largest = 0.0f, smallest = INFINITY;
     float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     // The members' rows gathered in member order first: they lie anywhere in the table, and
-    // every later pass reads them in turn from here.
-    _gather.Resize(n);
+    // every later pass reads them in turn from here. (One scratch for every grid: a build
+    // leaves nothing in it that the next one needs.)
+    thread_local ProxyRows gather;
+    gather.Resize(n);
     {
         const float* cx = table.cx.data();
         const float* cy = table.cy.data();
@@ -80,12 +82,12 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
         const float* hx = table.hx.data();
         const float* hy = table.hy.data();
         const float* hz = table.hz.data();
-        float* gcx = _gather.cx.data();
-        float* gcy = _gather.cy.data();
-        float* gcz = _gather.cz.data();
-        float* ghx = _gather.hx.data();
-        float* ghy = _gather.hy.data();
-        float* ghz = _gather.hz.data();
+        float* gcx = gather.cx.data();
+        float* gcy = gather.cy.data();
+        float* gcz = gather.cz.data();
+        float* ghx = gather.hx.data();
+        float* ghy = gather.hy.data();
+        float* ghz = gather.hz.data();
         const uint32_t* memberSlots = members.data();
         for (size_t k = 0; k < n; ++k) {
             const uint32_t m = memberSlots[k];
@@ -109,9 +111,9 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
         const uint32_t* layerBit = table.layerBit.data();
         const uint32_t* flags = table.flags.data();
         const uint32_t* slot = table.slot.data();
-        uint32_t* gLayer = _gather.layerBit.data();
-        uint32_t* gFlags = _gather.flags.data();
-        uint32_t* gSlot = _gather.slot.data();
+        uint32_t* gLayer = gather.layerBit.data();
+        uint32_t* gFlags = gather.flags.data();
+        uint32_t* gSlot = gather.slot.data();
         for (size_t k = 0; k < n; ++k) {
             const uint32_t m = memberSlots[k];
             gLayer[k] = layerBit[m];
@@ -119,7 +121,7 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
             gSlot[k] = slot[m];
         }
     }
-    const ProxyRows& rows = _gather;
+    const ProxyRows& rows = gather;
     auto sizeOf = [skin](float half) { return 2.0f * half + skin; };
     largest = sizeOf(largest);
     smallest = sizeOf(smallest);

@@ -68,7 +68,6 @@ class CellGrid {
   private:
     ProxyRows _rows;
     ProxyRows _big;
-    ProxyRows _gather; // the members' rows in member order, scratch of Build
     std::vector<uint32_t> _start;
     std::vector<uint32_t> _entryOf;
     std::vector<uint32_t> _scratch; // per member: its cell, or NONE for a big one

@@ -1028,34 +1028,45 @@ void PhysicsWorld::DispatchCallbacks() {
     std::vector<Callback> callbacks;
     callbacks.swap(_callbacks);
     // The objects a callback reaches lie all over memory: ask for them a few callbacks ahead,
-    // one link of the chain (collider, object, its components) per stage, so that their loads
-    // overlap instead of each waiting for the last.
+    // one link of the chain (proxy, collider, object, its list of components, the components)
+    // per stage, so that their loads overlap instead of each waiting for the last. Each stage
+    // only reads what the stage before asked for.
     const size_t count = callbacks.size();
     auto ahead = [&](size_t k, int stage) {
         if (k >= count) return;
         for (const uint32_t slot : {callbacks[k].pair.slotA, callbacks[k].pair.slotB}) {
+            if (stage == 0) {
+                if (slot < _proxies.size()) __builtin_prefetch(&_proxies[slot].order);
+                continue;
+            }
             const uint64_t order = slot == callbacks[k].pair.slotA ? callbacks[k].pair.orderA : callbacks[k].pair.orderB;
             if (!IsLive(slot, order)) continue;
             const Collider* collider = _proxies[slot].collider;
-            if (stage == 0) {
+            if (stage == 1) {
                 __builtin_prefetch(collider);
+                continue;
+            }
+            const GameObject& object = collider->Object();
+            if (stage == 2) {
+                // The transform at its head (parent, owner) and the list of components.
+                __builtin_prefetch(&object);
+                __builtin_prefetch(reinterpret_cast<const char*>(&object) + 64);
+                __builtin_prefetch(&object.Components());
+            } else if (stage == 3) {
+                __builtin_prefetch(object.Components().data());
             } else {
-                const GameObject& object = collider->Object();
-                if (stage == 1) {
-                    __builtin_prefetch(&object);
-                    __builtin_prefetch(object.Components().data());
-                } else {
-                    const auto& components = object.Components();
-                    for (size_t c = 0; c < components.size() && c < 6; ++c)
-                        __builtin_prefetch(components[c].get());
-                }
+                const auto& components = object.Components();
+                for (size_t c = 0; c < components.size() && c < 6; ++c)
+                    __builtin_prefetch(components[c].get());
             }
         }
     };
     for (size_t k = 0; k < count; ++k) {
-        ahead(k + 12, 0);
-        ahead(k + 8, 1);
-        ahead(k + 4, 2);
+        ahead(k + 20, 0);
+        ahead(k + 16, 1);
+        ahead(k + 12, 2);
+        ahead(k + 8, 3);
+        ahead(k + 4, 4);
         const Callback& cb = callbacks[k];
         Deliver(cb, cb.pair.slotA, cb.pair.orderA, cb.pair.slotB, cb.pair.orderB);
         Deliver(cb, cb.pair.slotB, cb.pair.orderB, cb.pair.slotA, cb.pair.orderA);
