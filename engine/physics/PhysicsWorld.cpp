@@ -43,6 +43,9 @@ constexpr size_t MOVED_FEW_STATIC = 8;
 constexpr size_t SWEEPS_PER_BUILD = 16;
 constexpr size_t MOVED_SHARE_STATIC = 32;
 constexpr float STATIC_CELL_SCALE = 2.0f;
+// How far ahead a sync asks for the proxies it will read, and for their transforms and colliders.
+constexpr size_t SYNC_PROXIES_AHEAD = 16;
+constexpr size_t SYNC_TRANSFORMS_AHEAD = 8;
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -191,12 +194,14 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     if (_bodyHoles > 64 && _bodyHoles * 2 > _bodies.size()) CloseBodyHoles();
     body._bodyIndex = _bodies.size();
     _bodies.push_back(&body);
+    _moversStale = true;
     MarkSubtreeForBodyLookup(body.Object());
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
     _bodies[body._bodyIndex] = nullptr;
     ++_bodyHoles;
+    _moversStale = true;
     _bodySlotsStale = true;
     body._world = nullptr;
     // Colliders below it look for their body again. (A body destroyed without hooks goes
@@ -272,13 +277,14 @@ void PhysicsWorld::SyncAll() {
     // and for the proxy that names them a few before that.
     const size_t count = _changed.size();
     for (size_t k = 0; k < count; ++k) {
-        if (k + 8 < count) {
-            const Proxy& further = _proxies[_changed[k + 8]];
-            __builtin_prefetch(&further.collider);
-            __builtin_prefetch(&further.order);
+        if (k + SYNC_PROXIES_AHEAD < count) {
+            // The whole proxy: a rigid one's sync reads its cached pose at the end.
+            const char* further = reinterpret_cast<const char*>(&_proxies[_changed[k + SYNC_PROXIES_AHEAD]]);
+            for (size_t line = 0; line < sizeof(Proxy); line += 64)
+                __builtin_prefetch(further + line);
         }
-        if (k + 4 < count) {
-            const Proxy& ahead = _proxies[_changed[k + 4]];
+        if (k + SYNC_TRANSFORMS_AHEAD < count) {
+            const Proxy& ahead = _proxies[_changed[k + SYNC_TRANSFORMS_AHEAD]];
             if (ahead.order) {
                 __builtin_prefetch(ahead.transform);
                 __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
@@ -983,25 +989,30 @@ void PhysicsWorld::Step(float dt) {
         _bodySlotsStale = false;
     }
 
+    if (_moversStale) {
+        _movers.clear();
+        for (RigidBody* body : _bodies)
+            if (!body->_kinematic) _movers.push_back(body);
+        _moversStale = false;
+    }
     // Every sweep tests the moved colliders one by one: a volley of fast shots against a
     // crowd that walked since the grids were built costs less with the grids built first.
     size_t sweeps = 0;
-    for (const RigidBody* body : _bodies)
-        sweeps += !body->_kinematic && body->_continuous;
+    for (const RigidBody* body : _movers)
+        sweeps += body->_continuous;
     CompactMoved();
     if (sweeps * MovedCount() > SWEEPS_PER_BUILD * _proxies.size()) Rebuild(_movedGrids);
 
     _sweptTriggers.clear();
-    for (RigidBody* body : _bodies) {
-        if (body->_kinematic) continue;
+    for (RigidBody* body : _movers) {
         if (body->_useGravity) body->_velocity += _gravity * dt;
         glm::vec3 delta = body->_velocity * dt;
         if (!IsFinite(delta) || delta == glm::vec3(0.0f)) continue;
         if (body->_continuous) delta = SweepBody(*body, delta);
         MoveBody(*body, delta);
     }
-    for (RigidBody* body : _bodies)
-        if (!body->_kinematic) Depenetrate(*body);
+    for (RigidBody* body : _movers)
+        Depenetrate(*body);
 
     // Moving bodies may have carried colliders of other bodies (children); catch up.
     SyncAll();

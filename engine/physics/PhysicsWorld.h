@@ -249,6 +249,10 @@ class PhysicsWorld final : private TransformWatcher {
     // step, so that tearing down a world of many bodies costs each one O(1), not a search.
     std::vector<RigidBody*> _bodies;
     size_t _bodyHoles = 0;
+    // The dynamic bodies among them, in their order: what the step moves and pushes, without
+    // a look at the many kinematic ones. Listed again after a body came, went or changed.
+    std::vector<RigidBody*> _movers;
+    bool _moversStale = true;
     void CloseBodyHoles();
     uint64_t _lastOrder = 0;
     bool _bodySlotsStale = true; // a collider came, went or changed its body since the last step
