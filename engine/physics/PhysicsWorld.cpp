@@ -123,6 +123,7 @@ void PhysicsWorld::Register(Collider& collider) {
         _ids.emplace_back();
         _rayMarks.push_back(0u);
         _queued.push_back(0u);
+        _nextSame.push_back(NO_SLOT);
         _rankOf.push_back(0u);
         _listedIn.push_back(0u);
         _table.Resize(_proxies.size());
@@ -149,7 +150,7 @@ void PhysicsWorld::Register(Collider& collider) {
     p.collider = &collider;
     p.transform = &collider.GetTransform();
     // Colliders on one transform form a list through their slots, headed by the transform.
-    p.nextSame = p.transform->Watcher() == this ? p.transform->WatchToken() : NO_SLOT;
+    _nextSame[slot] = p.transform->Watcher() == this ? p.transform->WatchToken() : NO_SLOT;
     p.transform->Watch(this, slot);
     p.order = ++_lastOrder;
     _ids[slot] = Found{p.order, &collider};
@@ -163,15 +164,17 @@ void PhysicsWorld::Unregister(Collider& collider) {
     const auto slot = static_cast<uint32_t>(collider._proxy);
     Proxy& p = _proxies[slot];
     Unlist(slot);
+    const uint32_t next = _nextSame[slot];
     if (p.transform->WatchToken() == slot) {
-        p.transform->Watch(p.nextSame == NO_SLOT ? nullptr : this, p.nextSame == NO_SLOT ? 0 : p.nextSame);
+        p.transform->Watch(next == NO_SLOT ? nullptr : this, next == NO_SLOT ? 0 : next);
     } else {
-        for (uint32_t s = p.transform->WatchToken(); s != NO_SLOT; s = _proxies[s].nextSame)
-            if (_proxies[s].nextSame == slot) {
-                _proxies[s].nextSame = p.nextSame;
+        for (uint32_t s = p.transform->WatchToken(); s != NO_SLOT; s = _nextSame[s])
+            if (_nextSame[s] == slot) {
+                _nextSame[s] = next;
                 break;
             }
     }
+    _nextSame[slot] = NO_SLOT;
     _slotOfRank[_rankOf[slot]] = NO_SLOT;
     _colliderOfRank[_rankOf[slot]] = nullptr;
     p = Proxy{};
@@ -251,7 +254,7 @@ RigidBody* PhysicsWorld::ResolveBody(const Collider& collider) const {
 // ---- keeping proxies up to date ---------------------------------------------------------
 
 void PhysicsWorld::TransformMoved(uint32_t firstSlot) {
-    for (uint32_t slot = firstSlot; slot != NO_SLOT; slot = _proxies[slot].nextSame)
+    for (uint32_t slot = firstSlot; slot != NO_SLOT; slot = _nextSame[slot])
         Queue(slot);
 }
 
