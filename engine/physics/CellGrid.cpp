@@ -70,17 +70,58 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     const float skin = PhysicsWorldSkin;
     float largest = 0.0f, smallest = INFINITY;
     float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (uint32_t m : members) {
-        const float h = HalfOf(table, m);
-        largest = std::max(largest, h);
-        smallest = std::min(smallest, h);
-        lo[0] = std::min(lo[0], table.cx[m]);
-        hi[0] = std::max(hi[0], table.cx[m]);
-        lo[1] = std::min(lo[1], table.cy[m]);
-        hi[1] = std::max(hi[1], table.cy[m]);
-        lo[2] = std::min(lo[2], table.cz[m]);
-        hi[2] = std::max(hi[2], table.cz[m]);
+    // The members' rows gathered in member order first: they lie anywhere in the table, and
+    // every later pass reads them in turn from here. (One scratch for every grid: a build
+    // leaves nothing in it that the next one needs.)
+    thread_local ProxyRows gather;
+    gather.Resize(n);
+    {
+        const float* cx = table.cx.data();
+        const float* cy = table.cy.data();
+        const float* cz = table.cz.data();
+        const float* hx = table.hx.data();
+        const float* hy = table.hy.data();
+        const float* hz = table.hz.data();
+        float* gcx = gather.cx.data();
+        float* gcy = gather.cy.data();
+        float* gcz = gather.cz.data();
+        float* ghx = gather.hx.data();
+        float* ghy = gather.hy.data();
+        float* ghz = gather.hz.data();
+        const uint32_t* memberSlots = members.data();
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t m = memberSlots[k];
+            const float x = cx[m], y = cy[m], z = cz[m];
+            const float h = std::max(hx[m], std::max(hy[m], hz[m]));
+            gcx[k] = x;
+            gcy[k] = y;
+            gcz[k] = z;
+            ghx[k] = hx[m];
+            ghy[k] = hy[m];
+            ghz[k] = hz[m];
+            largest = std::max(largest, h);
+            smallest = std::min(smallest, h);
+            lo[0] = std::min(lo[0], x);
+            hi[0] = std::max(hi[0], x);
+            lo[1] = std::min(lo[1], y);
+            hi[1] = std::max(hi[1], y);
+            lo[2] = std::min(lo[2], z);
+            hi[2] = std::max(hi[2], z);
+        }
+        const uint32_t* layerBit = table.layerBit.data();
+        const uint32_t* flags = table.flags.data();
+        const uint32_t* slot = table.slot.data();
+        uint32_t* gLayer = gather.layerBit.data();
+        uint32_t* gFlags = gather.flags.data();
+        uint32_t* gSlot = gather.slot.data();
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t m = memberSlots[k];
+            gLayer[k] = layerBit[m];
+            gFlags[k] = flags[m];
+            gSlot[k] = slot[m];
+        }
     }
+    const ProxyRows& rows = gather;
     auto sizeOf = [skin](float half) { return 2.0f * half + skin; };
     largest = sizeOf(largest);
     smallest = sizeOf(smallest);
@@ -98,8 +139,8 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
             const int halfOctaves = static_cast<int>(bits >> 22) - (127 << 1);
             return std::clamp(halfOctaves, 0, BUCKETS - 1);
         };
-        for (uint32_t m : members)
-            ++count[bucketOf(sizeOf(HalfOf(table, m)))];
+        for (size_t k = 0; k < n; ++k)
+            ++count[bucketOf(sizeOf(HalfOf(rows, static_cast<uint32_t>(k))))];
         size_t seen = 0;
         int median = 0;
         for (; median < BUCKETS - 1; ++median) {
@@ -108,8 +149,8 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
         }
         const float typical = base * std::exp2(0.5f * static_cast<float>(median + 1));
         cell = 0.0f;
-        for (uint32_t m : members) {
-            const float d = sizeOf(HalfOf(table, m));
+        for (size_t k = 0; k < n; ++k) {
+            const float d = sizeOf(HalfOf(rows, static_cast<uint32_t>(k)));
             if (d <= TYPICAL_SPREAD * typical) cell = std::max(cell, d);
         }
     }
@@ -146,57 +187,82 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     const size_t cells = static_cast<size_t>(_dims[0]) * static_cast<size_t>(_dims[1]) * static_cast<size_t>(_dims[2]);
     _start.assign(cells + 1, 0u);
     _scratch.resize(n);
+    uint32_t* start = _start.data();
+    uint32_t* cellOfMember = _scratch.data();
+    const float* cx = rows.cx.data();
+    const float* cy = rows.cy.data();
+    const float* cz = rows.cz.data();
     size_t listed = 0;
     float reach = 0.0f;
     const bool allFit = largest <= cell;
+    const int dimY = _dims[1], dimZ = _dims[2];
     for (size_t k = 0; k < n; ++k) {
-        const uint32_t m = members[k];
-        if (!allFit && sizeOf(HalfOf(table, m)) > cell) {
-            _scratch[k] = NONE;
+        const uint32_t m = static_cast<uint32_t>(k);
+        if (!allFit && sizeOf(HalfOf(rows, m)) > cell) {
+            cellOfMember[k] = NONE;
             continue;
         }
-        const uint32_t c = static_cast<uint32_t>(
-            (Coord(table.cx[m], 0) * _dims[1] + Coord(table.cy[m], 1)) * _dims[2] + Coord(table.cz[m], 2));
-        _scratch[k] = c;
-        ++_start[c + 1];
+        const uint32_t c =
+            static_cast<uint32_t>((Coord(cx[m], 0) * dimY + Coord(cy[m], 1)) * dimZ + Coord(cz[m], 2));
+        cellOfMember[k] = c;
+        ++start[c];
         ++listed;
-        if (!allFit) reach = std::max(reach, HalfOf(table, m));
+        if (!allFit) reach = std::max(reach, HalfOf(rows, m));
     }
     // How far an item reaches from its centre, its skin included.
     _reach = ((allFit ? (largest - skin) * 0.5f : reach) + skin) * 1.0001f + 1e-6f;
-    for (size_t c = 0; c < cells; ++c)
-        _start[c + 1] += _start[c];
-    // Each row's place by counting sort, then the rows copied in cell order: reading them
-    // scattered costs less than writing them scattered.
-    _order.resize(listed);
+    // Each cell's end; the scatter below, from the last member back, counts each down to the
+    // cell's start and keeps the members' order within a cell.
+    for (size_t c = 1; c < cells; ++c)
+        start[c] += start[c - 1];
+    start[cells] = static_cast<uint32_t>(listed);
     _big.Clear();
-    for (size_t k = 0; k < n; ++k) {
-        const uint32_t c = _scratch[k];
-        if (c == NONE) {
-            const uint32_t m = members[k];
+    if (!allFit)
+        for (size_t k = 0; k < n; ++k) {
+            if (cellOfMember[k] != NONE) continue;
             const size_t at = _big.Append();
-            _big.Copy(at, table, m);
-            _entryOf[table.slot[m]] = BIG | static_cast<uint32_t>(at);
-            continue;
+            _big.Copy(at, rows, k);
+            _entryOf[rows.slot[k]] = BIG | static_cast<uint32_t>(at);
         }
-        _order[_start[c]++] = static_cast<uint32_t>(k);
-    }
-    // The scatter moved each start to its cell's end: shift back.
-    for (size_t c = cells; c > 0; --c)
-        _start[c] = _start[c - 1];
-    _start[0] = 0;
+    // The rows copied straight to their places: the members come in the last build's order,
+    // so that the places are written nearly in turn.
     _rows.Resize(listed);
     _liveRows = listed;
-    _layers = 0;
-    _cellOf.resize(listed);
-    for (size_t at = 0; at < listed; ++at) {
-        const uint32_t k = _order[at];
-        const uint32_t m = members[k];
-        _rows.Copy(at, table, m);
-        _layers |= table.layerBit[m];
-        _cellOf[at] = _scratch[k];
-        _entryOf[table.slot[m]] = static_cast<uint32_t>(at);
+    const float* hx = rows.hx.data();
+    const float* hy = rows.hy.data();
+    const float* hz = rows.hz.data();
+    const uint32_t* layerBit = rows.layerBit.data();
+    const uint32_t* flags = rows.flags.data();
+    const uint32_t* slot = rows.slot.data();
+    float* rcx = _rows.cx.data();
+    float* rcy = _rows.cy.data();
+    float* rcz = _rows.cz.data();
+    float* rhx = _rows.hx.data();
+    float* rhy = _rows.hy.data();
+    float* rhz = _rows.hz.data();
+    uint32_t* rLayer = _rows.layerBit.data();
+    uint32_t* rFlags = _rows.flags.data();
+    uint32_t* rSlot = _rows.slot.data();
+    uint32_t* entryOf = _entryOf.data();
+    uint32_t layers = 0;
+    for (size_t k = n; k-- > 0;) {
+        const uint32_t c = cellOfMember[k];
+        if (c == NONE) continue;
+        const size_t m = k;
+        const uint32_t at = --start[c];
+        rcx[at] = cx[m];
+        rcy[at] = cy[m];
+        rcz[at] = cz[m];
+        rhx[at] = hx[m];
+        rhy[at] = hy[m];
+        rhz[at] = hz[m];
+        rLayer[at] = layerBit[m];
+        layers |= layerBit[m];
+        rFlags[at] = flags[m];
+        rSlot[at] = slot[m];
+        entryOf[slot[m]] = at;
     }
+    _layers = layers;
 }
 
 } // namespace engine

@@ -52,8 +52,6 @@ class CellGrid {
     // holds the rows Start()[c] to Start()[c + 1].
     const int* Dims() const { return _dims; }
     const uint32_t* Start() const { return _start.data(); }
-    /// The cell number of each row.
-    const uint32_t* CellOfRow() const { return _cellOf.data(); }
     float Reach() const { return _reach; }
     /// The cell coordinate along `axis` of a world coordinate, clamped to the grid.
     int Coord(float v, int axis) const {
@@ -71,10 +69,8 @@ class CellGrid {
     ProxyRows _rows;
     ProxyRows _big;
     std::vector<uint32_t> _start;
-    std::vector<uint32_t> _cellOf;
     std::vector<uint32_t> _entryOf;
     std::vector<uint32_t> _scratch; // per member: its cell, or NONE for a big one
-    std::vector<uint32_t> _order;   // per row: the member it copies
     float _scale = 1.0f;
     float _cell = 1.0f;
     float _inverse = 1.0f;

@@ -12,6 +12,16 @@ inline unsigned Tail(size_t k, size_t end) {
 
 // ---- pairs ----------------------------------------------------------------------------------
 
+// A table's arrays as plain pointers, read once per pass: a write to the output may not
+// alias them, so that the loops keep them in registers.
+struct RowView {
+    const float *cx, *cy, *cz, *hx, *hy, *hz;
+    const uint32_t *layerBit, *flags, *slot;
+    explicit RowView(const ProxyRows& r)
+        : cx(r.cx.data()), cy(r.cy.data()), cz(r.cz.data()), hx(r.hx.data()), hy(r.hy.data()), hz(r.hz.data()),
+          layerBit(r.layerBit.data()), flags(r.flags.data()), slot(r.slot.data()) {}
+};
+
 struct Probe {
     typename L::F minX, minY, minZ, maxX, maxY, maxZ, cx, cy, cz, radius;
     typename L::U meets, sphere;
@@ -19,7 +29,7 @@ struct Probe {
     bool isSphere;
 };
 
-inline Probe ProbeOf(const ProxyRows& r, size_t row, const uint32_t* meets) {
+[[gnu::always_inline]] inline Probe ProbeOf(const RowView& r, size_t row, const uint32_t* meets) {
     Probe p;
     const float skin = SKIN;
     p.minX = L::Set(r.cx[row] - r.hx[row]);
@@ -42,68 +52,111 @@ inline Probe ProbeOf(const ProxyRows& r, size_t row, const uint32_t* meets) {
 // The lanes of rows [k, k + W) that may touch the probe: bounds within the skin (each low
 // corner against the other's high corner grown by the skin), layers that meet, and two
 // spheres within the skin.
-inline unsigned PairLanes(const Probe& p, const ProxyRows& r, size_t k) {
+[[gnu::always_inline]] inline unsigned PairLanes(const Probe& p, const RowView& r, size_t k) {
     using F = typename L::F;
     using M = typename L::M;
     const F skin = L::Set(SKIN);
-    const F cx = L::Load(&r.cx[k]), cy = L::Load(&r.cy[k]), cz = L::Load(&r.cz[k]);
-    const F hx = L::Load(&r.hx[k]), hy = L::Load(&r.hy[k]), hz = L::Load(&r.hz[k]);
+    const F cx = L::Load(r.cx + k), cy = L::Load(r.cy + k), cz = L::Load(r.cz + k);
+    const F hx = L::Load(r.hx + k), hy = L::Load(r.hy + k), hz = L::Load(r.hz + k);
     M m = L::And(L::Le(p.minX, L::Add(L::Add(cx, hx), skin)), L::Le(L::Sub(cx, hx), p.maxX));
     m = L::And(m, L::And(L::Le(p.minY, L::Add(L::Add(cy, hy), skin)), L::Le(L::Sub(cy, hy), p.maxY)));
     m = L::And(m, L::And(L::Le(p.minZ, L::Add(L::Add(cz, hz), skin)), L::Le(L::Sub(cz, hz), p.maxZ)));
-    m = L::And(m, L::NonZero(L::AndU(p.meets, L::LoadU(&r.layerBit[k]))));
+    m = L::And(m, L::NonZero(L::AndU(p.meets, L::LoadU(r.layerBit + k))));
     const unsigned box = L::Bits(m);
     if (!box) return 0u;
     // Two spheres: the distance of the centres against the radii and the skin.
     const F dx = L::Sub(p.cx, cx), dy = L::Sub(p.cy, cy), dz = L::Sub(p.cz, cz);
     const F reach = L::Add(L::Add(p.radius, hx), skin);
     const F d2 = L::Add(L::Add(L::Mul(dx, dx), L::Mul(dy, dy)), L::Mul(dz, dz));
-    const unsigned both = L::Bits(L::NonZero(L::AndU(p.sphere, L::LoadU(&r.flags[k]))));
+    const unsigned both = L::Bits(L::NonZero(L::AndU(p.sphere, L::LoadU(r.flags + k))));
     const unsigned near = L::Bits(L::Le(d2, L::Mul(reach, reach)));
     return box & ~(both & ~near);
 }
 
-inline void EmitPairs(const Probe& p, const ProxyRows& r, size_t begin, size_t end, std::vector<PairCandidate>& out) {
-    for (size_t k = begin; k < end; k += static_cast<size_t>(L::W)) {
-        unsigned lanes = PairLanes(p, r, k) & Tail(k, end);
-        for (; lanes; lanes &= lanes - 1) {
-            const size_t b = k + static_cast<size_t>(__builtin_ctz(lanes));
-            const bool exact = p.isSphere && (r.flags[b] & ProxyRows::SPHERE);
-            out.push_back({p.slot | (exact ? 0u : NEEDS_SHAPE), r.slot[b]});
-        }
+[[gnu::always_inline]] inline void EmitLanes(const Probe& p, const RowView& r, size_t k, unsigned lanes,
+                                             std::vector<PairCandidate>& out) {
+    for (; lanes; lanes &= lanes - 1) {
+        const size_t b = k + static_cast<size_t>(__builtin_ctz(lanes));
+        const bool exact = p.isSphere && (r.flags[b] & ProxyRows::SPHERE);
+        out.push_back({p.slot | (exact ? 0u : NEEDS_SHAPE), r.slot[b]});
     }
 }
 
+[[gnu::always_inline]] inline void EmitPairs(const Probe& p, const RowView& r, size_t begin, size_t end,
+                                             std::vector<PairCandidate>& out) {
+    for (size_t k = begin; k < end; k += static_cast<size_t>(L::W))
+        EmitLanes(p, r, k, PairLanes(p, r, k) & Tail(k, end), out);
+}
+
+// The same as PairLanes for the lanes of rows [k, end) of one group (end - k at most W, or
+// none), without a branch: in a sparse crowd whether a run is empty, and whether its boxes
+// meet, is a toss of a coin each time, which a branch pays for far more often than not.
+[[gnu::always_inline]] inline unsigned GroupLanes(const Probe& p, const RowView& r, size_t k, size_t end) {
+    using F = typename L::F;
+    using M = typename L::M;
+    const F skin = L::Set(SKIN);
+    const F cx = L::Load(r.cx + k), cy = L::Load(r.cy + k), cz = L::Load(r.cz + k);
+    const F hx = L::Load(r.hx + k), hy = L::Load(r.hy + k), hz = L::Load(r.hz + k);
+    M m = L::And(L::Le(p.minX, L::Add(L::Add(cx, hx), skin)), L::Le(L::Sub(cx, hx), p.maxX));
+    m = L::And(m, L::And(L::Le(p.minY, L::Add(L::Add(cy, hy), skin)), L::Le(L::Sub(cy, hy), p.maxY)));
+    m = L::And(m, L::And(L::Le(p.minZ, L::Add(L::Add(cz, hz), skin)), L::Le(L::Sub(cz, hz), p.maxZ)));
+    m = L::And(m, L::NonZero(L::AndU(p.meets, L::LoadU(r.layerBit + k))));
+    const F dx = L::Sub(p.cx, cx), dy = L::Sub(p.cy, cy), dz = L::Sub(p.cz, cz);
+    const F reach = L::Add(L::Add(p.radius, hx), skin);
+    const F d2 = L::Add(L::Add(L::Mul(dx, dx), L::Mul(dy, dy)), L::Mul(dz, dz));
+    // Unless both are spheres, the centres within reach of each other.
+    const M apart = L::AndNot(L::Le(d2, L::Mul(reach, reach)), L::NonZero(L::AndU(p.sphere, L::LoadU(r.flags + k))));
+    const size_t left = end > k ? end - k : 0;
+    const unsigned span = left > 0 ? (2u << (left - 1)) - 1u : 0u;
+    return L::Bits(L::AndNot(apart, m)) & span;
+}
+
 void GridPairs(const CellGrid& g, const uint32_t* meets, std::vector<PairCandidate>& out) {
-    const ProxyRows& r = g.Rows();
+    const RowView r(g.Rows());
     const int* dims = g.Dims();
     const uint32_t* start = g.Start();
-    const uint32_t* cellOf = g.CellOfRow();
     const int dx = dims[0], dy = dims[1], dz = dims[2];
+    constexpr size_t W = static_cast<size_t>(L::W);
     for (int i = 0; i < dx; ++i)
         for (int j = 0; j < dy; ++j) {
             const uint32_t rowBase = static_cast<uint32_t>((i * dy + j) * dz);
             const uint32_t rowEnd = rowBase + static_cast<uint32_t>(dz);
             const uint32_t first = start[rowBase], last = start[rowEnd];
+            if (first == last) continue;
+            // The rows of cells met from this one: (i, j + 1) and (i + 1, j - 1 .. j + 1), those
+            // that exist.
+            uint32_t bases[4];
+            int count = 0;
+            if (j + 1 < dy) bases[count++] = rowEnd;
+            if (i + 1 < dx)
+                for (int jj = std::max(j - 1, 0); jj <= std::min(j + 1, dy - 1); ++jj)
+                    bases[count++] = static_cast<uint32_t>(((i + 1) * dy + jj) * dz);
             for (uint32_t a = first; a < last; ++a) {
-                if (r.Masked(a)) continue;
+                if (!r.layerBit[a]) continue; // masked
                 const Probe p = ProbeOf(r, a, meets);
-                const uint32_t c = cellOf[a];
-                const int k = static_cast<int>(c - rowBase);
+                // Its cell along z, worked out as the build did.
+                const uint32_t k = static_cast<uint32_t>(g.Coord(r.cz[a], 2));
+                const uint32_t c = rowBase + k;
                 // The rest of its own cell and the next one along z: one run.
-                EmitPairs(p, r, a + 1, start[std::min(c + 2, rowEnd)], out);
-                // The other twelve forward neighbours: runs of three cells along z.
-                const uint32_t kLo = static_cast<uint32_t>(std::max(k - 1, 0));
-                const uint32_t kHi = static_cast<uint32_t>(std::min(k + 1, dz - 1)) + 1;
-                if (j + 1 < dy) {
-                    const uint32_t base = rowEnd; // row (i, j + 1)
-                    EmitPairs(p, r, start[base + kLo], start[base + kHi], out);
+                const size_t own = start[std::min(c + 2, rowEnd)];
+                if (own - (a + 1) <= W) {
+                    const unsigned lanes = GroupLanes(p, r, a + 1, own);
+                    if (lanes) EmitLanes(p, r, a + 1, lanes, out);
+                } else {
+                    EmitPairs(p, r, a + 1, own, out);
                 }
-                if (i + 1 < dx)
-                    for (int jj = std::max(j - 1, 0); jj <= std::min(j + 1, dy - 1); ++jj) {
-                        const uint32_t base = static_cast<uint32_t>(((i + 1) * dy + jj) * dz);
-                        EmitPairs(p, r, start[base + kLo], start[base + kHi], out);
+                // The other twelve forward neighbours: runs of three cells along z.
+                const uint32_t kLo = k > 0 ? k - 1 : 0;
+                const uint32_t kHi = std::min(k + 2, static_cast<uint32_t>(dz));
+                for (int n = 0; n < count; ++n) {
+                    const size_t b = start[bases[n] + kLo], e = start[bases[n] + kHi];
+                    if (e - b <= W) {
+                        const unsigned lanes = GroupLanes(p, r, b, e);
+                        if (lanes) EmitLanes(p, r, b, lanes, out);
+                    } else {
+                        EmitPairs(p, r, b, e, out);
                     }
+                }
             }
         }
 }
@@ -129,21 +182,22 @@ template <class Fn> inline void ForEachRun(const CellGrid& g, const float lo[3],
 void CrossPairs(const ProxyRows& movers, const CellGrid& g, const uint32_t* meets, std::vector<PairCandidate>& out) {
     if (g.Rows().Empty()) return;
     const uint32_t layers = g.Layers();
+    const RowView m(movers), rows(g.Rows());
     for (size_t a = 0; a < movers.Size(); ++a) {
         // (A masked row's layer bit is 0; one whose layer meets none of the grid's is skipped too.)
         if (movers.Masked(a) || !(meets[ProxyRows::LayerOf(movers.flags[a])] & layers)) continue;
-        const Probe p = ProbeOf(movers, a, meets);
+        const Probe p = ProbeOf(m, a, meets);
         const float lo[3] = {movers.cx[a] - movers.hx[a], movers.cy[a] - movers.hy[a], movers.cz[a] - movers.hz[a]};
         const float hi[3] = {movers.cx[a] + movers.hx[a] + SKIN, movers.cy[a] + movers.hy[a] + SKIN,
                              movers.cz[a] + movers.hz[a] + SKIN};
-        ForEachRun(g, lo, hi, [&](uint32_t b, uint32_t e) { EmitPairs(p, g.Rows(), b, e, out); });
+        ForEachRun(g, lo, hi, [&](uint32_t b, uint32_t e) { EmitPairs(p, rows, b, e, out); });
     }
 }
 
 void RowPairs(const ProxyRows& a, size_t row, const ProxyRows& b, size_t begin, size_t end, const uint32_t* meets,
               std::vector<PairCandidate>& out) {
     if (a.Masked(row) || begin >= end) return;
-    EmitPairs(ProbeOf(a, row, meets), b, begin, end, out);
+    EmitPairs(ProbeOf(RowView(a), row, meets), RowView(b), begin, end, out);
 }
 
 void ListPairs(const ProxyRows& a, const ProxyRows& b, bool within, const uint32_t* meets,
@@ -151,11 +205,12 @@ void ListPairs(const ProxyRows& a, const ProxyRows& b, bool within, const uint32
     uint32_t layers = 0;
     for (size_t k = 0; k < b.Size(); ++k)
         layers |= b.layerBit[k];
+    const RowView ra(a), rb(b);
     for (size_t row = 0; row < a.Size(); ++row) {
         // (A masked row's layer bit is 0; so is the union of a list of masked rows.)
         if (a.Masked(row) || !(meets[ProxyRows::LayerOf(a.flags[row])] & layers)) continue;
         const size_t begin = within ? row + 1 : 0;
-        if (begin < b.Size()) EmitPairs(ProbeOf(a, row, meets), b, begin, b.Size(), out);
+        if (begin < b.Size()) EmitPairs(ProbeOf(ra, row, meets), rb, begin, b.Size(), out);
     }
 }
 

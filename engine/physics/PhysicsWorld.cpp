@@ -43,6 +43,9 @@ constexpr size_t MOVED_FEW_STATIC = 8;
 constexpr size_t SWEEPS_PER_BUILD = 16;
 constexpr size_t MOVED_SHARE_STATIC = 32;
 constexpr float STATIC_CELL_SCALE = 3.0f;
+// How far ahead a sync asks for the proxies it will read, and for their transforms and colliders.
+constexpr size_t SYNC_PROXIES_AHEAD = 16;
+constexpr size_t SYNC_TRANSFORMS_AHEAD = 8;
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -120,6 +123,7 @@ void PhysicsWorld::Register(Collider& collider) {
         _ids.emplace_back();
         _rayMarks.push_back(0u);
         _queued.push_back(0u);
+        _nextSame.push_back(NO_SLOT);
         _rankOf.push_back(0u);
         _listedIn.push_back(0u);
         _table.Resize(_proxies.size());
@@ -146,7 +150,7 @@ void PhysicsWorld::Register(Collider& collider) {
     p.collider = &collider;
     p.transform = &collider.GetTransform();
     // Colliders on one transform form a list through their slots, headed by the transform.
-    p.nextSame = p.transform->Watcher() == this ? p.transform->WatchToken() : NO_SLOT;
+    _nextSame[slot] = p.transform->Watcher() == this ? p.transform->WatchToken() : NO_SLOT;
     p.transform->Watch(this, slot);
     p.order = ++_lastOrder;
     _ids[slot] = Found{p.order, &collider};
@@ -160,15 +164,17 @@ void PhysicsWorld::Unregister(Collider& collider) {
     const auto slot = static_cast<uint32_t>(collider._proxy);
     Proxy& p = _proxies[slot];
     Unlist(slot);
+    const uint32_t next = _nextSame[slot];
     if (p.transform->WatchToken() == slot) {
-        p.transform->Watch(p.nextSame == NO_SLOT ? nullptr : this, p.nextSame == NO_SLOT ? 0 : p.nextSame);
+        p.transform->Watch(next == NO_SLOT ? nullptr : this, next == NO_SLOT ? 0 : next);
     } else {
-        for (uint32_t s = p.transform->WatchToken(); s != NO_SLOT; s = _proxies[s].nextSame)
-            if (_proxies[s].nextSame == slot) {
-                _proxies[s].nextSame = p.nextSame;
+        for (uint32_t s = p.transform->WatchToken(); s != NO_SLOT; s = _nextSame[s])
+            if (_nextSame[s] == slot) {
+                _nextSame[s] = next;
                 break;
             }
     }
+    _nextSame[slot] = NO_SLOT;
     _slotOfRank[_rankOf[slot]] = NO_SLOT;
     _colliderOfRank[_rankOf[slot]] = nullptr;
     p = Proxy{};
@@ -191,12 +197,14 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     if (_bodyHoles > 64 && _bodyHoles * 2 > _bodies.size()) CloseBodyHoles();
     body._bodyIndex = _bodies.size();
     _bodies.push_back(&body);
+    _moversStale = true;
     MarkSubtreeForBodyLookup(body.Object());
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
     _bodies[body._bodyIndex] = nullptr;
     ++_bodyHoles;
+    _moversStale = true;
     _bodySlotsStale = true;
     body._world = nullptr;
     // Colliders below it look for their body again. (A body destroyed without hooks goes
@@ -246,7 +254,7 @@ RigidBody* PhysicsWorld::ResolveBody(const Collider& collider) const {
 // ---- keeping proxies up to date ---------------------------------------------------------
 
 void PhysicsWorld::TransformMoved(uint32_t firstSlot) {
-    for (uint32_t slot = firstSlot; slot != NO_SLOT; slot = _proxies[slot].nextSame)
+    for (uint32_t slot = firstSlot; slot != NO_SLOT; slot = _nextSame[slot])
         Queue(slot);
 }
 
@@ -272,13 +280,14 @@ void PhysicsWorld::SyncAll() {
     // and for the proxy that names them a few before that.
     const size_t count = _changed.size();
     for (size_t k = 0; k < count; ++k) {
-        if (k + 8 < count) {
-            const Proxy& further = _proxies[_changed[k + 8]];
-            __builtin_prefetch(&further.collider);
-            __builtin_prefetch(&further.order);
+        if (k + SYNC_PROXIES_AHEAD < count) {
+            // The whole proxy: a rigid one's sync reads its cached pose at the end.
+            const char* further = reinterpret_cast<const char*>(&_proxies[_changed[k + SYNC_PROXIES_AHEAD]]);
+            for (size_t line = 0; line < sizeof(Proxy); line += 64)
+                __builtin_prefetch(further + line);
         }
-        if (k + 4 < count) {
-            const Proxy& ahead = _proxies[_changed[k + 4]];
+        if (k + SYNC_TRANSFORMS_AHEAD < count) {
+            const Proxy& ahead = _proxies[_changed[k + SYNC_TRANSFORMS_AHEAD]];
             if (ahead.order) {
                 __builtin_prefetch(ahead.transform);
                 __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
@@ -1006,25 +1015,30 @@ void PhysicsWorld::Step(float dt) {
         _bodySlotsStale = false;
     }
 
+    if (_moversStale) {
+        _movers.clear();
+        for (RigidBody* body : _bodies)
+            if (!body->_kinematic) _movers.push_back(body);
+        _moversStale = false;
+    }
     // Every sweep tests the moved colliders one by one: a volley of fast shots against a
     // crowd that walked since the grids were built costs less with the grids built first.
     size_t sweeps = 0;
-    for (const RigidBody* body : _bodies)
-        sweeps += !body->_kinematic && body->_continuous;
+    for (const RigidBody* body : _movers)
+        sweeps += body->_continuous;
     CompactMoved();
     if (sweeps * MovedCount() > SWEEPS_PER_BUILD * _proxies.size()) Rebuild(_movedGrids);
 
     _sweptTriggers.clear();
-    for (RigidBody* body : _bodies) {
-        if (body->_kinematic) continue;
+    for (RigidBody* body : _movers) {
         if (body->_useGravity) body->_velocity += _gravity * dt;
         glm::vec3 delta = body->_velocity * dt;
         if (!IsFinite(delta) || delta == glm::vec3(0.0f)) continue;
         if (body->_continuous) delta = SweepBody(*body, delta);
         MoveBody(*body, delta);
     }
-    for (RigidBody* body : _bodies)
-        if (!body->_kinematic) Depenetrate(*body);
+    for (RigidBody* body : _movers)
+        Depenetrate(*body);
 
     // Moving bodies may have carried colliders of other bodies (children); catch up.
     SyncAll();
@@ -1051,34 +1065,45 @@ void PhysicsWorld::DispatchCallbacks() {
     std::vector<Callback> callbacks;
     callbacks.swap(_callbacks);
     // The objects a callback reaches lie all over memory: ask for them a few callbacks ahead,
-    // one link of the chain (collider, object, its components) per stage, so that their loads
-    // overlap instead of each waiting for the last.
+    // one link of the chain (proxy, collider, object, its list of components, the components)
+    // per stage, so that their loads overlap instead of each waiting for the last. Each stage
+    // only reads what the stage before asked for.
     const size_t count = callbacks.size();
     auto ahead = [&](size_t k, int stage) {
         if (k >= count) return;
         for (const uint32_t slot : {callbacks[k].pair.slotA, callbacks[k].pair.slotB}) {
+            if (stage == 0) {
+                if (slot < _proxies.size()) __builtin_prefetch(&_proxies[slot].order);
+                continue;
+            }
             const uint64_t order = slot == callbacks[k].pair.slotA ? callbacks[k].pair.orderA : callbacks[k].pair.orderB;
             if (!IsLive(slot, order)) continue;
             const Collider* collider = _proxies[slot].collider;
-            if (stage == 0) {
+            if (stage == 1) {
                 __builtin_prefetch(collider);
+                continue;
+            }
+            const GameObject& object = collider->Object();
+            if (stage == 2) {
+                // The transform at its head (parent, owner) and the list of components.
+                __builtin_prefetch(&object);
+                __builtin_prefetch(reinterpret_cast<const char*>(&object) + 64);
+                __builtin_prefetch(&object.Components());
+            } else if (stage == 3) {
+                __builtin_prefetch(object.Components().data());
             } else {
-                const GameObject& object = collider->Object();
-                if (stage == 1) {
-                    __builtin_prefetch(&object);
-                    __builtin_prefetch(object.Components().data());
-                } else {
-                    const auto& components = object.Components();
-                    for (size_t c = 0; c < components.size() && c < 6; ++c)
-                        __builtin_prefetch(components[c].get());
-                }
+                const auto& components = object.Components();
+                for (size_t c = 0; c < components.size() && c < 6; ++c)
+                    __builtin_prefetch(components[c].get());
             }
         }
     };
     for (size_t k = 0; k < count; ++k) {
-        ahead(k + 12, 0);
-        ahead(k + 8, 1);
-        ahead(k + 4, 2);
+        ahead(k + 20, 0);
+        ahead(k + 16, 1);
+        ahead(k + 12, 2);
+        ahead(k + 8, 3);
+        ahead(k + 4, 4);
         const Callback& cb = callbacks[k];
         Deliver(cb, cb.pair.slotA, cb.pair.orderA, cb.pair.slotB, cb.pair.orderB);
         Deliver(cb, cb.pair.slotB, cb.pair.orderB, cb.pair.slotA, cb.pair.orderA);

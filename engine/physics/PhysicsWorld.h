@@ -106,7 +106,6 @@ class PhysicsWorld final : private TransformWatcher {
         RigidBody* body = nullptr;
         uint64_t order = 0;   // registration number, never reused; 0 marks a free slot
         uint64_t lineage = 0; // hash of the ancestor chain the body was looked up in
-        uint32_t nextSame = NO_SLOT; // the next slot whose collider sits on the same transform
         uint32_t moved = NO_SLOT;    // its row among the moved ones (_moved[movedIn]), while listed there
         uint8_t movedIn = 0;
         bool trigger = false;
@@ -252,6 +251,10 @@ class PhysicsWorld final : private TransformWatcher {
     // step, so that tearing down a world of many bodies costs each one O(1), not a search.
     std::vector<RigidBody*> _bodies;
     size_t _bodyHoles = 0;
+    // The dynamic bodies among them, in their order: what the step moves and pushes, without
+    // a look at the many kinematic ones. Listed again after a body came, went or changed.
+    std::vector<RigidBody*> _movers;
+    bool _moversStale = true;
     void CloseBodyHoles();
     uint64_t _lastOrder = 0;
     bool _bodySlotsStale = true; // a collider came, went or changed its body since the last step
@@ -259,6 +262,10 @@ class PhysicsWorld final : private TransformWatcher {
     // once; its queued flag says whether it still waits): a sync costs what moved, not what exists.
     std::vector<uint32_t> _changed;
     std::vector<uint8_t> _queued; // per slot: listed in _changed and still to be synced
+    // Per slot: the next slot whose collider sits on the same transform (colliders on one
+    // transform form a list headed by the transform), apart from the proxies, so that a move
+    // walks it without reaching for them.
+    std::vector<uint32_t> _nextSame;
 
     // Scratch of the step, kept to reuse their memory.
     std::vector<uint32_t> _gathered;

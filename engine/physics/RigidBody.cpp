@@ -13,6 +13,12 @@ void RigidBody::Leave() {
     if (_world) _world->RemoveBody(*this);
 }
 
+void RigidBody::SetKinematic(bool kinematic) {
+    if (_kinematic == kinematic) return;
+    _kinematic = kinematic;
+    if (_world) _world->_moversStale = true;
+}
+
 void RigidBody::OnEnable() {
     if (!_world) GetEngine().Physics().AddBody(*this);
 }

@@ -26,7 +26,7 @@ class RigidBody : public Component {
     void SetUseGravity(bool useGravity) { _useGravity = useGravity; }
     /// Off by default. A kinematic body is never moved or pushed by the world.
     bool IsKinematic() const { return _kinematic; }
-    void SetKinematic(bool kinematic) { _kinematic = kinematic; }
+    void SetKinematic(bool kinematic);
     /// Off by default. A continuous dynamic body is swept along its path each step, so that
     /// it meets every trigger and stops at the first solid on the way however fast it flies.
     /// (Kinematic bodies are tested where game code puts them.)
