@@ -51,7 +51,10 @@ struct Probe {
 
 // The lanes of rows [k, k + W) that may touch the probe: bounds within the skin (each low
 // corner against the other's high corner grown by the skin), layers that meet, and two
-// spheres within the skin.
+// spheres within the skin. EARLY_OUT leaves the spheres' test out when no box meets, which
+// pays in long runs; a group of a sparse crowd is better off without the branch, since
+// whether its boxes meet is a toss of a coin each time.
+template <bool EARLY_OUT>
 [[gnu::always_inline]] inline unsigned PairLanes(const Probe& p, const RowView& r, size_t k) {
     using F = typename L::F;
     using M = typename L::M;
@@ -62,15 +65,15 @@ struct Probe {
     m = L::And(m, L::And(L::Le(p.minY, L::Add(L::Add(cy, hy), skin)), L::Le(L::Sub(cy, hy), p.maxY)));
     m = L::And(m, L::And(L::Le(p.minZ, L::Add(L::Add(cz, hz), skin)), L::Le(L::Sub(cz, hz), p.maxZ)));
     m = L::And(m, L::NonZero(L::AndU(p.meets, L::LoadU(r.layerBit + k))));
-    const unsigned box = L::Bits(m);
-    if (!box) return 0u;
+    if constexpr (EARLY_OUT)
+        if (!L::Bits(m)) return 0u;
     // Two spheres: the distance of the centres against the radii and the skin.
     const F dx = L::Sub(p.cx, cx), dy = L::Sub(p.cy, cy), dz = L::Sub(p.cz, cz);
     const F reach = L::Add(L::Add(p.radius, hx), skin);
     const F d2 = L::Add(L::Add(L::Mul(dx, dx), L::Mul(dy, dy)), L::Mul(dz, dz));
-    const unsigned both = L::Bits(L::NonZero(L::AndU(p.sphere, L::LoadU(r.flags + k))));
-    const unsigned near = L::Bits(L::Le(d2, L::Mul(reach, reach)));
-    return box & ~(both & ~near);
+    // Unless both are spheres, the centres within reach of each other.
+    const M apart = L::AndNot(L::Le(d2, L::Mul(reach, reach)), L::NonZero(L::AndU(p.sphere, L::LoadU(r.flags + k))));
+    return L::Bits(L::AndNot(apart, m));
 }
 
 [[gnu::always_inline]] inline void EmitLanes(const Probe& p, const RowView& r, size_t k, unsigned lanes,
@@ -85,30 +88,14 @@ struct Probe {
 [[gnu::always_inline]] inline void EmitPairs(const Probe& p, const RowView& r, size_t begin, size_t end,
                                              std::vector<PairCandidate>& out) {
     for (size_t k = begin; k < end; k += static_cast<size_t>(L::W))
-        EmitLanes(p, r, k, PairLanes(p, r, k) & Tail(k, end), out);
+        EmitLanes(p, r, k, PairLanes<true>(p, r, k) & Tail(k, end), out);
 }
 
-// The same as PairLanes for the lanes of rows [k, end) of one group (end - k at most W, or
-// none), without a branch: in a sparse crowd whether a run is empty, and whether its boxes
-// meet, is a toss of a coin each time, which a branch pays for far more often than not.
+// The lanes of rows [k, end) of one group (end - k at most W, or none), without a branch.
 [[gnu::always_inline]] inline unsigned GroupLanes(const Probe& p, const RowView& r, size_t k, size_t end) {
-    using F = typename L::F;
-    using M = typename L::M;
-    const F skin = L::Set(SKIN);
-    const F cx = L::Load(r.cx + k), cy = L::Load(r.cy + k), cz = L::Load(r.cz + k);
-    const F hx = L::Load(r.hx + k), hy = L::Load(r.hy + k), hz = L::Load(r.hz + k);
-    M m = L::And(L::Le(p.minX, L::Add(L::Add(cx, hx), skin)), L::Le(L::Sub(cx, hx), p.maxX));
-    m = L::And(m, L::And(L::Le(p.minY, L::Add(L::Add(cy, hy), skin)), L::Le(L::Sub(cy, hy), p.maxY)));
-    m = L::And(m, L::And(L::Le(p.minZ, L::Add(L::Add(cz, hz), skin)), L::Le(L::Sub(cz, hz), p.maxZ)));
-    m = L::And(m, L::NonZero(L::AndU(p.meets, L::LoadU(r.layerBit + k))));
-    const F dx = L::Sub(p.cx, cx), dy = L::Sub(p.cy, cy), dz = L::Sub(p.cz, cz);
-    const F reach = L::Add(L::Add(p.radius, hx), skin);
-    const F d2 = L::Add(L::Add(L::Mul(dx, dx), L::Mul(dy, dy)), L::Mul(dz, dz));
-    // Unless both are spheres, the centres within reach of each other.
-    const M apart = L::AndNot(L::Le(d2, L::Mul(reach, reach)), L::NonZero(L::AndU(p.sphere, L::LoadU(r.flags + k))));
     const size_t left = end > k ? end - k : 0;
     const unsigned span = left > 0 ? (2u << (left - 1)) - 1u : 0u;
-    return L::Bits(L::AndNot(apart, m)) & span;
+    return PairLanes<false>(p, r, k) & span;
 }
 
 void GridPairs(const CellGrid& g, const uint32_t* meets, std::vector<PairCandidate>& out) {
