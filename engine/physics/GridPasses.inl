@@ -227,24 +227,22 @@ template <bool BY_SHAPE>
     using F = typename L::F;
     using M = typename L::M;
     using U = typename L::U;
-    const float *pcx = r.cx.data(), *pcy = r.cy.data(), *pcz = r.cz.data();
-    const float *phx = r.hx.data(), *phy = r.hy.data(), *phz = r.hz.data();
-    const uint32_t *pflags = r.flags.data(), *players = r.layerBit.data(), *pslot = r.slot.data();
+    const RowView v(r);
     size_t n = 0;
     for (size_t k = begin; k < end; k += static_cast<size_t>(L::W)) {
         // The box the world's broadphase always kept: the bounds grown by the skin.
-        const F cx = L::Load(pcx + k), cy = L::Load(pcy + k), cz = L::Load(pcz + k);
-        const F hx = L::Load(phx + k), hy = L::Load(phy + k), hz = L::Load(phz + k);
+        const F cx = L::Load(v.cx + k), cy = L::Load(v.cy + k), cz = L::Load(v.cz + k);
+        const F hx = L::Load(v.hx + k), hy = L::Load(v.hy + k), hz = L::Load(v.hz + k);
         const F eMinX = L::Sub(L::Sub(cx, hx), q.skin), eMaxX = L::Add(L::Add(cx, hx), q.skin);
         const F eMinY = L::Sub(L::Sub(cy, hy), q.skin), eMaxY = L::Add(L::Add(cy, hy), q.skin);
         const F eMinZ = L::Sub(L::Sub(cz, hz), q.skin), eMaxZ = L::Add(L::Add(cz, hz), q.skin);
         M m = L::And(L::Le(eMinX, q.hiX), L::Le(q.loX, eMaxX));
         m = L::And(m, L::And(L::Le(eMinY, q.hiY), L::Le(q.loY, eMaxY)));
         m = L::And(m, L::And(L::Le(eMinZ, q.hiZ), L::Le(q.loZ, eMaxZ)));
-        const U flags = L::LoadU(pflags + k);
-        m = L::AndNot(L::Zero(L::AndU(q.layers, L::LoadU(players + k))), m);
+        const U flags = L::LoadU(v.flags + k);
+        m = L::AndNot(L::Zero(L::AndU(q.layers, L::LoadU(v.layerBit + k))), m);
         if (q.skipAny) m = L::And(m, L::Zero(L::AndU(q.skip, flags)));
-        const U slots = L::LoadU(pslot + k);
+        const U slots = L::LoadU(v.slot + k);
         if constexpr (BY_SHAPE) {
             n += L::Pack(L::Bits(m) & Tail(k, end), L::OrU(slots, q.needsShape), out + n);
             continue;
