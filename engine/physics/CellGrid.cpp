@@ -18,12 +18,19 @@ constexpr size_t CELLS_PER_ITEM = 8;
 constexpr size_t MIN_CELLS = 4096;
 constexpr float PhysicsWorldSkin = PhysicsWorld::CONTACT_SKIN;
 
-// The largest half extent.
-float HalfOf(const ProxyRows& t, uint32_t row) {
-    return std::max(t.hx[row], std::max(t.hy[row], t.hz[row]));
-}
-
 } // namespace
+
+void CellGrid::Gathered::CopyTo(ProxyRows& to, size_t at) const {
+    to.cx[at] = cx;
+    to.cy[at] = cy;
+    to.cz[at] = cz;
+    to.hx[at] = hx;
+    to.hy[at] = hy;
+    to.hz[at] = hz;
+    to.layerBit[at] = layerBit;
+    to.flags[at] = flags;
+    to.slot[at] = slot;
+}
 
 void CellGrid::Clear() {
     _rows.Clear();
@@ -70,11 +77,13 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     const float skin = PhysicsWorldSkin;
     float largest = 0.0f, smallest = INFINITY;
     float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    // The members' rows gathered in member order first: they lie anywhere in the table, and
-    // every later pass reads them in turn from here. (One scratch for every grid: a build
-    // leaves nothing in it that the next one needs.)
-    thread_local ProxyRows gather;
-    gather.Resize(n);
+    // The members' rows gathered in member order first, each row's words side by side: they
+    // lie anywhere in the table, and every later pass reads them in turn from here, one
+    // stream instead of one per array. (One scratch for every grid: a build leaves nothing in
+    // it that the next one needs.)
+    thread_local std::vector<Gathered> gather;
+    if (gather.size() < n) gather.resize(n);
+    Gathered* rows = gather.data();
     {
         const float* cx = table.cx.data();
         const float* cy = table.cy.data();
@@ -82,23 +91,24 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
         const float* hx = table.hx.data();
         const float* hy = table.hy.data();
         const float* hz = table.hz.data();
-        float* gcx = gather.cx.data();
-        float* gcy = gather.cy.data();
-        float* gcz = gather.cz.data();
-        float* ghx = gather.hx.data();
-        float* ghy = gather.hy.data();
-        float* ghz = gather.hz.data();
+        const uint32_t* layerBit = table.layerBit.data();
+        const uint32_t* flags = table.flags.data();
+        const uint32_t* slot = table.slot.data();
         const uint32_t* memberSlots = members.data();
         for (size_t k = 0; k < n; ++k) {
             const uint32_t m = memberSlots[k];
+            Gathered& g = rows[k];
             const float x = cx[m], y = cy[m], z = cz[m];
-            const float h = std::max(hx[m], std::max(hy[m], hz[m]));
-            gcx[k] = x;
-            gcy[k] = y;
-            gcz[k] = z;
-            ghx[k] = hx[m];
-            ghy[k] = hy[m];
-            ghz[k] = hz[m];
+            g.cx = x;
+            g.cy = y;
+            g.cz = z;
+            g.hx = hx[m];
+            g.hy = hy[m];
+            g.hz = hz[m];
+            g.layerBit = layerBit[m];
+            g.flags = flags[m];
+            g.slot = slot[m];
+            const float h = g.Half();
             largest = std::max(largest, h);
             smallest = std::min(smallest, h);
             lo[0] = std::min(lo[0], x);
@@ -108,20 +118,7 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
             lo[2] = std::min(lo[2], z);
             hi[2] = std::max(hi[2], z);
         }
-        const uint32_t* layerBit = table.layerBit.data();
-        const uint32_t* flags = table.flags.data();
-        const uint32_t* slot = table.slot.data();
-        uint32_t* gLayer = gather.layerBit.data();
-        uint32_t* gFlags = gather.flags.data();
-        uint32_t* gSlot = gather.slot.data();
-        for (size_t k = 0; k < n; ++k) {
-            const uint32_t m = memberSlots[k];
-            gLayer[k] = layerBit[m];
-            gFlags[k] = flags[m];
-            gSlot[k] = slot[m];
-        }
     }
-    const ProxyRows& rows = gather;
     auto sizeOf = [skin](float half) { return 2.0f * half + skin; };
     largest = sizeOf(largest);
     smallest = sizeOf(smallest);
@@ -140,7 +137,7 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
             return std::clamp(halfOctaves, 0, BUCKETS - 1);
         };
         for (size_t k = 0; k < n; ++k)
-            ++count[bucketOf(sizeOf(HalfOf(rows, static_cast<uint32_t>(k))))];
+            ++count[bucketOf(sizeOf(rows[k].Half()))];
         size_t seen = 0;
         int median = 0;
         for (; median < BUCKETS - 1; ++median) {
@@ -150,7 +147,7 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
         const float typical = base * std::exp2(0.5f * static_cast<float>(median + 1));
         cell = 0.0f;
         for (size_t k = 0; k < n; ++k) {
-            const float d = sizeOf(HalfOf(rows, static_cast<uint32_t>(k)));
+            const float d = sizeOf(rows[k].Half());
             if (d <= TYPICAL_SPREAD * typical) cell = std::max(cell, d);
         }
     }
@@ -186,28 +183,22 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     // Count, sum, scatter. The big ones keep their order in a list of their own.
     const size_t cells = static_cast<size_t>(_dims[0]) * static_cast<size_t>(_dims[1]) * static_cast<size_t>(_dims[2]);
     _start.assign(cells + 1, 0u);
-    _scratch.resize(n);
     uint32_t* start = _start.data();
-    uint32_t* cellOfMember = _scratch.data();
-    const float* cx = rows.cx.data();
-    const float* cy = rows.cy.data();
-    const float* cz = rows.cz.data();
     size_t listed = 0;
     float reach = 0.0f;
     const bool allFit = largest <= cell;
     const int dimY = _dims[1], dimZ = _dims[2];
     for (size_t k = 0; k < n; ++k) {
-        const uint32_t m = static_cast<uint32_t>(k);
-        if (!allFit && sizeOf(HalfOf(rows, m)) > cell) {
-            cellOfMember[k] = NONE;
+        Gathered& g = rows[k];
+        if (!allFit && sizeOf(g.Half()) > cell) {
+            g.cell = NONE;
             continue;
         }
-        const uint32_t c =
-            static_cast<uint32_t>((Coord(cx[m], 0) * dimY + Coord(cy[m], 1)) * dimZ + Coord(cz[m], 2));
-        cellOfMember[k] = c;
+        const uint32_t c = static_cast<uint32_t>((Coord(g.cx, 0) * dimY + Coord(g.cy, 1)) * dimZ + Coord(g.cz, 2));
+        g.cell = c;
         ++start[c];
         ++listed;
-        if (!allFit) reach = std::max(reach, HalfOf(rows, m));
+        if (!allFit) reach = std::max(reach, g.Half());
     }
     // How far an item reaches from its centre, its skin included.
     _reach = ((allFit ? (largest - skin) * 0.5f : reach) + skin) * 1.0001f + 1e-6f;
@@ -219,21 +210,16 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     _big.Clear();
     if (!allFit)
         for (size_t k = 0; k < n; ++k) {
-            if (cellOfMember[k] != NONE) continue;
+            const Gathered& g = rows[k];
+            if (g.cell != NONE) continue;
             const size_t at = _big.Append();
-            _big.Copy(at, rows, k);
-            _entryOf[rows.slot[k]] = BIG | static_cast<uint32_t>(at);
+            g.CopyTo(_big, at);
+            _entryOf[g.slot] = BIG | static_cast<uint32_t>(at);
         }
     // The rows copied straight to their places: the members come in the last build's order,
     // so that the places are written nearly in turn.
     _rows.Resize(listed);
     _liveRows = listed;
-    const float* hx = rows.hx.data();
-    const float* hy = rows.hy.data();
-    const float* hz = rows.hz.data();
-    const uint32_t* layerBit = rows.layerBit.data();
-    const uint32_t* flags = rows.flags.data();
-    const uint32_t* slot = rows.slot.data();
     float* rcx = _rows.cx.data();
     float* rcy = _rows.cy.data();
     float* rcz = _rows.cz.data();
@@ -246,21 +232,21 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     uint32_t* entryOf = _entryOf.data();
     uint32_t layers = 0;
     for (size_t k = n; k-- > 0;) {
-        const uint32_t c = cellOfMember[k];
+        const Gathered& g = rows[k];
+        const uint32_t c = g.cell;
         if (c == NONE) continue;
-        const size_t m = k;
         const uint32_t at = --start[c];
-        rcx[at] = cx[m];
-        rcy[at] = cy[m];
-        rcz[at] = cz[m];
-        rhx[at] = hx[m];
-        rhy[at] = hy[m];
-        rhz[at] = hz[m];
-        rLayer[at] = layerBit[m];
-        layers |= layerBit[m];
-        rFlags[at] = flags[m];
-        rSlot[at] = slot[m];
-        entryOf[slot[m]] = at;
+        rcx[at] = g.cx;
+        rcy[at] = g.cy;
+        rcz[at] = g.cz;
+        rhx[at] = g.hx;
+        rhy[at] = g.hy;
+        rhz[at] = g.hz;
+        rLayer[at] = g.layerBit;
+        layers |= g.layerBit;
+        rFlags[at] = g.flags;
+        rSlot[at] = g.slot;
+        entryOf[g.slot] = at;
     }
     _layers = layers;
 }

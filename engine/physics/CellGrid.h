@@ -66,11 +66,22 @@ class CellGrid {
     float Hi(int axis) const { return _origin[axis] + static_cast<float>(_dims[axis]) * _cell; }
 
   private:
+    // A member's row as the build gathers it, its words side by side, and its cell (NONE for
+    // a big one).
+    struct Gathered {
+        float cx, cy, cz, hx, hy, hz;
+        uint32_t layerBit, flags, slot, cell;
+        float Half() const { // the largest half extent
+            const float yz = hy < hz ? hz : hy;
+            return hx < yz ? yz : hx;
+        }
+        void CopyTo(ProxyRows& to, size_t at) const;
+    };
+
     ProxyRows _rows;
     ProxyRows _big;
     std::vector<uint32_t> _start;
     std::vector<uint32_t> _entryOf;
-    std::vector<uint32_t> _scratch; // per member: its cell, or NONE for a big one
     float _scale = 1.0f;
     float _cell = 1.0f;
     float _inverse = 1.0f;
