@@ -27,6 +27,7 @@ struct Crowd {
     int bigEvery;            // 0: none
     int forgetEvery;         // 0: none
     bool flat = false;       // every centre at one height
+    float cluster = 0.0f;    // but for every tenth row, all within a square this wide
 };
 
 const Crowd CROWDS[] = {
@@ -35,6 +36,9 @@ const Crowd CROWDS[] = {
     {"Mixed", 800, 30.0f, 0.1f, 1.5f, 97, 0},        // sizes spread, a few far bigger ones
     {"SomeHidden", 1500, 40.0f, 0.3f, 0.8f, 0, 5},   // moved or gone since the build
     {"Flat", 1200, 100.0f, 0.5f, 0.5f, 0, 0, true},  // one layer of cells
+    // Wide bounds over a dense heap: cells sized for a sparse crowd, runs far longer than a
+    // group of lanes.
+    {"Clustered", 1000, 400.0f, 0.5f, 0.5f, 0, 0, true, 12.0f},
 };
 
 bool Touch(const ProxyRows& r, size_t a, size_t b) {
@@ -74,9 +78,10 @@ TEST_P(GridPairsAt, FindEveryTouchingPairOnceInEveryCrowd) {
             const bool big = crowd.bigEvery && k % static_cast<size_t>(crowd.bigEvery) == 0;
             const bool sphere = k % 3 != 0;
             const float h = big ? 12.0f : rng.Range(crowd.smallest, crowd.largest);
-            table.cx[k] = rng.Range(-half, half);
+            const float spread = crowd.cluster > 0.0f && k % 10 != 0 ? crowd.cluster * 0.5f : half;
+            table.cx[k] = rng.Range(-spread, spread);
             table.cy[k] = crowd.flat ? 1.0f : rng.Range(0.0f, 3.0f);
-            table.cz[k] = rng.Range(-half, half);
+            table.cz[k] = rng.Range(-spread, spread);
             table.hx[k] = h;
             table.hy[k] = sphere ? h : rng.Range(crowd.smallest, crowd.largest);
             table.hz[k] = sphere ? h : h * 0.7f;
