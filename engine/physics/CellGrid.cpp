@@ -17,7 +17,7 @@ constexpr float TYPICAL_SPREAD = 2.0f;
 constexpr size_t CELLS_PER_ITEM = 8;
 constexpr size_t MIN_CELLS = 4096;
 constexpr double SPARSE_CELLS_PER_ITEM = 1.0;
-constexpr int SPARSE_WIDENINGS = 5;
+constexpr float SPARSE_WIDEST = 3.1f; // times the touching size, the cell scale included
 constexpr float PhysicsWorldSkin = PhysicsWorld::CONTACT_SKIN;
 
 } // namespace
@@ -156,16 +156,18 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     // A hair wider, so that rounding never puts touching items two cells apart.
     cell = std::max({cell * 1.0001f * _scale, minCell, 1e-4f});
     const size_t budget = CELLS_PER_ITEM * n + MIN_CELLS;
-    // A sparse crowd takes wider cells, up to about three times: a run of three cells then
-    // holds a few rows to test in one group of lanes instead of one row or none, and there
-    // are fewer cells to count and to walk.
+    // A sparse crowd takes wider cells, up to about three times the touching size (a grid
+    // whose cells are that wide already keeps them): a run of three cells then holds a few
+    // rows to test in one group of lanes instead of one row or none, and there are fewer
+    // cells to count and to walk.
     auto cellsAt = [&](float size) {
         double cells = 1.0;
         for (int a = 0; a < 3; ++a)
             cells *= std::floor(static_cast<double>(hi[a] - lo[a]) / size) + 1.0;
         return cells; // (infinite, or NaN, past the float's range)
     };
-    for (int widen = 0; widen < SPARSE_WIDENINGS && cellsAt(cell) > SPARSE_CELLS_PER_ITEM * static_cast<double>(n); ++widen)
+    for (float scale = _scale * 1.25f;
+         scale <= SPARSE_WIDEST && cellsAt(cell) > SPARSE_CELLS_PER_ITEM * static_cast<double>(n); scale *= 1.25f)
         cell *= 1.25f;
     // A world far wider than its crowd takes coarser cells, never more memory; one whose
     // extent a float cannot even hold (a collider sent to 1e38) takes fewer cells along each
