@@ -42,6 +42,7 @@ void CellGrid::Clear() {
     _reach = 0.0f;
     _liveRows = 0;
     _layers = 0;
+    _flagsOfAll = _flagsOfAny = 0;
 }
 
 void CellGrid::Forget(uint32_t slot) {
@@ -245,7 +246,7 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
     uint32_t* rFlags = _rows.flags.data();
     uint32_t* rSlot = _rows.slot.data();
     uint32_t* entryOf = _entryOf.data();
-    uint32_t layers = 0;
+    uint32_t layers = 0, flagsOfAll = ~0u, flagsOfAny = 0;
     for (size_t k = n; k-- > 0;) {
         const Gathered& g = rows[k];
         const uint32_t c = g.cell;
@@ -260,10 +261,14 @@ void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& member
         rLayer[at] = g.layerBit;
         layers |= g.layerBit;
         rFlags[at] = g.flags;
+        flagsOfAll &= g.flags;
+        flagsOfAny |= g.flags;
         rSlot[at] = g.slot;
         entryOf[g.slot] = at;
     }
     _layers = layers;
+    _flagsOfAll = listed ? flagsOfAll : 0u;
+    _flagsOfAny = flagsOfAny;
 }
 
 } // namespace engine

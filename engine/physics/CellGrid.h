@@ -39,6 +39,9 @@ class CellGrid {
     size_t LiveRows() const { return _liveRows; }
     /// The layers of the rows (not the big ones) as bits, as built.
     uint32_t Layers() const { return _layers; }
+    /// The flags every row (not the big ones) has, and those some row has, as built.
+    uint32_t FlagsOfAll() const { return _flagsOfAll; }
+    uint32_t FlagsOfAny() const { return _flagsOfAny; }
 
     /// Where the slot's item is listed: a row of Rows(), BIG | a row of Big(), or NONE.
     uint32_t EntryOf(uint32_t slot) const;
@@ -88,6 +91,8 @@ class CellGrid {
     float _reach = 0.0f;
     size_t _liveRows = 0;
     uint32_t _layers = 0;
+    uint32_t _flagsOfAll = 0;
+    uint32_t _flagsOfAny = 0;
     float _origin[3] = {0.0f, 0.0f, 0.0f};
     int _dims[3] = {1, 1, 1};
 };

@@ -49,56 +49,74 @@ struct Probe {
     return p;
 }
 
+// What a pass knows of the rows it tests beforehand: nothing (any layer, any shape), or that
+// they all lie on layers the probe meets (a masked row still fails: its centre is NaN) and
+// are all spheres (whose half extents are all the radius) or none is.
+enum class Rows { ANY, MEET_SPHERES, MEET_NO_SPHERES, MEET_MIXED };
+
 // The lanes of rows [k, k + W) that may touch the probe: bounds within the skin (each low
 // corner against the other's high corner grown by the skin), layers that meet, and two
 // spheres within the skin. EARLY_OUT leaves the spheres' test out when no box meets, which
 // pays in long runs; a group of a sparse crowd is better off without the branch, since
 // whether its boxes meet is a toss of a coin each time.
-template <bool EARLY_OUT>
+template <bool EARLY_OUT, Rows KNOWN = Rows::ANY>
 [[gnu::always_inline]] inline unsigned PairLanes(const Probe& p, const RowView& r, size_t k) {
     using F = typename L::F;
     using M = typename L::M;
+    constexpr bool spheres = KNOWN == Rows::MEET_SPHERES;
     const F skin = L::Set(SKIN);
     const F cx = L::Load(r.cx + k), cy = L::Load(r.cy + k), cz = L::Load(r.cz + k);
-    const F hx = L::Load(r.hx + k), hy = L::Load(r.hy + k), hz = L::Load(r.hz + k);
+    const F hx = L::Load(r.hx + k);
+    const F hy = spheres ? hx : L::Load(r.hy + k), hz = spheres ? hx : L::Load(r.hz + k);
     M m = L::And(L::Le(p.minX, L::Add(L::Add(cx, hx), skin)), L::Le(L::Sub(cx, hx), p.maxX));
     m = L::And(m, L::And(L::Le(p.minY, L::Add(L::Add(cy, hy), skin)), L::Le(L::Sub(cy, hy), p.maxY)));
     m = L::And(m, L::And(L::Le(p.minZ, L::Add(L::Add(cz, hz), skin)), L::Le(L::Sub(cz, hz), p.maxZ)));
-    m = L::And(m, L::NonZero(L::AndU(p.meets, L::LoadU(r.layerBit + k))));
+    if constexpr (KNOWN == Rows::ANY) m = L::And(m, L::NonZero(L::AndU(p.meets, L::LoadU(r.layerBit + k))));
+    if constexpr (KNOWN == Rows::MEET_NO_SPHERES) return L::Bits(m); // (nor is the probe, one of them)
     if constexpr (EARLY_OUT)
         if (!L::Bits(m)) return 0u;
     // Two spheres: the distance of the centres against the radii and the skin.
     const F dx = L::Sub(p.cx, cx), dy = L::Sub(p.cy, cy), dz = L::Sub(p.cz, cz);
     const F reach = L::Add(L::Add(p.radius, hx), skin);
     const F d2 = L::Add(L::Add(L::Mul(dx, dx), L::Mul(dy, dy)), L::Mul(dz, dz));
+    if constexpr (spheres) return L::Bits(L::And(L::Le(d2, L::Mul(reach, reach)), m)); // (the probe is one too)
     // Unless both are spheres, the centres within reach of each other.
     const M apart = L::AndNot(L::Le(d2, L::Mul(reach, reach)), L::NonZero(L::AndU(p.sphere, L::LoadU(r.flags + k))));
     return L::Bits(L::AndNot(apart, m));
 }
 
+template <Rows KNOWN = Rows::ANY>
 [[gnu::always_inline]] inline void EmitLanes(const Probe& p, const RowView& r, size_t k, unsigned lanes,
                                              std::vector<PairCandidate>& out) {
     for (; lanes; lanes &= lanes - 1) {
         const size_t b = k + static_cast<size_t>(__builtin_ctz(lanes));
-        const bool exact = p.isSphere && (r.flags[b] & ProxyRows::SPHERE);
+        bool exact;
+        if constexpr (KNOWN == Rows::MEET_SPHERES)
+            exact = true;
+        else if constexpr (KNOWN == Rows::MEET_NO_SPHERES)
+            exact = false;
+        else
+            exact = p.isSphere && (r.flags[b] & ProxyRows::SPHERE);
         out.push_back({p.slot | (exact ? 0u : NEEDS_SHAPE), r.slot[b]});
     }
 }
 
+template <Rows KNOWN = Rows::ANY>
 [[gnu::always_inline]] inline void EmitPairs(const Probe& p, const RowView& r, size_t begin, size_t end,
                                              std::vector<PairCandidate>& out) {
     for (size_t k = begin; k < end; k += static_cast<size_t>(L::W))
-        EmitLanes(p, r, k, PairLanes<true>(p, r, k) & Tail(k, end), out);
+        EmitLanes<KNOWN>(p, r, k, PairLanes<true, KNOWN>(p, r, k) & Tail(k, end), out);
 }
 
 // The lanes of rows [k, end) of one group (end - k at most W, or none), without a branch.
+template <Rows KNOWN>
 [[gnu::always_inline]] inline unsigned GroupLanes(const Probe& p, const RowView& r, size_t k, size_t end) {
     const size_t left = end > k ? end - k : 0;
     const unsigned span = left > 0 ? (2u << (left - 1)) - 1u : 0u;
-    return PairLanes<false>(p, r, k) & span;
+    return PairLanes<false, KNOWN>(p, r, k) & span;
 }
 
-void GridPairs(const CellGrid& g, const uint32_t* meets, std::vector<PairCandidate>& out) {
+template <Rows KNOWN> void GridPairsOf(const CellGrid& g, const uint32_t* meets, std::vector<PairCandidate>& out) {
     const RowView r(g.Rows());
     const int* dims = g.Dims();
     const uint32_t* start = g.Start();
@@ -127,10 +145,10 @@ void GridPairs(const CellGrid& g, const uint32_t* meets, std::vector<PairCandida
                 // The rest of its own cell and the next one along z: one run.
                 const size_t own = start[std::min(c + 2, rowEnd)];
                 if (own - (a + 1) <= W) {
-                    const unsigned lanes = GroupLanes(p, r, a + 1, own);
-                    if (lanes) EmitLanes(p, r, a + 1, lanes, out);
+                    const unsigned lanes = GroupLanes<KNOWN>(p, r, a + 1, own);
+                    if (lanes) EmitLanes<KNOWN>(p, r, a + 1, lanes, out);
                 } else {
-                    EmitPairs(p, r, a + 1, own, out);
+                    EmitPairs<KNOWN>(p, r, a + 1, own, out);
                 }
                 // The other twelve forward neighbours: runs of three cells along z.
                 const uint32_t kLo = k > 0 ? k - 1 : 0;
@@ -138,14 +156,29 @@ void GridPairs(const CellGrid& g, const uint32_t* meets, std::vector<PairCandida
                 for (int n = 0; n < count; ++n) {
                     const size_t b = start[bases[n] + kLo], e = start[bases[n] + kHi];
                     if (e - b <= W) {
-                        const unsigned lanes = GroupLanes(p, r, b, e);
-                        if (lanes) EmitLanes(p, r, b, lanes, out);
+                        const unsigned lanes = GroupLanes<KNOWN>(p, r, b, e);
+                        if (lanes) EmitLanes<KNOWN>(p, r, b, lanes, out);
                     } else {
-                        EmitPairs(p, r, b, e, out);
+                        EmitPairs<KNOWN>(p, r, b, e, out);
                     }
                 }
             }
         }
+}
+
+void GridPairs(const CellGrid& g, const uint32_t* meets, std::vector<PairCandidate>& out) {
+    // Rows of one layer that meets itself (as the world's grids are) need no layer test; all
+    // spheres, or none, need no test of each row's kind.
+    const uint32_t layers = g.Layers();
+    const bool oneLayer = layers && !(layers & (layers - 1)) && (meets[__builtin_ctz(layers)] & layers);
+    if (!oneLayer)
+        GridPairsOf<Rows::ANY>(g, meets, out);
+    else if (g.FlagsOfAll() & ProxyRows::SPHERE)
+        GridPairsOf<Rows::MEET_SPHERES>(g, meets, out);
+    else if (!(g.FlagsOfAny() & ProxyRows::SPHERE))
+        GridPairsOf<Rows::MEET_NO_SPHERES>(g, meets, out);
+    else
+        GridPairsOf<Rows::MEET_MIXED>(g, meets, out);
 }
 
 // Calls f(begin, end) for the runs of rows of every cell the box (widened by the grid's

@@ -17,6 +17,8 @@ namespace {
 
 constexpr float SKIN = PhysicsWorld::CONTACT_SKIN;
 
+enum class Shapes { MIXED, SPHERES, BOXES };
+
 // A crowd of rows for the grid: how many, over how wide a square, how big, how many of
 // them far bigger than the rest (the big list), and how many hidden after the build.
 struct Crowd {
@@ -28,6 +30,8 @@ struct Crowd {
     int forgetEvery;         // 0: none
     bool flat = false;       // every centre at one height
     float cluster = 0.0f;    // but for every tenth row, all within a square this wide
+    Shapes shapes = Shapes::MIXED;
+    int layers = 1; // rows on this many layers, each meeting the next but not itself past the first
 };
 
 const Crowd CROWDS[] = {
@@ -39,9 +43,16 @@ const Crowd CROWDS[] = {
     // Wide bounds over a dense heap: cells sized for a sparse crowd, runs far longer than a
     // group of lanes.
     {"Clustered", 1000, 400.0f, 0.5f, 0.5f, 0, 0, true, 12.0f},
+    {"Spheres", 1500, 40.0f, 0.3f, 0.8f, 0, 5, false, 0.0f, Shapes::SPHERES},
+    {"Boxes", 1500, 40.0f, 0.3f, 0.8f, 0, 5, false, 0.0f, Shapes::BOXES},
+    {"SpheresOnLayers", 1500, 30.0f, 0.3f, 0.8f, 0, 0, false, 0.0f, Shapes::SPHERES, 3},
 };
 
+// Layer l meets layer l + 1; layer 0 meets itself too.
+constexpr uint32_t MEETS[32] = {0b011u, 0b101u, 0b010u};
+
 bool Touch(const ProxyRows& r, size_t a, size_t b) {
+    if (!(MEETS[ProxyRows::LayerOf(r.flags[a])] & r.layerBit[b])) return false;
     const bool box = r.cx[a] - r.hx[a] <= (r.cx[b] + r.hx[b]) + SKIN && r.cx[b] - r.hx[b] <= (r.cx[a] + r.hx[a]) + SKIN &&
                      r.cy[a] - r.hy[a] <= (r.cy[b] + r.hy[b]) + SKIN && r.cy[b] - r.hy[b] <= (r.cy[a] + r.hy[a]) + SKIN &&
                      r.cz[a] - r.hz[a] <= (r.cz[b] + r.hz[b]) + SKIN && r.cz[b] - r.hz[b] <= (r.cz[a] + r.hz[a]) + SKIN;
@@ -76,7 +87,7 @@ TEST_P(GridPairsAt, FindEveryTouchingPairOnceInEveryCrowd) {
         const float half = crowd.side * 0.5f;
         for (size_t k = 0; k < n; ++k) {
             const bool big = crowd.bigEvery && k % static_cast<size_t>(crowd.bigEvery) == 0;
-            const bool sphere = k % 3 != 0;
+            const bool sphere = crowd.shapes == Shapes::MIXED ? k % 3 != 0 : crowd.shapes == Shapes::SPHERES;
             const float h = big ? 12.0f : rng.Range(crowd.smallest, crowd.largest);
             const float spread = crowd.cluster > 0.0f && k % 10 != 0 ? crowd.cluster * 0.5f : half;
             table.cx[k] = rng.Range(-spread, spread);
@@ -85,8 +96,10 @@ TEST_P(GridPairsAt, FindEveryTouchingPairOnceInEveryCrowd) {
             table.hx[k] = h;
             table.hy[k] = sphere ? h : rng.Range(crowd.smallest, crowd.largest);
             table.hz[k] = sphere ? h : h * 0.7f;
-            table.flags[k] = (sphere ? ProxyRows::SPHERE : ProxyRows::ALIGNED_BOX) | ProxyRows::HAS_BODY;
-            table.layerBit[k] = 1u;
+            const uint32_t layer = static_cast<uint32_t>(k % static_cast<size_t>(crowd.layers));
+            table.flags[k] = (sphere ? ProxyRows::SPHERE : ProxyRows::ALIGNED_BOX) | ProxyRows::HAS_BODY |
+                             (layer << ProxyRows::LAYER_SHIFT);
+            table.layerBit[k] = 1u << layer;
             table.slot[k] = static_cast<uint32_t>(k);
         }
         std::vector<uint32_t> members(n);
@@ -94,7 +107,6 @@ TEST_P(GridPairsAt, FindEveryTouchingPairOnceInEveryCrowd) {
             members[k] = static_cast<uint32_t>(k);
         std::shuffle(members.begin(), members.end(), std::mt19937(5));
         CellGrid grid;
-        const uint32_t meets[32] = {~0u};
         for (int round = 0; round < 3; ++round) {
             grid.Build(table, members, n);
             std::vector<bool> hidden(n, false);
@@ -115,7 +127,7 @@ TEST_P(GridPairsAt, FindEveryTouchingPairOnceInEveryCrowd) {
             }
 
             std::vector<passes::PairCandidate> found;
-            passes::GridPairs(grid, meets, found);
+            passes::GridPairs(grid, MEETS, found);
             std::vector<std::pair<uint32_t, uint32_t>> seen, expected;
             for (const passes::PairCandidate& c : found) {
                 const uint32_t a = c.a & ~passes::NEEDS_SHAPE;
