@@ -6,10 +6,12 @@
 //
 // Cells are as wide as the largest item that is not far bigger than the typical one, so that
 // two touching items lie in the same or in neighbouring cells; the few far bigger ones (a
-// floor, a wall) are kept in a list of their own that every search also tests. A search
-// widens its box by the largest half size in the grid (its reach) and walks the runs of the
-// cells it covers. The cells span the items' centres only: coordinates outside clamp to the
-// edge cells, which keeps neighbours neighbours, so the grid never grows with the world.
+// floor, a wall) are kept in a list of their own that every search also tests. (A sparse
+// crowd takes cells a few times wider, so that a run holds a few items, not one or none.)
+// A search widens its box by the largest half size in the grid (its reach) and walks the
+// runs of the cells it covers. The cells span the items' centres only: coordinates outside
+// clamp to the edge cells, which keeps neighbours neighbours, so the grid never grows with
+// the world.
 //
 // The grid is not updated in place. Its owner masks the row of an item that moves or leaves
 // (it then matches nothing) and tests the moved ones apart until it builds the grid again.
