@@ -26,6 +26,7 @@ float HalfOf(const ProxyRows& t, uint32_t row) {
 } // namespace
 
 void CellGrid::Clear() {
+    ++_builds;
     _rows.Clear();
     _big.Clear();
     _start.assign(2, 0u);
@@ -58,6 +59,7 @@ uint32_t CellGrid::EntryOf(uint32_t slot) const {
 }
 
 void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& members, size_t slots, float minCell) {
+    ++_builds;
     _entryOf.resize(std::max(_entryOf.size(), slots), NONE);
     const size_t n = members.size();
     if (n == 0) {

@@ -39,6 +39,8 @@ class CellGrid {
     size_t LiveRows() const { return _liveRows; }
     /// The layers of the rows (not the big ones) as bits, as built.
     uint32_t Layers() const { return _layers; }
+    /// Counts the builds and clears: what is worked out from the rows holds while this does.
+    uint64_t Builds() const { return _builds; }
 
     /// Where the slot's item is listed: a row of Rows(), BIG | a row of Big(), or NONE.
     uint32_t EntryOf(uint32_t slot) const;
@@ -77,6 +79,7 @@ class CellGrid {
     float _reach = 0.0f;
     size_t _liveRows = 0;
     uint32_t _layers = 0;
+    uint64_t _builds = 0;
     float _origin[3] = {0.0f, 0.0f, 0.0f};
     int _dims[3] = {1, 1, 1};
 };
