@@ -337,19 +337,14 @@ struct CodeView {
     return L::Bits(m);
 }
 
-// Rows [begin, end): whole groups of lanes, then the few left as one group cut short; the
-// codes found packed into `out` (room for L::W more).
+// Rows [begin, end), a group of lanes at a time, the last one cut short; the codes found
+// packed into `out` (room for L::W more).
 [[gnu::always_inline]] inline size_t CodeRun(const CodeLanes& q, const CodeView& v, const uint32_t* layerBit,
                                              size_t begin, size_t end, uint32_t* out) {
-    constexpr size_t W = static_cast<size_t>(L::W);
-    size_t n = 0, k = begin;
+    size_t n = 0;
     typename L::U code;
-    for (; k + W <= end; k += W) {
-        const unsigned lanes = CodeLanesOf(q, v, layerBit, k, code);
-        n += L::Pack(lanes, code, out + n);
-    }
-    if (k < end) {
-        const unsigned lanes = CodeLanesOf(q, v, layerBit, k, code) & ((1u << (end - k)) - 1u);
+    for (size_t k = begin; k < end; k += static_cast<size_t>(L::W)) {
+        const unsigned lanes = CodeLanesOf(q, v, layerBit, k, code) & Tail(k, end);
         n += L::Pack(lanes, code, out + n);
     }
     return n;

@@ -708,15 +708,18 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     // One loop over the hits, not one per word: a word holds a few hits at most, so the end
     // of each word's own loop would be a branch the processor cannot foresee.
     Collider** out = results.data();
-    size_t word = lo >> 6;
-    uint64_t w = bits[word];
-    bits[word] = 0;
-    for (size_t k = 0; k < count; ++k) {
+    Collider** const end = out + count;
+    uint64_t* word = bits + (lo >> 6);
+    Collider* const* base = colliders + (lo & ~63u); // the colliders of the word's ranks
+    uint64_t w = *word;
+    *word = 0;
+    for (; out != end; ++out) {
         while (!w) {
-            w = bits[++word];
-            bits[word] = 0;
+            w = *++word;
+            *word = 0;
+            base += 64;
         }
-        out[k] = colliders[(word << 6) | static_cast<size_t>(__builtin_ctzll(w))];
+        *out = base[static_cast<unsigned>(__builtin_ctzll(w))];
         w &= w - 1;
     }
     return count;
