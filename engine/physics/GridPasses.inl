@@ -344,7 +344,9 @@ struct CodeView {
     size_t n = 0;
     typename L::U code;
     for (size_t k = begin; k < end; k += static_cast<size_t>(L::W)) {
-        const unsigned lanes = CodeLanesOf(q, v, layerBit, k, code) & Tail(k, end);
+        // (The lanes left before the end, without a branch.)
+        const unsigned lanes = CodeLanesOf(q, v, layerBit, k, code) &
+                               ((1u << std::min(end - k, static_cast<size_t>(L::W))) - 1u);
         n += L::Pack(lanes, code, out + n);
     }
     return n;
