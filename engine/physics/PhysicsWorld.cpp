@@ -732,7 +732,8 @@ const passes::QueryRows* PhysicsWorld::CountQuery(unsigned index, const CellGrid
         cache.counted = grid.Builds();
         cache.queries = 0;
     }
-    // Working the rows out costs about what a query that walks them all does.
+    // Working the rows out costs a few tests' worth per row: a grid asked only now and then
+    // between its builds (the bodies', built every step) is walked as it stands.
     if (++cache.queries <= QUERIES_BEFORE_ROWS + grid.Count() / ROWS_PER_QUERY) return nullptr;
     passes::BuildQueryRows(grid, _rankOf.data(), cache.rows);
     _queryRowsFor[index] = grid.Builds();
