@@ -303,9 +303,9 @@ static void BM_PhysicsOverlapSphereVsLibraryBroadphase(benchmark::State& state) 
 BENCHMARK(BM_PhysicsOverlapSphereVsLibraryBroadphase)->Arg(1)->Arg(3)->Arg(10);
 #endif
 
-static void BM_PhysicsOverlapSphereVsStaticGrid(benchmark::State& state) {
-    const Placement& p = BattleField();
-    OurScene ours(p);
+namespace {
+// The scene as flat arrays in a static uniform grid of 2 m cells.
+void BuildStaticGrid(const Placement& p, bench::UniformGrid& grid) {
     std::vector<float> x, y, z, r;
     std::vector<uint8_t> box;
     for (glm::vec3 b : p.blocks) {
@@ -322,12 +322,19 @@ static void BM_PhysicsOverlapSphereVsStaticGrid(benchmark::State& state) {
         r.push_back(ENEMY_RADIUS);
         box.push_back(0);
     }
-    bench::UniformGrid grid;
     grid.Build(bench::FlatItems{x.data(), y.data(), z.data(), r.data(), box.data(), x.size()}, 2.0f);
+}
+} // namespace
+
+static void BM_PhysicsOverlapSphereVsStaticGrid(benchmark::State& state) {
+    const Placement& p = BattleField();
+    OurScene ours(p);
+    bench::UniformGrid grid;
+    BuildStaticGrid(p, grid);
     const float radius = static_cast<float>(state.range(0));
     constexpr int BATCH = 256;
     std::vector<engine::Collider*> found;
-    std::vector<uint32_t> gridFound(x.size());
+    std::vector<uint32_t> gridFound(p.blocks.size() + p.enemies.size());
     std::vector<size_t> oursCount(BATCH), gridCount(BATCH);
     ours.World().OverlapSphere(p.points[0], radius, found); // catches up with the scene once
     bench::SideBySide sides;
@@ -362,6 +369,50 @@ static void BM_PhysicsOverlapSphereVsStaticGrid(benchmark::State& state) {
     state.SetLabel("base: static uniform grid of 2 m cells + exact test");
 }
 BENCHMARK(BM_PhysicsOverlapSphereVsStaticGrid)->Arg(1)->Arg(3)->Arg(10);
+
+// Instructions per query on each side, for callgrind: the whole round of seeded queries,
+// after one that lets our world catch up with the scene, in a function of its own
+// (valgrind --tool=callgrind --toggle-collect='bench::TimedOurQueries*', or
+// 'bench::TimedGridQueries*', then divide by the query count).
+namespace bench {
+__attribute__((noinline)) size_t TimedOurQueries(engine::PhysicsWorld& world, const Placement& p, float radius,
+                                                 std::vector<engine::Collider*>& found) {
+    size_t total = 0;
+    for (const glm::vec3& c : p.points) {
+        total += world.OverlapSphere(c, radius, found);
+        benchmark::DoNotOptimize(found.data());
+    }
+    return total;
+}
+__attribute__((noinline)) size_t TimedGridQueries(const UniformGrid& grid, const Placement& p, float radius,
+                                                  uint32_t* found) {
+    size_t total = 0;
+    for (const glm::vec3& c : p.points) {
+        total += grid.Query(c.x, c.y, c.z, radius, found);
+        benchmark::DoNotOptimize(found);
+    }
+    return total;
+}
+} // namespace bench
+
+static void BM_PhysicsOverlapSphereCounted(benchmark::State& state) {
+    const Placement& p = BattleField();
+    OurScene ours(p);
+    bench::UniformGrid grid;
+    BuildStaticGrid(p, grid);
+    const float radius = static_cast<float>(state.range(0));
+    std::vector<engine::Collider*> found;
+    std::vector<uint32_t> gridFound(p.blocks.size() + p.enemies.size());
+    ours.World().OverlapSphere(p.points[0], radius, found); // catches up with the scene once
+    size_t oursTotal = 0, gridTotal = 0;
+    for (auto _ : state) {
+        oursTotal += bench::TimedOurQueries(ours.World(), p, radius, found);
+        gridTotal += bench::TimedGridQueries(grid, p, radius, gridFound.data());
+    }
+    if (oursTotal != gridTotal) state.SkipWithError("the static grid and ours found different hits");
+    state.counters["queries"] = static_cast<double>(state.iterations() * QUERY_COUNT);
+}
+BENCHMARK(BM_PhysicsOverlapSphereCounted)->Arg(1)->Arg(3)->Arg(10)->Iterations(1);
 
 // ---- a whole step of a busy battle ------------------------------------------------------
 

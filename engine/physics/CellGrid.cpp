@@ -35,6 +35,7 @@ void CellGrid::Gathered::CopyTo(ProxyRows& to, size_t at) const {
 }
 
 void CellGrid::Clear() {
+    ++_builds;
     _rows.Clear();
     _big.Clear();
     _start.assign(2, 0u);
@@ -68,6 +69,7 @@ uint32_t CellGrid::EntryOf(uint32_t slot) const {
 }
 
 void CellGrid::Build(const ProxyRows& table, const std::vector<uint32_t>& members, size_t slots, float minCell) {
+    ++_builds;
     _entryOf.resize(std::max(_entryOf.size(), slots), NONE);
     const size_t n = members.size();
     if (n == 0) {

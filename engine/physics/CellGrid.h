@@ -44,6 +44,8 @@ class CellGrid {
     /// The flags every row (not the big ones) has, and those some row has, as built.
     uint32_t FlagsOfAll() const { return _flagsOfAll; }
     uint32_t FlagsOfAny() const { return _flagsOfAny; }
+    /// Counts the builds and clears: what is worked out from the rows holds while this does.
+    uint64_t Builds() const { return _builds; }
 
     /// Where the slot's item is listed: a row of Rows(), BIG | a row of Big(), or NONE.
     uint32_t EntryOf(uint32_t slot) const;
@@ -95,6 +97,7 @@ class CellGrid {
     uint32_t _layers = 0;
     uint32_t _flagsOfAll = 0;
     uint32_t _flagsOfAny = 0;
+    uint64_t _builds = 0;
     float _origin[3] = {0.0f, 0.0f, 0.0f};
     int _dims[3] = {1, 1, 1};
 };

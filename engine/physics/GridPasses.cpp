@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__SSE2__)
@@ -22,6 +23,33 @@ namespace engine::passes {
 namespace {
 constexpr float PhysicsWorldSkin = PhysicsWorld::CONTACT_SKIN;
 } // namespace
+
+// The cells a query's box, widened by the grid's reach, covers along each axis: the first
+// in lo, the last in hi; as CellGrid::Coord works them out (clamped to the grid, NaN to the
+// first cell), all axes at once where the processor can.
+[[gnu::always_inline]] inline void CellRange(const QueryRows& r, const float qlo[3], const float qhi[3], int lo[4],
+                                             int hi[4]) {
+#if defined(IRONBORE_X86_LANES)
+    const __m128 reach = _mm_set1_ps(r.reach), inverse = _mm_set1_ps(r.inverse);
+    const __m128 origin = _mm_loadu_ps(r.origin), top = _mm_loadu_ps(r.top), zero = _mm_setzero_ps();
+    const __m128 a = _mm_sub_ps(_mm_setr_ps(qlo[0], qlo[1], qlo[2], 0.0f), reach);
+    const __m128 b = _mm_add_ps(_mm_setr_ps(qhi[0], qhi[1], qhi[2], 0.0f), reach);
+    // (max takes its second operand for a NaN: the first cell.)
+    auto coord = [&](__m128 v) { return _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_sub_ps(v, origin), inverse), zero), top); };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lo), _mm_cvttps_epi32(coord(a)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hi), _mm_cvttps_epi32(coord(b)));
+#else
+    for (int axis = 0; axis < 3; ++axis) {
+        auto coord = [&](float v) {
+            float c = (v - r.origin[axis]) * r.inverse;
+            c = c >= 0.0f ? (c > r.top[axis] ? r.top[axis] : c) : 0.0f;
+            return static_cast<int>(c);
+        };
+        lo[axis] = coord(qlo[axis] - r.reach);
+        hi[axis] = coord(qhi[axis] + r.reach);
+    }
+#endif
+}
 
 namespace scalar {
 struct L {
@@ -158,6 +186,93 @@ struct L {
 #pragma GCC pop_options
 #endif
 
+void BuildQueryRows(const CellGrid& grid, const uint32_t* rankOf, QueryRows& out) {
+    out.rows = grid.Rows().Size();
+    out.big = grid.Big().Size();
+    const size_t stride = out.Stride();
+    // (Rows past the end are never found: their layer bits in the grid are 0.)
+    out.data.resize(stride * QueryRows::FIELDS);
+    out.code.resize(stride);
+    float* field[QueryRows::FIELDS];
+    for (int f = 0; f < QueryRows::FIELDS; ++f)
+        field[f] = out.data.data() + static_cast<size_t>(f) * stride;
+    const float skin = PhysicsWorldSkin;
+    const float inf = std::numeric_limits<float>::infinity();
+    // The terms exactly as the plain pass works them out from a row's centre and half
+    // extents, so that both find the same.
+    auto fill = [&](const ProxyRows& r, size_t first, bool byShape) {
+        const size_t n = r.Size();
+        const float* c[3] = {r.cx.data(), r.cy.data(), r.cz.data()};
+        const float* h[3] = {r.hx.data(), r.hy.data(), r.hz.data()};
+        for (int axis = 0; axis < 3; ++axis) {
+            float* lo = field[QueryRows::LO_X + axis] + first;
+            float* hi = field[QueryRows::HI_X + axis] + first;
+            const float* ca = c[axis];
+            const float* ha = h[axis];
+            for (size_t k = 0; k < n; ++k) {
+                lo[k] = (ca[k] - ha[k]) - skin;
+                hi[k] = (ca[k] + ha[k]) + skin;
+            }
+        }
+        const float* loX = field[QueryRows::LO_X] + first;
+        const float* loY = field[QueryRows::LO_Y] + first;
+        const float* loZ = field[QueryRows::LO_Z] + first;
+        const float* hiX = field[QueryRows::HI_X] + first;
+        const float* hiY = field[QueryRows::HI_Y] + first;
+        const float* hiZ = field[QueryRows::HI_Z] + first;
+        float* aX = field[QueryRows::A_X] + first;
+        float* aY = field[QueryRows::A_Y] + first;
+        float* aZ = field[QueryRows::A_Z] + first;
+        float* bX = field[QueryRows::B_X] + first;
+        float* bY = field[QueryRows::B_Y] + first;
+        float* bZ = field[QueryRows::B_Z] + first;
+        float* reach = field[QueryRows::REACH] + first;
+        uint32_t* code = out.code.data() + first;
+        const uint32_t* flags = r.flags.data();
+        const uint32_t* slot = r.slot.data();
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t f = flags[k];
+            code[k] = rankOf[slot[k]] | ((f & ProxyRows::TRIGGER) ? QueryRows::TRIGGER : 0u);
+            if (!byShape && (f & ProxyRows::SPHERE)) {
+                // Centre and radius from the grown box; a centre that is not a number finds nothing.
+                const float x = (loX[k] + hiX[k]) * 0.5f, y = (loY[k] + hiY[k]) * 0.5f, z = (loZ[k] + hiZ[k]) * 0.5f;
+                aX[k] = bX[k] = x;
+                aY[k] = bY[k] = y;
+                aZ[k] = bZ[k] = z;
+                reach[k] = (x == x && y == y && z == z) ? (hiX[k] - loX[k]) * 0.5f - skin
+                                                         : std::numeric_limits<float>::quiet_NaN();
+            } else if (!byShape && (f & ProxyRows::ALIGNED_BOX)) {
+                aX[k] = loX[k] + skin;
+                aY[k] = loY[k] + skin;
+                aZ[k] = loZ[k] + skin;
+                bX[k] = hiX[k] - skin;
+                bY[k] = hiY[k] - skin;
+                bZ[k] = hiZ[k] - skin;
+                reach[k] = 0.0f;
+            } else {
+                aX[k] = aY[k] = aZ[k] = -inf;
+                bX[k] = bY[k] = bZ[k] = inf;
+                reach[k] = inf;
+                code[k] |= NEEDS_SHAPE;
+            }
+        }
+    };
+    fill(grid.Rows(), 0, false);
+    fill(grid.Big(), out.rows, true);
+    for (int f = 0; f < QueryRows::FIELDS; ++f)
+        out.field[f] = field[f];
+    out.layerBit = grid.Rows().layerBit.data();
+    out.bigLayerBit = grid.Big().layerBit.data();
+    out.start = grid.Start();
+    for (int a = 0; a < 3; ++a) {
+        out.dims[a] = grid.Dims()[a];
+        out.origin[a] = grid.Lo(a);
+        out.top[a] = static_cast<float>(grid.Dims()[a] - 1);
+    }
+    out.inverse = 1.0f / grid.CellSize();
+    out.reach = grid.Reach();
+}
+
 namespace {
 
 struct Table {
@@ -169,6 +284,7 @@ struct Table {
     void (*listPairs)(const ProxyRows&, const ProxyRows&, bool, const uint32_t*, std::vector<PairCandidate>&);
     size_t (*sphereGrid)(const CellGrid&, const SphereProbe&, uint32_t*);
     size_t (*sphereRows)(const ProxyRows&, const SphereProbe&, uint32_t*);
+    size_t (*sphereCodes)(const QueryRows&, const SphereProbe&, uint32_t*);
     size_t (*boxGrid)(const CellGrid&, const BoxProbe&, uint32_t*);
     size_t (*boxRows)(const ProxyRows&, const BoxProbe&, uint32_t*);
     size_t (*rayRows)(const ProxyRows&, size_t, size_t, const RayProbe&, uint32_t*);
@@ -176,8 +292,8 @@ struct Table {
 
 #define IRONBORE_PASS_TABLE(ns, width)                                                                      \
     Table {                                                                                                 \
-        width, ns::GridPairs, ns::CrossPairs, ns::RowPairs, ns::ListPairs, ns::SphereHits, ns::SphereHits, ns::BoxHits,    \
-            ns::BoxHits, ns::RayHits                                                                        \
+        width, ns::GridPairs, ns::CrossPairs, ns::RowPairs, ns::ListPairs, ns::SphereHits, ns::SphereHits,                    \
+            ns::SphereCodes, ns::BoxHits, ns::BoxHits, ns::RayHits                                          \
     }
 
 // The widest this processor runs, or exactly `width` when it runs that (else lanes 0).
@@ -232,6 +348,9 @@ size_t SphereHits(const CellGrid& grid, const SphereProbe& probe, uint32_t* out)
 }
 size_t SphereHits(const ProxyRows& rows, const SphereProbe& probe, uint32_t* out) {
     return Use().sphereRows(rows, probe, out);
+}
+size_t SphereCodes(const QueryRows& rows, const SphereProbe& probe, uint32_t* out) {
+    return Use().sphereCodes(rows, probe, out);
 }
 size_t BoxHits(const CellGrid& grid, const BoxProbe& probe, uint32_t* out) {
     return Use().boxGrid(grid, probe, out);

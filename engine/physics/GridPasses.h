@@ -79,6 +79,49 @@ void RowPairs(const ProxyRows& a, size_t row, const ProxyRows& b, size_t begin, 
 /// more, which a pass may write past its last hit); returns how many.
 size_t SphereHits(const CellGrid& grid, const SphereProbe& probe, uint32_t* out);
 size_t SphereHits(const ProxyRows& rows, const SphereProbe& probe, uint32_t* out);
+/// A grid's rows as sphere queries read them, worked out once per build of the grid so that
+/// a query tests each row without working anything out: the row's grown box, the terms of
+/// its exact test, and the code it is found by. The grid's rows come first, then its big
+/// ones; whether a row is still listed is read from the grid itself.
+///
+/// One exact test serves every kind: the query's centre clamped to the box [a, b], and the
+/// distance to that point against the query's radius plus `reach`. A sphere is the box of
+/// its centre alone with its radius as reach; an aligned box its own box with no reach; a
+/// shape the rows do not describe takes the whole space (the caller tests it).
+struct QueryRows {
+    // Fields of every row, each an array of Stride() floats in one buffer.
+    enum Field { LO_X, LO_Y, LO_Z, HI_X, HI_Y, HI_Z, A_X, A_Y, A_Z, B_X, B_Y, B_Z, REACH, FIELDS };
+    /// Bits of a code above the rank in registration order.
+    static constexpr uint32_t TRIGGER = 1u << 30;
+    static constexpr uint32_t RANK = TRIGGER - 1u;
+
+    std::vector<float> data;
+    std::vector<uint32_t> code; ///< Stride() of them
+    size_t rows = 0; ///< the grid's rows; its big ones follow
+    size_t big = 0;
+    // What a query reads, set by BuildQueryRows: the fields, and the grid's own layer bits,
+    // cells and their layout as they stood (good until the grid is built again).
+    const float* field[FIELDS] = {};
+    const uint32_t* layerBit = nullptr;
+    const uint32_t* bigLayerBit = nullptr;
+    const uint32_t* start = nullptr;
+    int dims[3] = {1, 1, 1};
+    float origin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float top[4] = {0.0f, 0.0f, 0.0f, 0.0f}; ///< the last cell along each axis
+    float inverse = 1.0f;
+    float reach = 0.0f;
+
+    size_t Stride() const { return rows + big + ProxyRows::PADDING; }
+};
+
+/// Works out `out` from the grid; `rankOf` gives each slot's rank in registration order
+/// (below QueryRows::TRIGGER).
+void BuildQueryRows(const CellGrid& grid, const uint32_t* rankOf, QueryRows& out);
+/// The codes (rank | TRIGGER for a trigger | NEEDS_SHAPE when the exact test is the caller's)
+/// of the rows the sphere meets, from the query rows of a grid not built again since; as
+/// SphereHits writes.
+size_t SphereCodes(const QueryRows& rows, const SphereProbe& probe, uint32_t* out);
+
 /// The same for a box.
 size_t BoxHits(const CellGrid& grid, const BoxProbe& probe, uint32_t* out);
 size_t BoxHits(const ProxyRows& rows, const BoxProbe& probe, uint32_t* out);

@@ -324,6 +324,85 @@ size_t SphereHits(const ProxyRows& rows, const SphereProbe& q, uint32_t* out) {
     return SphereRun<false>(SphereLanes(q), rows, 0, rows.Size(), out);
 }
 
+// A sphere query over query rows, in lanes, set up once per query.
+struct CodeLanes {
+    typename L::F loX, loY, loZ, hiX, hiY, hiZ, cX, cY, cZ, radius;
+    typename L::U layers, skip;
+    bool skipAny;
+    explicit CodeLanes(const SphereProbe& q)
+        : loX(L::Set(q.lo[0])), loY(L::Set(q.lo[1])), loZ(L::Set(q.lo[2])), hiX(L::Set(q.hi[0])),
+          hiY(L::Set(q.hi[1])), hiZ(L::Set(q.hi[2])), cX(L::Set(q.centre[0])), cY(L::Set(q.centre[1])),
+          cZ(L::Set(q.centre[2])), radius(L::Set(q.radius)), layers(L::SetU(q.layers)),
+          skip(L::SetU(q.skipFlags ? QueryRows::TRIGGER : 0u)), skipAny(q.skipFlags != 0u) {}
+};
+
+// Query rows from `first` on, read through plain pointers.
+struct CodeView {
+    const float *loX, *loY, *loZ, *hiX, *hiY, *hiZ, *aX, *aY, *aZ, *bX, *bY, *bZ, *reach;
+    const uint32_t* code;
+    CodeView(const QueryRows& r, size_t first)
+        : loX(r.field[QueryRows::LO_X] + first), loY(r.field[QueryRows::LO_Y] + first),
+          loZ(r.field[QueryRows::LO_Z] + first), hiX(r.field[QueryRows::HI_X] + first),
+          hiY(r.field[QueryRows::HI_Y] + first), hiZ(r.field[QueryRows::HI_Z] + first),
+          aX(r.field[QueryRows::A_X] + first), aY(r.field[QueryRows::A_Y] + first), aZ(r.field[QueryRows::A_Z] + first),
+          bX(r.field[QueryRows::B_X] + first), bY(r.field[QueryRows::B_Y] + first), bZ(r.field[QueryRows::B_Z] + first),
+          reach(r.field[QueryRows::REACH] + first), code(r.code.data() + first) {}
+};
+
+// The sphere against the W query rows from k, whose layer bits (0 for a row no longer
+// listed) are `layerBit`: the grown box, the layers and triggers, and the one exact test,
+// all without a branch; the lanes that hold.
+[[gnu::always_inline]] inline unsigned CodeLanesOf(const CodeLanes& q, const CodeView& v, const uint32_t* layerBit,
+                                                   size_t k, typename L::U& code) {
+    using F = typename L::F;
+    using M = typename L::M;
+    M m = L::And(L::Le(L::Load(v.loX + k), q.hiX), L::Le(q.loX, L::Load(v.hiX + k)));
+    m = L::And(m, L::And(L::Le(L::Load(v.loY + k), q.hiY), L::Le(q.loY, L::Load(v.hiY + k))));
+    m = L::And(m, L::And(L::Le(L::Load(v.loZ + k), q.hiZ), L::Le(q.loZ, L::Load(v.hiZ + k))));
+    code = L::LoadU(v.code + k);
+    m = L::AndNot(L::Zero(L::AndU(q.layers, L::LoadU(layerBit + k))), m);
+    if (q.skipAny) m = L::And(m, L::Zero(L::AndU(q.skip, code)));
+    const F dx = L::Sub(q.cX, L::Min(L::Max(q.cX, L::Load(v.aX + k)), L::Load(v.bX + k)));
+    const F dy = L::Sub(q.cY, L::Min(L::Max(q.cY, L::Load(v.aY + k)), L::Load(v.bY + k)));
+    const F dz = L::Sub(q.cZ, L::Min(L::Max(q.cZ, L::Load(v.aZ + k)), L::Load(v.bZ + k)));
+    const F reach = L::Add(L::Load(v.reach + k), q.radius);
+    m = L::And(m, L::Le(L::Add(L::Add(L::Mul(dx, dx), L::Mul(dy, dy)), L::Mul(dz, dz)), L::Mul(reach, reach)));
+    return L::Bits(m);
+}
+
+// Rows [begin, end), a group of lanes at a time, the last one cut short; the codes found
+// packed into `out` (room for L::W more).
+[[gnu::always_inline]] inline size_t CodeRun(const CodeLanes& q, const CodeView& v, const uint32_t* layerBit,
+                                             size_t begin, size_t end, uint32_t* out) {
+    size_t n = 0;
+    typename L::U code;
+    for (size_t k = begin; k < end; k += static_cast<size_t>(L::W)) {
+        // (The lanes left before the end, without a branch.)
+        const unsigned lanes = CodeLanesOf(q, v, layerBit, k, code) &
+                               ((1u << std::min(end - k, static_cast<size_t>(L::W))) - 1u);
+        n += L::Pack(lanes, code, out + n);
+    }
+    return n;
+}
+
+size_t SphereCodes(const QueryRows& rows, const SphereProbe& q, uint32_t* out) {
+    const CodeLanes lanes(q);
+    size_t n = 0;
+    if (rows.big) n = CodeRun(lanes, CodeView(rows, rows.rows), rows.bigLayerBit, 0, rows.big, out);
+    if (!rows.rows) return n;
+    const CodeView view(rows, 0);
+    int lo[4], hi[4];
+    CellRange(rows, q.lo, q.hi, lo, hi);
+    const uint32_t z0 = static_cast<uint32_t>(lo[2]), z1 = static_cast<uint32_t>(hi[2]) + 1u;
+    const int dy = rows.dims[1], dz = rows.dims[2];
+    for (int i = lo[0]; i <= hi[0]; ++i)
+        for (int j = lo[1]; j <= hi[1]; ++j) {
+            const uint32_t* column = rows.start + static_cast<uint32_t>((i * dy + j) * dz);
+            n += CodeRun(lanes, view, rows.layerBit, column[z0], column[z1], out + n);
+        }
+    return n;
+}
+
 struct BoxLanes {
     typename L::F skin, loX, loY, loZ, hiX, hiY, hiZ;
     typename L::U layers;

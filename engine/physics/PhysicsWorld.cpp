@@ -43,6 +43,10 @@ constexpr size_t MOVED_FEW_STATIC = 8;
 constexpr size_t SWEEPS_PER_BUILD = 16;
 constexpr size_t MOVED_SHARE_STATIC = 32;
 constexpr float STATIC_CELL_SCALE = 3.0f;
+// Sphere queries a grid answers from its own rows after each build before its query rows
+// are worked out: a few, and one per this many rows it holds.
+constexpr uint32_t QUERIES_BEFORE_ROWS = 8;
+constexpr size_t ROWS_PER_QUERY = 16;
 // How far ahead a sync asks for the proxies it will read, and for their transforms and colliders.
 constexpr size_t SYNC_PROXIES_AHEAD = 16;
 constexpr size_t SYNC_TRANSFORMS_AHEAD = 8;
@@ -71,6 +75,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
     // Colliders without a body mostly answer queries: longer runs of rows suit those.
     for (CellGrid& grid : _static)
         grid.SetCellScale(STATIC_CELL_SCALE);
+    _queryRowsFor.fill(NO_BUILD);
     for (uint32_t& row : _layerCollisions)
         row = LayerMask::ALL;
 }
@@ -139,6 +144,9 @@ void PhysicsWorld::Register(Collider& collider) {
             }
         _slotOfRank.resize(kept);
         _colliderOfRank.resize(kept);
+        _queryRowsFor.fill(NO_BUILD); // (they name ranks)
+        for (QueryCache& cache : _queryCache)
+            cache.counted = NO_BUILD;
     }
     _rankOf[slot] = static_cast<uint32_t>(_slotOfRank.size());
     _slotOfRank.push_back(slot);
@@ -622,40 +630,64 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     probe.radius = radius;
     probe.layers = layerMask.bits;
     probe.skipFlags = includeTriggers ? 0u : ProxyRows::TRIGGER;
+    // Every pass gives codes: the rank in registration order, with NEEDS_SHAPE when the
+    // exact test is left to this (and TRIGGER, from query rows, to be masked off).
     uint32_t* hits = HitBuffer();
+    const uint32_t* rankOf = _rankOf.data();
+    auto ranked = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            hits[k] = rankOf[hits[k] & ~passes::NEEDS_SHAPE] | (hits[k] & passes::NEEDS_SHAPE);
+    };
     size_t n = 0;
-    ForEachGrid(layerMask.bits, true, true,
-                [&](const CellGrid& grid) { n += passes::SphereHits(grid, probe, hits + n); });
+    for (unsigned kind = 0; kind < 2; ++kind) {
+        const bool bodies = kind == 0;
+        std::array<CellGrid, 32>& grids = bodies ? _dynamic : _static;
+        for (uint32_t bits = layerMask.bits & (bodies ? _dynamicLayers : _staticLayers); bits; bits &= bits - 1) {
+            const auto layer = static_cast<unsigned>(__builtin_ctz(bits));
+            const CellGrid& grid = grids[layer];
+            if (const passes::QueryRows* rows = QueryRowsOf(kind * 32u + layer, grid)) {
+                n += passes::SphereCodes(*rows, probe, hits + n);
+            } else {
+                const size_t from = n;
+                n += passes::SphereHits(grid, probe, hits + n);
+                ranked(from, n);
+            }
+        }
+    }
     for (size_t list = 0; list < 2; ++list)
-        if (!_moved[list].Empty() && (_movedLayers[list] & layerMask.bits))
+        if (!_moved[list].Empty() && (_movedLayers[list] & layerMask.bits)) {
+            const size_t from = n;
             n += passes::SphereHits(_moved[list], probe, hits + n);
+            ranked(from, n);
+        }
     if (n == 0) {
         results.clear();
         return 0;
     }
+    constexpr uint32_t RANK = passes::QueryRows::RANK;
     // Shapes the rows do not describe (turned boxes, the big ones) take the query as a shape.
-    auto misses = [&](uint32_t hit) {
-        return (hit & passes::NEEDS_SHAPE) &&
-               !shapes::Overlaps(WorldShape::Sphere(centre, radius), _proxies[hit & ~passes::NEEDS_SHAPE].shape);
+    auto misses = [&](uint32_t code) {
+        return (code & passes::NEEDS_SHAPE) &&
+               !shapes::Overlaps(WorldShape::Sphere(centre, radius), _proxies[_slotOfRank[code & RANK]].shape);
     };
-    // Into registration order by rank. A handful: each hit as one number, its rank above its
-    // slot, put in order by insertion. More: a bit per rank, read back in order.
+    Collider* const* colliders = _colliderOfRank.data();
+    // Into registration order: a handful put in order by insertion, more as a bit per rank
+    // read back in order.
     constexpr size_t FEW = 16;
     if (n <= FEW) {
-        uint64_t found[FEW];
+        uint32_t found[FEW];
         size_t count = 0;
         for (size_t k = 0; k < n; ++k) {
             if (misses(hits[k])) continue;
-            const uint32_t slot = hits[k] & ~passes::NEEDS_SHAPE;
-            const uint64_t f = (uint64_t{_rankOf[slot]} << 32) | slot;
+            const uint32_t rank = hits[k] & RANK;
             size_t j = count++;
-            for (; j > 0 && found[j - 1] > f; --j)
+            for (; j > 0 && found[j - 1] > rank; --j)
                 found[j] = found[j - 1];
-            found[j] = f;
+            found[j] = rank;
         }
         results.resize(count);
         for (size_t k = 0; k < count; ++k)
-            results[k] = _ids[static_cast<uint32_t>(found[k])].collider;
+            results[k] = colliders[found[k]];
         return count;
     }
     uint64_t* bits = _rankBits.data();
@@ -663,7 +695,7 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     size_t count = 0;
     for (size_t k = 0; k < n; ++k) {
         if (misses(hits[k])) continue;
-        const uint32_t rank = _rankOf[hits[k] & ~passes::NEEDS_SHAPE];
+        const uint32_t rank = hits[k] & RANK;
         bits[rank >> 6] |= uint64_t{1} << (rank & 63u);
         lo = std::min(lo, rank);
         ++count;
@@ -676,19 +708,36 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
     // One loop over the hits, not one per word: a word holds a few hits at most, so the end
     // of each word's own loop would be a branch the processor cannot foresee.
     Collider** out = results.data();
-    Collider* const* colliders = _colliderOfRank.data();
-    size_t word = lo >> 6;
-    uint64_t w = bits[word];
-    bits[word] = 0;
-    for (size_t k = 0; k < count; ++k) {
+    Collider** const end = out + count;
+    uint64_t* word = bits + (lo >> 6);
+    Collider* const* base = colliders + (lo & ~63u); // the colliders of the word's ranks
+    uint64_t w = *word;
+    *word = 0;
+    for (; out != end; ++out) {
         while (!w) {
-            w = bits[++word];
-            bits[word] = 0;
+            w = *++word;
+            *word = 0;
+            base += 64;
         }
-        out[k] = colliders[(word << 6) | static_cast<size_t>(__builtin_ctzll(w))];
+        *out = base[static_cast<unsigned>(__builtin_ctzll(w))];
         w &= w - 1;
     }
     return count;
+}
+
+const passes::QueryRows* PhysicsWorld::CountQuery(unsigned index, const CellGrid& grid) {
+    if (_queryCache.empty()) _queryCache.resize(_queryRowsFor.size());
+    QueryCache& cache = _queryCache[index];
+    if (cache.counted != grid.Builds()) {
+        cache.counted = grid.Builds();
+        cache.queries = 0;
+    }
+    // Working the rows out costs a few tests' worth per row: a grid asked only now and then
+    // between its builds (the bodies', built every step) is walked as it stands.
+    if (++cache.queries <= QUERIES_BEFORE_ROWS + grid.Count() / ROWS_PER_QUERY) return nullptr;
+    passes::BuildQueryRows(grid, _rankOf.data(), cache.rows);
+    _queryRowsFor[index] = grid.Builds();
+    return &cache.rows;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

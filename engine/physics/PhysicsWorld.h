@@ -285,6 +285,22 @@ class PhysicsWorld final : private TransformWatcher {
     std::vector<uint32_t> _slotOfRank; // NO_SLOT for a rank given up
     std::vector<Collider*> _colliderOfRank;
     std::vector<uint64_t> _rankBits;   // a query's hits by rank (all clear between queries)
+    // Per grid (numbered as GridsOf has them): its rows as sphere queries read them, worked
+    // out once the grid has answered enough queries since its build to pay for the work (a
+    // grid of bodies is built every step, and may be asked once or not at all).
+    struct QueryCache {
+        passes::QueryRows rows;
+        uint64_t counted = NO_BUILD; // the grid's Builds() the queries are counted for
+        size_t queries = 0;
+    };
+    static constexpr uint64_t NO_BUILD = ~uint64_t{0};
+    std::array<uint64_t, 64> _queryRowsFor; // per grid: the Builds() its query rows hold for
+    std::vector<QueryCache> _queryCache;    // per grid, once any is asked for
+    /// The query rows of the grid numbered `index`, once they pay; null before.
+    const passes::QueryRows* QueryRowsOf(unsigned index, const CellGrid& grid) {
+        return _queryRowsFor[index] == grid.Builds() ? &_queryCache[index].rows : CountQuery(index, grid);
+    }
+    const passes::QueryRows* CountQuery(unsigned index, const CellGrid& grid);
     std::vector<passes::PairCandidate> _pairCandidates;
 };
 

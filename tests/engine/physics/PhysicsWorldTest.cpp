@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -650,6 +651,91 @@ TEST_P(LaneWidth, AReusedListTakesEachAnswerInRegistrationOrder) {
         }
         for (size_t k = 0; k < order.size(); k += 7)
             order[k]->GetTransform().Translate({range(-2, 2), 0, range(-2, 2)});
+    }
+}
+
+// A grid asked many times between its builds answers from rows worked out for queries; what
+// it answers must stay exactly what testing every collider in registration order finds,
+// whatever happened since: a few moved (tested apart), many moved (the grid built again),
+// some registered again (the newest now), the ranks numbered again after thousands of
+// registrations, steps with bodies about. Spheres, aligned and turned boxes, triggers, a few
+// too big for the grid's cells, four layers; each round asks many times per build.
+TEST_P(LaneWidth, ManyQueriesPerBuildAnswerAsTestingEveryCollider) {
+    Random rng(5150);
+    auto range = [&](float a, float b) { return rng.Range(a, b); };
+    std::vector<Collider*> order; // registration order
+    for (int i = 0; i < 320; ++i) {
+        GameObject& o = Make("c" + std::to_string(i), {range(-30, 30), range(-2, 2), range(-30, 30)});
+        o.SetLayer(i % 4);
+        const bool trigger = i % 5 == 0;
+        if (i % 4 == 0)
+            order.push_back(&o.AddComponent<BoxCollider>(glm::vec3(range(0.5f, 2.0f)), glm::vec3(0.0f), trigger));
+        else if (i % 4 == 1) {
+            o.GetTransform().SetEulerAngles({0, range(10, 80), 0});
+            order.push_back(&o.AddComponent<BoxCollider>(glm::vec3(range(0.5f, 2.0f)), glm::vec3(0.0f), trigger));
+        } else
+            order.push_back(
+                &o.AddComponent<SphereCollider>(i % 80 == 2 ? 25.0f : range(0.2f, 1.0f), glm::vec3(0.0f), trigger));
+        if (i % 16 == 3) o.AddComponent<RigidBody>().SetKinematic(true); // some in the bodies' grids
+    }
+    struct Query {
+        float radius;
+        uint32_t layers;
+        bool triggers;
+    };
+    const Query queries[] = {{12.0f, LayerMask::ALL, true}, {3.0f, LayerMask::ALL, false}, {0.0f, 0b0001u, true},
+                             {30.0f, 0b1010u, true},        {1.0f, 0b0100u, false},        {6.0f, 0b1101u, true}};
+    enum Change { FEW_MOVE, MANY_MOVE, REGISTER_AGAIN, RENUMBER, STEP };
+    const Change changes[] = {FEW_MOVE, MANY_MOVE, REGISTER_AGAIN, RENUMBER, STEP, FEW_MOVE, RENUMBER, MANY_MOVE};
+    std::vector<Collider*> list;
+    auto ask = [&](int round) {
+        for (int pass = 0; pass < 8; ++pass)
+            for (const Query& q : queries) {
+                const glm::vec3 centre(range(-30, 30), range(-2, 2), range(-30, 30));
+                std::vector<Collider*> expected;
+                for (Collider* c : order)
+                    if (((q.layers >> c->Object().Layer()) & 1u) && (q.triggers || !c->IsTrigger()) &&
+                        shapes::Overlaps(WorldShape::Sphere(centre, q.radius), c->ComputeWorldShape()))
+                        expected.push_back(c);
+                World().OverlapSphere(centre, q.radius, list, LayerMask(q.layers), q.triggers);
+                ASSERT_EQ(list, expected) << "radius " << q.radius << " in round " << round;
+            }
+    };
+    ask(-1);
+    for (int round = 0; round < static_cast<int>(std::size(changes)); ++round) {
+        switch (changes[round]) {
+        case FEW_MOVE:
+            for (size_t k = static_cast<size_t>(round); k < order.size(); k += 40)
+                order[k]->GetTransform().Translate({range(-3, 3), 0, range(-3, 3)});
+            break;
+        case MANY_MOVE:
+            for (size_t k = 0; k < order.size(); k += 2)
+                order[k]->GetTransform().SetPosition({range(-30, 30), range(-2, 2), range(-30, 30)});
+            break;
+        case REGISTER_AGAIN:
+            for (size_t k = 3; k < order.size(); k += 9) {
+                Collider* c = order[k];
+                c->SetEnabled(false);
+                c->SetEnabled(true);
+                order.erase(order.begin() + static_cast<std::ptrdiff_t>(k));
+                order.push_back(c);
+            }
+            break;
+        case RENUMBER: { // one registered again so often that the ranks are numbered again
+            Collider* c = order[static_cast<size_t>(round)];
+            for (int again = 0; again < 2000; ++again) {
+                c->SetEnabled(false);
+                c->SetEnabled(true);
+            }
+            order.erase(order.begin() + round);
+            order.push_back(c);
+            break;
+        }
+        case STEP:
+            Frames(2);
+            break;
+        }
+        ask(round);
     }
 }
 
