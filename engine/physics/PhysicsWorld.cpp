@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -126,6 +127,8 @@ void PhysicsWorld::Register(Collider& collider) {
         _nextSame.push_back(NO_SLOT);
         _rankOf.push_back(0u);
         _listedIn.push_back(0u);
+        _listening.emplace_back();
+        _hearers.emplace_back();
         _table.Resize(_proxies.size());
     }
     // Its rank in registration order; the ranks of the colliders gone are given up now and then.
@@ -146,6 +149,8 @@ void PhysicsWorld::Register(Collider& collider) {
     _rankBits.resize(_slotOfRank.size() / 64 + 1, 0u);
     Proxy& p = _proxies[slot];
     p = Proxy{};
+    _listening[slot] = Listening{};
+    _hearers[slot] = HearersOf{};
     _bodySlotsStale = true;
     p.collider = &collider;
     p.transform = &collider.GetTransform();
@@ -215,6 +220,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
         Proxy& p = _proxies[slot];
         if (p.order && p.body == &body) {
             p.body = nullptr;
+            ForgetHearers(slot);
             p.resolveBody = true;
             Queue(slot);
         }
@@ -319,6 +325,7 @@ void PhysicsWorld::SyncProxy(uint32_t slot) {
     const uint64_t lineage = LineageOf(p.transform);
     if (p.resolveBody || lineage != p.lineage) {
         p.body = ResolveBody(*p.collider);
+        ForgetHearers(slot);
         _bodySlotsStale = true;
         if (p.body &&
             std::find(p.body->_proxies.begin(), p.body->_proxies.end(), slot) == p.body->_proxies.end())
@@ -801,7 +808,7 @@ PhysicsWorld::PairKey PhysicsWorld::MakePair(uint32_t a, uint32_t b) const {
 }
 
 bool PhysicsWorld::IsLive(uint32_t slot, uint64_t order) const {
-    return slot < _proxies.size() && _proxies[slot].order == order;
+    return slot < _ids.size() && _ids[slot].order == order;
 }
 
 void PhysicsWorld::MoveBody(RigidBody& body, glm::vec3 offset) {
@@ -1060,27 +1067,98 @@ void PhysicsWorld::Step(float dt) {
 
 // ---- callbacks --------------------------------------------------------------------------
 
+namespace {
+constexpr uint8_t HookOf(unsigned kind) {
+    return kind == 0 ? HOOK_TRIGGER_ENTER : HOOK_CONTACT_STAY;
+}
+} // namespace
+
+uint32_t PhysicsWorld::HearingEpoch() {
+    const uint64_t changes = _engine.GetScene().ComponentsVersion();
+    if (changes != _componentsSeen) {
+        _componentsSeen = changes;
+        if (++_hearingEpoch == 0) { // wrapped: nothing is up to date
+            for (Listening& l : _listening)
+                l.epoch = 0;
+            _hearingEpoch = 1;
+        }
+    }
+    return _hearingEpoch;
+}
+
+void PhysicsWorld::Scan(const GameObject& object, Hearers& hearers) {
+    const auto& components = object.Components();
+    for (size_t i = hearers.seen; i < components.size(); ++i) {
+        const uint8_t hooks = components[i]->Hooks();
+        for (unsigned kind = 0; kind < 2; ++kind) {
+            if (!(hooks & HookOf(kind))) continue;
+            if (i < 32)
+                hearers.mask[kind] |= 1u << i;
+            else
+                hearers.beyond |= static_cast<uint8_t>(1u << kind);
+        }
+    }
+    hearers.seen = static_cast<uint32_t>(components.size());
+}
+
+const PhysicsWorld::Listening& PhysicsWorld::ListeningOf(uint32_t slot) {
+    const uint32_t epoch = HearingEpoch();
+    Listening& l = _listening[slot];
+    if (l.epoch == epoch) return l;
+    HearersOf& h = _hearers[slot];
+    const Proxy& p = _proxies[slot];
+    GameObject& own = p.collider->Object();
+    Scan(own, h.own);
+    GameObject* bodyObject = p.body && &p.body->Object() != &own ? &p.body->Object() : nullptr;
+    if (bodyObject != h.bodyObject) {
+        h.body = Hearers{};
+        h.bodyObject = bodyObject;
+    }
+    if (bodyObject) Scan(*bodyObject, h.body);
+    uint8_t kinds = 0;
+    for (unsigned kind = 0; kind < 2; ++kind) {
+        if (h.own.mask[kind] || ((h.own.beyond >> kind) & 1u)) kinds |= static_cast<uint8_t>(1u << kind);
+        if (h.body.mask[kind] || ((h.body.beyond >> kind) & 1u)) kinds |= static_cast<uint8_t>(4u << kind);
+    }
+    l.epoch = epoch;
+    l.kinds = kinds;
+    return l;
+}
+
 void PhysicsWorld::DispatchCallbacks() {
     if (_callbacks.empty()) return;
     std::vector<Callback> callbacks;
     callbacks.swap(_callbacks);
     // The objects a callback reaches lie all over memory: ask for them a few callbacks ahead,
-    // one link of the chain (proxy, collider, object, its list of components, the components)
-    // per stage, so that their loads overlap instead of each waiting for the last. Each stage
-    // only reads what the stage before asked for.
+    // one link of the chain (the slot's entries, collider, object, its list of components, the
+    // components that hear) per stage, so that their loads overlap instead of each waiting for
+    // the last. Each stage only reads what the stage before asked for; a callback that no
+    // component hears asks for nothing past its slots'entries.
     const size_t count = callbacks.size();
+    const uint32_t epoch = HearingEpoch();
     auto ahead = [&](size_t k, int stage) {
         if (k >= count) return;
-        for (const uint32_t slot : {callbacks[k].pair.slotA, callbacks[k].pair.slotB}) {
-            if (stage == 0) {
-                if (slot < _proxies.size()) __builtin_prefetch(&_proxies[slot].order);
-                continue;
-            }
-            const uint64_t order = slot == callbacks[k].pair.slotA ? callbacks[k].pair.orderA : callbacks[k].pair.orderB;
-            if (!IsLive(slot, order)) continue;
-            const Collider* collider = _proxies[slot].collider;
+        const Callback& cb = callbacks[k];
+        const unsigned kind = static_cast<unsigned>(cb.kind);
+        if (stage == 0) {
+            for (const uint32_t slot : {cb.pair.slotA, cb.pair.slotB})
+                if (slot < _ids.size()) {
+                    __builtin_prefetch(&_ids[slot]);
+                    __builtin_prefetch(&_listening[slot]);
+                }
+            return;
+        }
+        if (!IsLive(cb.pair.slotA, cb.pair.orderA) || !IsLive(cb.pair.slotB, cb.pair.orderB)) return;
+        const Listening& a = _listening[cb.pair.slotA];
+        const Listening& b = _listening[cb.pair.slotB];
+        const bool hearsA = a.epoch != epoch || (a.kinds & (5u << kind));
+        const bool hearsB = b.epoch != epoch || (b.kinds & (5u << kind));
+        if (!hearsA && !hearsB) return;
+        for (const uint32_t slot : {cb.pair.slotA, cb.pair.slotB}) {
+            const Collider* collider = _ids[slot].collider;
             if (stage == 1) {
                 __builtin_prefetch(collider);
+                __builtin_prefetch(&_hearers[slot]);
                 continue;
             }
             const GameObject& object = collider->Object();
@@ -1089,12 +1167,17 @@ void PhysicsWorld::DispatchCallbacks() {
                 __builtin_prefetch(&object);
                 __builtin_prefetch(reinterpret_cast<const char*>(&object) + 64);
                 __builtin_prefetch(&object.Components());
-            } else if (stage == 3) {
+                continue;
+            }
+            if (!(slot == cb.pair.slotA ? hearsA : hearsB)) continue;
+            if (stage == 3) {
                 __builtin_prefetch(object.Components().data());
             } else {
                 const auto& components = object.Components();
-                for (size_t c = 0; c < components.size() && c < 6; ++c)
-                    __builtin_prefetch(components[c].get());
+                const Hearers& own = _hearers[slot].own;
+                for (uint32_t bits = own.mask[kind]; bits; bits &= bits - 1)
+                    if (const unsigned c = static_cast<unsigned>(__builtin_ctz(bits)); c < components.size())
+                        __builtin_prefetch(components[c].get());
             }
         }
     };
@@ -1118,37 +1201,57 @@ void PhysicsWorld::DispatchCallbacks() {
 void PhysicsWorld::Deliver(const Callback& cb, uint32_t receiverSlot, uint64_t receiverOrder,
                            uint32_t otherSlot, uint64_t otherOrder) {
     if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
-    Collider& receiver = *_proxies[receiverSlot].collider;
-    GameObject& own = receiver.Object();
-    DeliverTo(own, cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
-    // A body on an ancestor hears about the colliders it carries.
+    const unsigned kind = static_cast<unsigned>(cb.kind);
+    // Nobody on either object hears it: nothing to call, nothing to reach for.
+    if (!(ListeningOf(receiverSlot).kinds & (5u << kind))) return;
+    GameObject& own = _ids[receiverSlot].collider->Object();
+    // (Copies: a callback may register colliders, which moves the lists.)
+    if (ListeningOf(receiverSlot).kinds & (1u << kind)) {
+        const Hearers hearers = _hearers[receiverSlot].own;
+        DeliverTo(own, hearers, cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
+    }
+    // A body on an ancestor hears about the colliders it carries. (Its hearers are current:
+    // a change of the proxy's body forgets them, and a callback that added components
+    // changed the epoch.)
     if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
-    // (The proxy's body is current: removing a body clears it from every proxy at once.)
-    if (RigidBody* body = _proxies[receiverSlot].body; body && &body->Object() != &own)
-        DeliverTo(body->Object(), cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
+    if (!(ListeningOf(receiverSlot).kinds & (4u << kind))) return;
+    const HearersOf& h = _hearers[receiverSlot];
+    const Hearers hearers = h.body;
+    DeliverTo(*h.bodyObject, hearers, cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
 }
 
-void PhysicsWorld::DeliverTo(GameObject& target, const Callback& cb, uint32_t receiverSlot,
-                             uint64_t receiverOrder, uint32_t otherSlot, uint64_t otherOrder) {
+void PhysicsWorld::DeliverTo(GameObject& target, const Hearers& hearers, const Callback& cb,
+                             uint32_t receiverSlot, uint64_t receiverOrder, uint32_t otherSlot,
+                             uint64_t otherOrder) {
     // Checked before the first call and again after every call: one may disable, deactivate
     // or destroy either side (nothing else changes them in between).
     const auto stillOn = [&] {
         if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return false;
-        const GameObject& receiver = _proxies[receiverSlot].collider->Object();
+        const GameObject& receiver = _ids[receiverSlot].collider->Object();
         return (&target == &receiver || !IsDoomed(target)) && !IsDoomed(receiver) &&
-               !IsDoomed(_proxies[otherSlot].collider->Object());
+               !IsDoomed(_ids[otherSlot].collider->Object());
     };
     if (!stillOn()) return;
-    // Index loop: a callback may add components.
-    for (size_t i = 0; i < target.Components().size(); ++i) {
-        Component& c = *target.Components()[i];
-        if (!c.IsActiveAndEnabled()) continue;
-        Collider& other = *_proxies[otherSlot].collider;
+    const unsigned kind = static_cast<unsigned>(cb.kind);
+    // False once the delivery must stop.
+    const auto call = [&](Component& c) {
+        if (!c.IsActiveAndEnabled()) return true;
+        Collider& other = *_ids[otherSlot].collider;
         if (cb.kind == CallbackKind::TriggerEnter)
             c.OnTriggerEnter(other);
         else
             c.OnContactStay(other);
-        if (!stillOn()) return;
+        return stillOn();
+    };
+    // The hearers seen, in component order, then the components seen beyond the first 32 and
+    // those a callback added since (index loop: a callback may add components).
+    for (uint32_t bits = hearers.mask[kind]; bits; bits &= bits - 1)
+        if (!call(*target.Components()[static_cast<size_t>(__builtin_ctz(bits))])) return;
+    const size_t from = ((hearers.beyond >> kind) & 1u) ? std::min<size_t>(hearers.seen, 32) : hearers.seen;
+    for (size_t i = from; i < target.Components().size(); ++i) {
+        Component& c = *target.Components()[i];
+        if (!(c.Hooks() & HookOf(kind))) continue;
+        if (!call(c)) return;
     }
 }
 
