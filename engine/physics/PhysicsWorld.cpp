@@ -22,6 +22,7 @@
 #include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -1051,18 +1052,54 @@ void PhysicsWorld::Step(float dt) {
     SyncAll();
     FindPairs();
     _triggers.insert(_triggers.end(), _sweptTriggers.begin(), _sweptTriggers.end());
-    std::sort(_triggers.begin(), _triggers.end());
+    SortPairs(_triggers);
     _triggers.erase(std::unique(_triggers.begin(), _triggers.end()), _triggers.end());
-    std::sort(_contacts.begin(), _contacts.end());
+    SortPairs(_contacts);
 
-    std::vector<PairKey> entered;
+    _entered.clear();
     std::set_difference(_triggers.begin(), _triggers.end(), _previousTriggers.begin(),
-                        _previousTriggers.end(), std::back_inserter(entered));
+                        _previousTriggers.end(), std::back_inserter(_entered));
     _previousTriggers.swap(_triggers);
-    for (const PairKey& pair : entered)
+    _callbacks.reserve(_callbacks.size() + _entered.size() + _contacts.size());
+    for (const PairKey& pair : _entered)
         _callbacks.push_back({CallbackKind::TriggerEnter, pair});
     for (const PairKey& pair : _contacts)
         _callbacks.push_back({CallbackKind::ContactStay, pair});
+}
+
+void PhysicsWorld::SortPairs(std::vector<PairKey>& pairs) {
+    // By the colliders' ranks, which keep their registration order as small numbers: each
+    // pair's two ranks and its index in one word, put in order a byte of the ranks at a time
+    // by counting (stable, so that the index needs no pass), the pairs gathered after.
+    const size_t n = pairs.size();
+    const auto rankBits = static_cast<unsigned>(std::bit_width(_slotOfRank.size()));
+    const auto indexBits = static_cast<unsigned>(std::bit_width(n));
+    if (n < 64 || 2 * rankBits + indexBits > 64) {
+        std::sort(pairs.begin(), pairs.end());
+        return;
+    }
+    std::vector<uint64_t>& keys = _sortKeys;
+    std::vector<uint64_t>& spare = _sortSpare;
+    keys.resize(n);
+    spare.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        keys[i] = (((uint64_t{_rankOf[pairs[i].slotA]} << rankBits) | _rankOf[pairs[i].slotB]) << indexBits) | i;
+    for (unsigned shift = indexBits; shift < indexBits + 2 * rankBits; shift += 8) {
+        uint32_t start[257] = {};
+        for (const uint64_t k : keys)
+            ++start[((k >> shift) & 255u) + 1];
+        if (std::find(start + 1, start + 257, static_cast<uint32_t>(n)) != start + 257) continue; // one digit
+        for (size_t d = 0; d < 256; ++d)
+            start[d + 1] += start[d];
+        for (const uint64_t k : keys)
+            spare[start[(k >> shift) & 255u]++] = k;
+        keys.swap(spare);
+    }
+    _sortedPairs.resize(n);
+    const uint64_t mask = (uint64_t{1} << indexBits) - 1;
+    for (size_t i = 0; i < n; ++i)
+        _sortedPairs[i] = pairs[keys[i] & mask];
+    pairs.swap(_sortedPairs);
 }
 
 // ---- callbacks --------------------------------------------------------------------------
@@ -1203,18 +1240,20 @@ void PhysicsWorld::Deliver(const Callback& cb, uint32_t receiverSlot, uint64_t r
     if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
     const unsigned kind = static_cast<unsigned>(cb.kind);
     // Nobody on either object hears it: nothing to call, nothing to reach for.
-    if (!(ListeningOf(receiverSlot).kinds & (5u << kind))) return;
-    GameObject& own = _ids[receiverSlot].collider->Object();
+    uint8_t kinds = ListeningOf(receiverSlot).kinds;
+    if (!(kinds & (5u << kind))) return;
     // (Copies: a callback may register colliders, which moves the lists.)
-    if (ListeningOf(receiverSlot).kinds & (1u << kind)) {
+    if (kinds & (1u << kind)) {
         const Hearers hearers = _hearers[receiverSlot].own;
-        DeliverTo(own, hearers, cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
+        DeliverTo(_ids[receiverSlot].collider->Object(), hearers, cb, receiverSlot, receiverOrder, otherSlot,
+                  otherOrder);
+        // A body on an ancestor hears about the colliders it carries. (Its hearers are
+        // current: a change of the proxy's body forgets them, and a callback that added
+        // components changed the epoch.)
+        if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
+        kinds = ListeningOf(receiverSlot).kinds;
     }
-    // A body on an ancestor hears about the colliders it carries. (Its hearers are current:
-    // a change of the proxy's body forgets them, and a callback that added components
-    // changed the epoch.)
-    if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
-    if (!(ListeningOf(receiverSlot).kinds & (4u << kind))) return;
+    if (!(kinds & (4u << kind))) return;
     const HearersOf& h = _hearers[receiverSlot];
     const Hearers hearers = h.body;
     DeliverTo(*h.bodyObject, hearers, cb, receiverSlot, receiverOrder, otherSlot, otherOrder);

@@ -205,6 +205,8 @@ class PhysicsWorld final : private TransformWatcher {
     void MoveBody(RigidBody& body, glm::vec3 offset);
     void Depenetrate(RigidBody& body);
     void FindPairs();
+    /// Into the order of (orderA, orderB): the order callbacks come in.
+    void SortPairs(std::vector<PairKey>& pairs);
     void TakePairs();
     void Deliver(const Callback& callback, uint32_t receiverSlot, uint64_t receiverOrder, uint32_t otherSlot,
                  uint64_t otherOrder);
@@ -308,6 +310,9 @@ class PhysicsWorld final : private TransformWatcher {
     std::vector<PairKey> _triggers;
     std::vector<PairKey> _previousTriggers;
     std::vector<PairKey> _contacts;
+    std::vector<PairKey> _entered;
+    std::vector<PairKey> _sortedPairs;
+    std::vector<uint64_t> _sortKeys, _sortSpare;
     std::vector<Callback> _callbacks;
     std::vector<Listening> _listening; // per slot
     std::vector<HearersOf> _hearers;   // per slot

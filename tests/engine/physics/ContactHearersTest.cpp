@@ -2,13 +2,17 @@
 // collider's object in component order and then on its body's object, through components
 // that come, go, wake and sleep between steps and in the middle of a step's callbacks.
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace engine;
@@ -177,5 +181,62 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"b1<a", "b2<a"}}),
     [](const testing::TestParamInfo<HearCase>& info) { return std::string(info.param.name); });
+
+// Contacts come pair by pair in the order of the pairs' registration numbers (the older
+// collider's, then the other's), each heard first by the older one; through many pairs,
+// colliders leaving and coming back (a new number each time), and long churn.
+TEST(ContactOrder, FollowsTheRegistrationOfBothColliders) {
+    struct Log : Component {
+        std::vector<std::pair<const Collider*, const Collider*>>* seen = nullptr;
+        const Collider* own = nullptr;
+        void OnContactStay(Collider& other) override { seen->emplace_back(own, &other); }
+    };
+    Engine engine;
+    engine.GetLog().SetStderrEnabled(false);
+    Random rng(5);
+    std::vector<std::pair<const Collider*, const Collider*>> seen;
+    std::vector<Collider*> colliders;
+    std::map<const Collider*, int> registered; // the test's own count of registrations
+    int registrations = 0;
+    for (int i = 0; i < 300; ++i) {
+        GameObject& o = engine.GetScene().CreateObject("c");
+        o.GetTransform().SetPosition({rng.Range(-6.0f, 6.0f), 0.0f, rng.Range(-6.0f, 6.0f)});
+        Collider& c = o.AddComponent<SphereCollider>(0.5f);
+        if (i % 2 == 0) o.AddComponent<RigidBody>().SetKinematic(true);
+        Log& log = o.AddComponent<Log>();
+        log.seen = &seen;
+        log.own = &c;
+        colliders.push_back(&c);
+        registered[&c] = ++registrations;
+    }
+    auto comeBack = [&](Collider& c) {
+        c.SetEnabled(false);
+        c.SetEnabled(true);
+        registered[&c] = ++registrations;
+    };
+    for (int round = 0; round < 5; ++round) {
+        for (Collider* c : colliders)
+            if (rng.Range(0.0f, 1.0f) < 0.2f) comeBack(*c);
+        if (round == 2)
+            for (int i = 0; i < 2000; ++i) // many numbers given up: the world numbers its ranks again
+                comeBack(*colliders[static_cast<size_t>(rng.Range(0.0f, 299.0f))]);
+        seen.clear();
+        engine.Frame(Time::FIXED_DELTA);
+        std::vector<std::tuple<int, int, const Collider*, const Collider*>> pairs;
+        for (Collider* a : colliders)
+            for (Collider* b : colliders)
+                if (registered[a] < registered[b] && (a->AttachedBody() || b->AttachedBody()) &&
+                    shapes::Overlaps(a->ComputeWorldShape(), b->ComputeWorldShape(), PhysicsWorld::CONTACT_SKIN))
+                    pairs.emplace_back(registered[a], registered[b], a, b);
+        std::sort(pairs.begin(), pairs.end());
+        std::vector<std::pair<const Collider*, const Collider*>> expected;
+        for (const auto& [ra, rb, a, b] : pairs) {
+            expected.emplace_back(a, b);
+            expected.emplace_back(b, a);
+        }
+        ASSERT_GT(pairs.size(), 200u);
+        ASSERT_EQ(seen, expected) << "round " << round;
+    }
+}
 
 } // namespace
