@@ -48,6 +48,7 @@ constexpr float STATIC_CELL_SCALE = 3.0f;
 // How far ahead a sync asks for the proxies it will read, and for their transforms and colliders.
 constexpr size_t SYNC_PROXIES_AHEAD = 16;
 constexpr size_t SYNC_TRANSFORMS_AHEAD = 8;
+constexpr size_t SYNC_OBJECTS_AHEAD = 4;
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -298,8 +299,14 @@ void PhysicsWorld::SyncAll() {
             if (ahead.order) {
                 __builtin_prefetch(ahead.transform);
                 __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 108); // the scale's end
                 __builtin_prefetch(ahead.collider);
             }
+        }
+        // Every sync reads the object's layer, which sits beside its list of components.
+        if (k + SYNC_OBJECTS_AHEAD < count) {
+            const Proxy& ahead = _proxies[_changed[k + SYNC_OBJECTS_AHEAD]];
+            if (ahead.order) __builtin_prefetch(&ahead.collider->Object().Components());
         }
         const uint32_t slot = _changed[k];
         if (!_queued[slot]) continue; // synced since it was listed
