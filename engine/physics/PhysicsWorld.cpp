@@ -152,6 +152,7 @@ void PhysicsWorld::Register(Collider& collider) {
     Proxy& p = _proxies[slot];
     p = Proxy{};
     _listening[slot] = Listening{};
+    _listening[slot].object = &collider.Object();
     _hearers[slot] = HearersOf{};
     _bodySlotsStale = true;
     p.collider = &collider;
@@ -185,6 +186,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     _slotOfRank[_rankOf[slot]] = NO_SLOT;
     _colliderOfRank[_rankOf[slot]] = nullptr;
     p = Proxy{};
+    _listening[slot] = Listening{};
     _bodySlotsStale = true;
     _ids[slot] = Found{};
     _freeSlots.push_back(slot);
@@ -1151,7 +1153,7 @@ const PhysicsWorld::Listening& PhysicsWorld::ListeningOf(uint32_t slot) {
     if (l.epoch == epoch) return l;
     HearersOf& h = _hearers[slot];
     const Proxy& p = _proxies[slot];
-    GameObject& own = p.collider->Object();
+    GameObject& own = *l.object;
     Scan(own, h.own);
     GameObject* bodyObject = p.body && &p.body->Object() != &own ? &p.body->Object() : nullptr;
     if (bodyObject != h.bodyObject) {
@@ -1174,10 +1176,10 @@ void PhysicsWorld::DispatchCallbacks() {
     std::vector<Callback> callbacks;
     callbacks.swap(_callbacks);
     // The objects a callback reaches lie all over memory: ask for them a few callbacks ahead,
-    // one link of the chain (the slot's entries, collider, object, its list of components, the
-    // components that hear) per stage, so that their loads overlap instead of each waiting for
-    // the last. Each stage only reads what the stage before asked for; a callback that no
-    // component hears asks for nothing past its slots'entries.
+    // one link of the chain (the slot's entries, the object, its list of components, the
+    // components that hear) per stage, so that their loads overlap instead of each waiting
+    // for the last. Each stage only reads what the stage before asked for; a callback that
+    // no component hears asks for nothing past its slots' entries.
     const size_t count = callbacks.size();
     const uint32_t epoch = HearingEpoch();
     auto ahead = [&](size_t k, int stage) {
@@ -1199,22 +1201,18 @@ void PhysicsWorld::DispatchCallbacks() {
         const bool hearsB = b.epoch != epoch || (b.kinds & (5u << kind));
         if (!hearsA && !hearsB) return;
         for (const uint32_t slot : {cb.pair.slotA, cb.pair.slotB}) {
-            const Collider* collider = _ids[slot].collider;
+            const GameObject& object = *_listening[slot].object;
             if (stage == 1) {
-                __builtin_prefetch(collider);
-                __builtin_prefetch(&_hearers[slot]);
-                continue;
-            }
-            const GameObject& object = collider->Object();
-            if (stage == 2) {
-                // The transform at its head (parent, owner) and the list of components.
+                // The transform at its head (parent, owner), and the flags beside the list of
+                // components; the hearers.
                 __builtin_prefetch(&object);
                 __builtin_prefetch(reinterpret_cast<const char*>(&object) + 64);
                 __builtin_prefetch(&object.Components());
+                __builtin_prefetch(&_hearers[slot]);
                 continue;
             }
             if (!(slot == cb.pair.slotA ? hearsA : hearsB)) continue;
-            if (stage == 3) {
+            if (stage == 2) {
                 __builtin_prefetch(object.Components().data());
             } else {
                 const auto& components = object.Components();
@@ -1226,11 +1224,10 @@ void PhysicsWorld::DispatchCallbacks() {
         }
     };
     for (size_t k = 0; k < count; ++k) {
-        ahead(k + 20, 0);
-        ahead(k + 16, 1);
-        ahead(k + 12, 2);
-        ahead(k + 8, 3);
-        ahead(k + 4, 4);
+        ahead(k + 16, 0);
+        ahead(k + 12, 1);
+        ahead(k + 8, 2);
+        ahead(k + 4, 3);
         const Callback& cb = callbacks[k];
         Deliver(cb, cb.pair.slotA, cb.pair.orderA, cb.pair.slotB, cb.pair.orderB);
         Deliver(cb, cb.pair.slotB, cb.pair.orderB, cb.pair.slotA, cb.pair.orderA);
@@ -1252,7 +1249,7 @@ void PhysicsWorld::Deliver(const Callback& cb, uint32_t receiverSlot, uint64_t r
     // (Copies: a callback may register colliders, which moves the lists.)
     if (kinds & (1u << kind)) {
         const Hearers hearers = _hearers[receiverSlot].own;
-        DeliverTo(_ids[receiverSlot].collider->Object(), hearers, cb, receiverSlot, receiverOrder, otherSlot,
+        DeliverTo(*_listening[receiverSlot].object, hearers, cb, receiverSlot, receiverOrder, otherSlot,
                   otherOrder);
         // A body on an ancestor hears about the colliders it carries. (Its hearers are
         // current: a change of the proxy's body forgets them, and a callback that added
@@ -1273,9 +1270,9 @@ void PhysicsWorld::DeliverTo(GameObject& target, const Hearers& hearers, const C
     // or destroy either side (nothing else changes them in between).
     const auto stillOn = [&] {
         if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return false;
-        const GameObject& receiver = _ids[receiverSlot].collider->Object();
+        const GameObject& receiver = *_listening[receiverSlot].object;
         return (&target == &receiver || !IsDoomed(target)) && !IsDoomed(receiver) &&
-               !IsDoomed(_ids[otherSlot].collider->Object());
+               !IsDoomed(*_listening[otherSlot].object);
     };
     if (!stillOn()) return;
     const unsigned kind = static_cast<unsigned>(cb.kind);

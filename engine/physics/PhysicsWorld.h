@@ -229,6 +229,7 @@ class PhysicsWorld final : private TransformWatcher {
     struct Listening {
         uint32_t epoch = 0; // 0: to be worked out again
         uint8_t kinds = 0;  // bit kind: the own object hears it; bit 2 + kind: the body's
+        GameObject* object = nullptr; // the collider's, while registered
     };
     /// Brings the slot's hearers up to date; returns its hot half.
     const Listening& ListeningOf(uint32_t slot);
