@@ -378,7 +378,8 @@ void PhysicsWorld::NoteRigid(Proxy& p) {
 
 bool PhysicsWorld::SyncRigid(Proxy& p) {
     const Transform& t = *p.transform;
-    if (t.Parent() || p.lineage != LineageOf(&t)) return false;
+    // (A root's lineage is its own address: no walk up.)
+    if (t.Parent() || p.lineage != reinterpret_cast<uintptr_t>(&t)) return false;
     const glm::quat rotation = t.LocalRotation();
     const glm::vec3 scale = t.LocalScale();
     if (!SameBits(rotation, p.rotation) || !SameBits(scale, p.scale)) return false;
@@ -1069,11 +1070,13 @@ void PhysicsWorld::Step(float dt) {
     std::set_difference(_triggers.begin(), _triggers.end(), _previousTriggers.begin(),
                         _previousTriggers.end(), std::back_inserter(_entered));
     _previousTriggers.swap(_triggers);
-    _callbacks.reserve(_callbacks.size() + _entered.size() + _contacts.size());
+    const size_t queued = _callbacks.size();
+    _callbacks.resize(queued + _entered.size() + _contacts.size());
+    Callback* out = _callbacks.data() + queued;
     for (const PairKey& pair : _entered)
-        _callbacks.push_back({CallbackKind::TriggerEnter, pair});
+        *out++ = {CallbackKind::TriggerEnter, pair};
     for (const PairKey& pair : _contacts)
-        _callbacks.push_back({CallbackKind::ContactStay, pair});
+        *out++ = {CallbackKind::ContactStay, pair};
 }
 
 void PhysicsWorld::SortPairs(std::vector<PairKey>& pairs) {
