@@ -20,12 +20,15 @@ class Transform;
 
 /// The per-frame hooks a component class overrides; the frame loop calls each hook only on
 /// the components whose class has it, so the many that only react to events cost nothing.
+/// The physics world likewise delivers contacts and triggers only to the classes that hear them.
 enum ComponentHooks : uint8_t {
     HOOK_PHYSICS_STEP = 1 << 0,
     HOOK_UPDATE = 1 << 1,
     HOOK_LATE_UPDATE = 1 << 2,
     HOOK_GUI = 1 << 3,
-    HOOK_ALL = 0x0F,
+    HOOK_TRIGGER_ENTER = 1 << 4,
+    HOOK_CONTACT_STAY = 1 << 5,
+    HOOK_ALL = 0x3F,
 };
 
 class Component {
@@ -45,6 +48,8 @@ class Component {
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    /// The hooks its class overrides, as ComponentHooks bits.
+    uint8_t Hooks() const { return _hooks; }
 
     template <class T> T* GetComponent() const;
 

@@ -109,6 +109,10 @@ class GameObject {
         if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>)
             hooks |= HOOK_LATE_UPDATE;
         if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Component::*)(GuiLayer&)>) hooks |= HOOK_GUI;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>)
+            hooks |= HOOK_TRIGGER_ENTER;
+        if constexpr (!std::is_same_v<decltype(&T::OnContactStay), void (Component::*)(Collider&)>)
+            hooks |= HOOK_CONTACT_STAY;
         return hooks;
     }
 

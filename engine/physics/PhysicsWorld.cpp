@@ -15,12 +15,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -50,6 +52,7 @@ constexpr size_t ROWS_PER_QUERY = 16;
 // How far ahead a sync asks for the proxies it will read, and for their transforms and colliders.
 constexpr size_t SYNC_PROXIES_AHEAD = 16;
 constexpr size_t SYNC_TRANSFORMS_AHEAD = 8;
+constexpr size_t SYNC_OBJECTS_AHEAD = 4;
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -131,6 +134,8 @@ void PhysicsWorld::Register(Collider& collider) {
         _nextSame.push_back(NO_SLOT);
         _rankOf.push_back(0u);
         _listedIn.push_back(0u);
+        _listening.emplace_back();
+        _hearers.emplace_back();
         _table.Resize(_proxies.size());
     }
     // Its rank in registration order; the ranks of the colliders gone are given up now and then.
@@ -154,6 +159,9 @@ void PhysicsWorld::Register(Collider& collider) {
     _rankBits.resize(_slotOfRank.size() / 64 + 1, 0u);
     Proxy& p = _proxies[slot];
     p = Proxy{};
+    _listening[slot] = Listening{};
+    _listening[slot].object = &collider.Object();
+    _hearers[slot] = HearersOf{};
     _bodySlotsStale = true;
     p.collider = &collider;
     p.transform = &collider.GetTransform();
@@ -186,6 +194,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     _slotOfRank[_rankOf[slot]] = NO_SLOT;
     _colliderOfRank[_rankOf[slot]] = nullptr;
     p = Proxy{};
+    _listening[slot] = Listening{};
     _bodySlotsStale = true;
     _ids[slot] = Found{};
     _freeSlots.push_back(slot);
@@ -223,6 +232,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
         Proxy& p = _proxies[slot];
         if (p.order && p.body == &body) {
             p.body = nullptr;
+            ForgetHearers(slot);
             p.resolveBody = true;
             Queue(slot);
         }
@@ -299,8 +309,14 @@ void PhysicsWorld::SyncAll() {
             if (ahead.order) {
                 __builtin_prefetch(ahead.transform);
                 __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 108); // the scale's end
                 __builtin_prefetch(ahead.collider);
             }
+        }
+        // Every sync reads the object's layer, which sits beside its list of components.
+        if (k + SYNC_OBJECTS_AHEAD < count) {
+            const Proxy& ahead = _proxies[_changed[k + SYNC_OBJECTS_AHEAD]];
+            if (ahead.order) __builtin_prefetch(&ahead.collider->Object().Components());
         }
         const uint32_t slot = _changed[k];
         if (!_queued[slot]) continue; // synced since it was listed
@@ -327,6 +343,7 @@ void PhysicsWorld::SyncProxy(uint32_t slot) {
     const uint64_t lineage = LineageOf(p.transform);
     if (p.resolveBody || lineage != p.lineage) {
         p.body = ResolveBody(*p.collider);
+        ForgetHearers(slot);
         _bodySlotsStale = true;
         if (p.body &&
             std::find(p.body->_proxies.begin(), p.body->_proxies.end(), slot) == p.body->_proxies.end())
@@ -369,7 +386,8 @@ void PhysicsWorld::NoteRigid(Proxy& p) {
 
 bool PhysicsWorld::SyncRigid(Proxy& p) {
     const Transform& t = *p.transform;
-    if (t.Parent() || p.lineage != LineageOf(&t)) return false;
+    // (A root's lineage is its own address: no walk up.)
+    if (t.Parent() || p.lineage != reinterpret_cast<uintptr_t>(&t)) return false;
     const glm::quat rotation = t.LocalRotation();
     const glm::vec3 scale = t.LocalScale();
     if (!SameBits(rotation, p.rotation) || !SameBits(scale, p.scale)) return false;
@@ -850,7 +868,7 @@ PhysicsWorld::PairKey PhysicsWorld::MakePair(uint32_t a, uint32_t b) const {
 }
 
 bool PhysicsWorld::IsLive(uint32_t slot, uint64_t order) const {
-    return slot < _proxies.size() && _proxies[slot].order == order;
+    return slot < _ids.size() && _ids[slot].order == order;
 }
 
 void PhysicsWorld::MoveBody(RigidBody& body, glm::vec3 offset) {
@@ -1093,66 +1111,175 @@ void PhysicsWorld::Step(float dt) {
     SyncAll();
     FindPairs();
     _triggers.insert(_triggers.end(), _sweptTriggers.begin(), _sweptTriggers.end());
-    std::sort(_triggers.begin(), _triggers.end());
+    SortPairs(_triggers);
     _triggers.erase(std::unique(_triggers.begin(), _triggers.end()), _triggers.end());
-    std::sort(_contacts.begin(), _contacts.end());
+    SortPairs(_contacts);
 
-    std::vector<PairKey> entered;
+    _entered.clear();
     std::set_difference(_triggers.begin(), _triggers.end(), _previousTriggers.begin(),
-                        _previousTriggers.end(), std::back_inserter(entered));
+                        _previousTriggers.end(), std::back_inserter(_entered));
     _previousTriggers.swap(_triggers);
-    for (const PairKey& pair : entered)
-        _callbacks.push_back({CallbackKind::TriggerEnter, pair});
+    const size_t queued = _callbacks.size();
+    _callbacks.resize(queued + _entered.size() + _contacts.size());
+    Callback* out = _callbacks.data() + queued;
+    for (const PairKey& pair : _entered)
+        *out++ = {CallbackKind::TriggerEnter, pair};
     for (const PairKey& pair : _contacts)
-        _callbacks.push_back({CallbackKind::ContactStay, pair});
+        *out++ = {CallbackKind::ContactStay, pair};
+}
+
+void PhysicsWorld::SortPairs(std::vector<PairKey>& pairs) {
+    // By the colliders' ranks, which keep their registration order as small numbers: each
+    // pair's two ranks and its index in one word, put in order a byte of the ranks at a time
+    // by counting (stable, so that the index needs no pass), the pairs gathered after.
+    const size_t n = pairs.size();
+    const auto rankBits = static_cast<unsigned>(std::bit_width(_slotOfRank.size()));
+    const auto indexBits = static_cast<unsigned>(std::bit_width(n));
+    if (n < 64 || 2 * rankBits + indexBits > 64) {
+        std::sort(pairs.begin(), pairs.end());
+        return;
+    }
+    std::vector<uint64_t>& keys = _sortKeys;
+    std::vector<uint64_t>& spare = _sortSpare;
+    keys.resize(n);
+    spare.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        keys[i] = (((uint64_t{_rankOf[pairs[i].slotA]} << rankBits) | _rankOf[pairs[i].slotB]) << indexBits) | i;
+    for (unsigned shift = indexBits; shift < indexBits + 2 * rankBits; shift += 8) {
+        uint32_t start[257] = {};
+        for (const uint64_t k : keys)
+            ++start[((k >> shift) & 255u) + 1];
+        if (std::find(start + 1, start + 257, static_cast<uint32_t>(n)) != start + 257) continue; // one digit
+        for (size_t d = 0; d < 256; ++d)
+            start[d + 1] += start[d];
+        for (const uint64_t k : keys)
+            spare[start[(k >> shift) & 255u]++] = k;
+        keys.swap(spare);
+    }
+    _sortedPairs.resize(n);
+    const uint64_t mask = (uint64_t{1} << indexBits) - 1;
+    for (size_t i = 0; i < n; ++i)
+        _sortedPairs[i] = pairs[keys[i] & mask];
+    pairs.swap(_sortedPairs);
 }
 
 // ---- callbacks --------------------------------------------------------------------------
+
+namespace {
+constexpr uint8_t HookOf(unsigned kind) {
+    return kind == 0 ? HOOK_TRIGGER_ENTER : HOOK_CONTACT_STAY;
+}
+} // namespace
+
+uint32_t PhysicsWorld::HearingEpoch() {
+    const uint64_t changes = _engine.GetScene().ComponentsVersion();
+    if (changes != _componentsSeen) {
+        _componentsSeen = changes;
+        if (++_hearingEpoch == 0) { // wrapped: nothing is up to date
+            for (Listening& l : _listening)
+                l.epoch = 0;
+            _hearingEpoch = 1;
+        }
+    }
+    return _hearingEpoch;
+}
+
+void PhysicsWorld::Scan(const GameObject& object, Hearers& hearers) {
+    const auto& components = object.Components();
+    for (size_t i = hearers.seen; i < components.size(); ++i) {
+        const uint8_t hooks = components[i]->Hooks();
+        for (unsigned kind = 0; kind < 2; ++kind) {
+            if (!(hooks & HookOf(kind))) continue;
+            if (i < 32)
+                hearers.mask[kind] |= 1u << i;
+            else
+                hearers.beyond |= static_cast<uint8_t>(1u << kind);
+        }
+    }
+    hearers.seen = static_cast<uint32_t>(components.size());
+}
+
+const PhysicsWorld::Listening& PhysicsWorld::ListeningOf(uint32_t slot) {
+    const uint32_t epoch = HearingEpoch();
+    Listening& l = _listening[slot];
+    if (l.epoch == epoch) return l;
+    HearersOf& h = _hearers[slot];
+    const Proxy& p = _proxies[slot];
+    GameObject& own = *l.object;
+    Scan(own, h.own);
+    GameObject* bodyObject = p.body && &p.body->Object() != &own ? &p.body->Object() : nullptr;
+    if (bodyObject != h.bodyObject) {
+        h.body = Hearers{};
+        h.bodyObject = bodyObject;
+    }
+    if (bodyObject) Scan(*bodyObject, h.body);
+    uint8_t kinds = 0;
+    for (unsigned kind = 0; kind < 2; ++kind) {
+        if (h.own.mask[kind] || ((h.own.beyond >> kind) & 1u)) kinds |= static_cast<uint8_t>(1u << kind);
+        if (h.body.mask[kind] || ((h.body.beyond >> kind) & 1u)) kinds |= static_cast<uint8_t>(4u << kind);
+    }
+    l.epoch = epoch;
+    l.kinds = kinds;
+    return l;
+}
 
 void PhysicsWorld::DispatchCallbacks() {
     if (_callbacks.empty()) return;
     std::vector<Callback> callbacks;
     callbacks.swap(_callbacks);
     // The objects a callback reaches lie all over memory: ask for them a few callbacks ahead,
-    // one link of the chain (proxy, collider, object, its list of components, the components)
-    // per stage, so that their loads overlap instead of each waiting for the last. Each stage
-    // only reads what the stage before asked for.
+    // one link of the chain (the slot's entries, the object, its list of components, the
+    // components that hear) per stage, so that their loads overlap instead of each waiting
+    // for the last. Each stage only reads what the stage before asked for; a callback that
+    // no component hears asks for nothing past its slots' entries.
     const size_t count = callbacks.size();
+    const uint32_t epoch = HearingEpoch();
     auto ahead = [&](size_t k, int stage) {
         if (k >= count) return;
-        for (const uint32_t slot : {callbacks[k].pair.slotA, callbacks[k].pair.slotB}) {
-            if (stage == 0) {
-                if (slot < _proxies.size()) __builtin_prefetch(&_proxies[slot].order);
-                continue;
-            }
-            const uint64_t order = slot == callbacks[k].pair.slotA ? callbacks[k].pair.orderA : callbacks[k].pair.orderB;
-            if (!IsLive(slot, order)) continue;
-            const Collider* collider = _proxies[slot].collider;
+        const Callback& cb = callbacks[k];
+        const unsigned kind = static_cast<unsigned>(cb.kind);
+        if (stage == 0) {
+            for (const uint32_t slot : {cb.pair.slotA, cb.pair.slotB})
+                if (slot < _ids.size()) {
+                    __builtin_prefetch(&_ids[slot]);
+                    __builtin_prefetch(&_listening[slot]);
+                }
+            return;
+        }
+        if (!IsLive(cb.pair.slotA, cb.pair.orderA) || !IsLive(cb.pair.slotB, cb.pair.orderB)) return;
+        const Listening& a = _listening[cb.pair.slotA];
+        const Listening& b = _listening[cb.pair.slotB];
+        const bool hearsA = a.epoch != epoch || (a.kinds & (5u << kind));
+        const bool hearsB = b.epoch != epoch || (b.kinds & (5u << kind));
+        if (!hearsA && !hearsB) return;
+        for (const uint32_t slot : {cb.pair.slotA, cb.pair.slotB}) {
+            const GameObject& object = *_listening[slot].object;
             if (stage == 1) {
-                __builtin_prefetch(collider);
-                continue;
-            }
-            const GameObject& object = collider->Object();
-            if (stage == 2) {
-                // The transform at its head (parent, owner) and the list of components.
+                // The transform at its head (parent, owner), and the flags beside the list of
+                // components; the hearers.
                 __builtin_prefetch(&object);
                 __builtin_prefetch(reinterpret_cast<const char*>(&object) + 64);
                 __builtin_prefetch(&object.Components());
-            } else if (stage == 3) {
+                __builtin_prefetch(&_hearers[slot]);
+                continue;
+            }
+            if (!(slot == cb.pair.slotA ? hearsA : hearsB)) continue;
+            if (stage == 2) {
                 __builtin_prefetch(object.Components().data());
             } else {
                 const auto& components = object.Components();
-                for (size_t c = 0; c < components.size() && c < 6; ++c)
-                    __builtin_prefetch(components[c].get());
+                const Hearers& own = _hearers[slot].own;
+                for (uint32_t bits = own.mask[kind]; bits; bits &= bits - 1)
+                    if (const unsigned c = static_cast<unsigned>(__builtin_ctz(bits)); c < components.size())
+                        __builtin_prefetch(components[c].get());
             }
         }
     };
     for (size_t k = 0; k < count; ++k) {
-        ahead(k + 20, 0);
-        ahead(k + 16, 1);
-        ahead(k + 12, 2);
-        ahead(k + 8, 3);
-        ahead(k + 4, 4);
+        ahead(k + 16, 0);
+        ahead(k + 12, 1);
+        ahead(k + 8, 2);
+        ahead(k + 4, 3);
         const Callback& cb = callbacks[k];
         Deliver(cb, cb.pair.slotA, cb.pair.orderA, cb.pair.slotB, cb.pair.orderB);
         Deliver(cb, cb.pair.slotB, cb.pair.orderB, cb.pair.slotA, cb.pair.orderA);
@@ -1167,37 +1294,59 @@ void PhysicsWorld::DispatchCallbacks() {
 void PhysicsWorld::Deliver(const Callback& cb, uint32_t receiverSlot, uint64_t receiverOrder,
                            uint32_t otherSlot, uint64_t otherOrder) {
     if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
-    Collider& receiver = *_proxies[receiverSlot].collider;
-    GameObject& own = receiver.Object();
-    DeliverTo(own, cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
-    // A body on an ancestor hears about the colliders it carries.
-    if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
-    // (The proxy's body is current: removing a body clears it from every proxy at once.)
-    if (RigidBody* body = _proxies[receiverSlot].body; body && &body->Object() != &own)
-        DeliverTo(body->Object(), cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
+    const unsigned kind = static_cast<unsigned>(cb.kind);
+    // Nobody on either object hears it: nothing to call, nothing to reach for.
+    uint8_t kinds = ListeningOf(receiverSlot).kinds;
+    if (!(kinds & (5u << kind))) return;
+    // (Copies: a callback may register colliders, which moves the lists.)
+    if (kinds & (1u << kind)) {
+        const Hearers hearers = _hearers[receiverSlot].own;
+        DeliverTo(*_listening[receiverSlot].object, hearers, cb, receiverSlot, receiverOrder, otherSlot,
+                  otherOrder);
+        // A body on an ancestor hears about the colliders it carries. (Its hearers are
+        // current: a change of the proxy's body forgets them, and a callback that added
+        // components changed the epoch.)
+        if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return;
+        kinds = ListeningOf(receiverSlot).kinds;
+    }
+    if (!(kinds & (4u << kind))) return;
+    const HearersOf& h = _hearers[receiverSlot];
+    const Hearers hearers = h.body;
+    DeliverTo(*h.bodyObject, hearers, cb, receiverSlot, receiverOrder, otherSlot, otherOrder);
 }
 
-void PhysicsWorld::DeliverTo(GameObject& target, const Callback& cb, uint32_t receiverSlot,
-                             uint64_t receiverOrder, uint32_t otherSlot, uint64_t otherOrder) {
+void PhysicsWorld::DeliverTo(GameObject& target, const Hearers& hearers, const Callback& cb,
+                             uint32_t receiverSlot, uint64_t receiverOrder, uint32_t otherSlot,
+                             uint64_t otherOrder) {
     // Checked before the first call and again after every call: one may disable, deactivate
     // or destroy either side (nothing else changes them in between).
     const auto stillOn = [&] {
         if (!IsLive(receiverSlot, receiverOrder) || !IsLive(otherSlot, otherOrder)) return false;
-        const GameObject& receiver = _proxies[receiverSlot].collider->Object();
+        const GameObject& receiver = *_listening[receiverSlot].object;
         return (&target == &receiver || !IsDoomed(target)) && !IsDoomed(receiver) &&
-               !IsDoomed(_proxies[otherSlot].collider->Object());
+               !IsDoomed(*_listening[otherSlot].object);
     };
     if (!stillOn()) return;
-    // Index loop: a callback may add components.
-    for (size_t i = 0; i < target.Components().size(); ++i) {
-        Component& c = *target.Components()[i];
-        if (!c.IsActiveAndEnabled()) continue;
-        Collider& other = *_proxies[otherSlot].collider;
+    const unsigned kind = static_cast<unsigned>(cb.kind);
+    // False once the delivery must stop.
+    const auto call = [&](Component& c) {
+        if (!c.IsActiveAndEnabled()) return true;
+        Collider& other = *_ids[otherSlot].collider;
         if (cb.kind == CallbackKind::TriggerEnter)
             c.OnTriggerEnter(other);
         else
             c.OnContactStay(other);
-        if (!stillOn()) return;
+        return stillOn();
+    };
+    // The hearers seen, in component order, then the components seen beyond the first 32 and
+    // those a callback added since (index loop: a callback may add components).
+    for (uint32_t bits = hearers.mask[kind]; bits; bits &= bits - 1)
+        if (!call(*target.Components()[static_cast<size_t>(__builtin_ctz(bits))])) return;
+    const size_t from = ((hearers.beyond >> kind) & 1u) ? std::min<size_t>(hearers.seen, 32) : hearers.seen;
+    for (size_t i = from; i < target.Components().size(); ++i) {
+        Component& c = *target.Components()[i];
+        if (!(c.Hooks() & HookOf(kind))) continue;
+        if (!call(c)) return;
     }
 }
 

@@ -205,10 +205,43 @@ class PhysicsWorld final : private TransformWatcher {
     void MoveBody(RigidBody& body, glm::vec3 offset);
     void Depenetrate(RigidBody& body);
     void FindPairs();
+    /// Into the order of (orderA, orderB): the order callbacks come in.
+    void SortPairs(std::vector<PairKey>& pairs);
     void TakePairs();
     void Deliver(const Callback& callback, uint32_t receiverSlot, uint64_t receiverOrder, uint32_t otherSlot,
                  uint64_t otherOrder);
-    void DeliverTo(GameObject& target, const Callback& callback, uint32_t receiverSlot,
+    // Which components of a collider's object, and of its body's object when that is another,
+    // hear contacts and triggers: worked out when first needed and kept while no component
+    // came to any object and the collider kept its body, so that a callback nobody hears
+    // reaches for none of them. A component's class decides whether it hears, and an object's
+    // list of components only grows while it lives, so what was seen of a list stays true; a
+    // callback that adds components is followed by a walk over the ones added.
+    struct Hearers {
+        uint32_t mask[2] = {0u, 0u}; // by kind: the hearers among the first 32 components
+        uint32_t seen = 0;           // how many of the object's components were looked at
+        uint8_t beyond = 0;          // by kind, as bits: a hearer among the rest of those seen
+    };
+    struct HearersOf {
+        Hearers own, body;
+        GameObject* bodyObject = nullptr; // the body's object, when not the collider's own
+    };
+    // The hot half, per slot: whether it is up to date, and who hears at all.
+    struct Listening {
+        uint32_t epoch = 0; // 0: to be worked out again
+        uint8_t kinds = 0;  // bit kind: the own object hears it; bit 2 + kind: the body's
+        GameObject* object = nullptr; // the collider's, while registered
+    };
+    /// Brings the slot's hearers up to date; returns its hot half.
+    const Listening& ListeningOf(uint32_t slot);
+    uint32_t HearingEpoch();
+    static void Scan(const GameObject& object, Hearers& hearers);
+    /// The slot's body changed: its hearers there are looked for again.
+    void ForgetHearers(uint32_t slot) {
+        _listening[slot].epoch = 0;
+        _hearers[slot].body = Hearers{};
+        _hearers[slot].bodyObject = nullptr;
+    }
+    void DeliverTo(GameObject& target, const Hearers& hearers, const Callback& callback, uint32_t receiverSlot,
                    uint64_t receiverOrder, uint32_t otherSlot, uint64_t otherOrder);
 
     [[maybe_unused]] Engine& _engine;
@@ -278,7 +311,14 @@ class PhysicsWorld final : private TransformWatcher {
     std::vector<PairKey> _triggers;
     std::vector<PairKey> _previousTriggers;
     std::vector<PairKey> _contacts;
+    std::vector<PairKey> _entered;
+    std::vector<PairKey> _sortedPairs;
+    std::vector<uint64_t> _sortKeys, _sortSpare;
     std::vector<Callback> _callbacks;
+    std::vector<Listening> _listening; // per slot
+    std::vector<HearersOf> _hearers;   // per slot
+    uint32_t _hearingEpoch = 1;
+    uint64_t _componentsSeen = 0; // the scene's count of component changes when last looked at
     // Registration order as ranks: a collider's rank is below every later one's. Ranks of
     // colliders that left stay unused until the ranks are numbered again.
     std::vector<uint32_t> _rankOf;     // per slot
