@@ -292,4 +292,17 @@ void Scene::FlushSceneLoad() {
     onSceneLoaded.Invoke(name);
 }
 
+bool Scene::BuildWithoutHooks(const std::string& name) {
+    const auto builder = _builders.find(name);
+    if (builder == _builders.end()) return false;
+    // One level of build held open round the builder: no scope inside it sees the build end.
+    ++_buildDepth;
+    struct Release {
+        int& depth;
+        ~Release() { --depth; }
+    } release{_buildDepth};
+    builder->second(_engine);
+    return true;
+}
+
 } // namespace engine

@@ -103,6 +103,10 @@ class Scene {
     /// Loads the scene at the end of this frame; returns false for an unknown name.
     bool LoadScene(const std::string& name);
     const std::string& ActiveSceneName() const { return _activeName; }
+    /// Runs the named builder at once into this scene, for a look at what it makes: no hook
+    /// is called (no OnCreate, OnEnable or OnStart), so no component does anything. Its
+    /// objects stay under construction until a later build finishes. False for an unknown name.
+    bool BuildWithoutHooks(const std::string& name);
     /// Raised after a scene was built, with its name.
     Event<const std::string&> onSceneLoaded;
     /// Raised for each object just before it is destroyed.

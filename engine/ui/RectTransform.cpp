@@ -214,6 +214,29 @@ void RectTransform::SetSize(glm::vec2 size) {
     SetSizeDelta(size - (_anchorMax - _anchorMin) * parentSize);
 }
 
+void RectTransform::SetLayout(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 sizeDelta,
+                              glm::vec2 anchoredPosition) {
+    bool rectsBelow = false;
+    for (const Transform* child : GetTransform().Children())
+        rectsBelow = rectsBelow || child->Object().GetComponent<RectTransform>() != nullptr;
+    // A canvas's rect may be the screen's, which a size query brings up to date on the way.
+    if (rectsBelow || GetComponent<Canvas>()) {
+        SetAnchors(anchorMin, anchorMax);
+        SetPivot(pivot);
+        SetSizeDelta(sizeDelta);
+        SetAnchoredPosition(anchoredPosition);
+        return;
+    }
+    // No rect below keeps its anchored position, and the anchored position set last does not
+    // depend on where this one stood meanwhile: the steps between leave nothing behind.
+    if (anchorMin != _anchorMin || anchorMax != _anchorMax || sizeDelta != _sizeDelta) _sizeEpoch = 0;
+    _anchorMin = anchorMin;
+    _anchorMax = anchorMax;
+    _pivot = pivot;
+    _sizeDelta = sizeDelta;
+    SetAnchoredPosition(anchoredPosition);
+}
+
 std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
     return WorldCornersOfSize(Size());
 }

@@ -66,6 +66,10 @@ class RectTransform : public Component {
     void SetSizeDelta(glm::vec2 sizeDelta);
     /// Sets the size delta so that the rect gets this size with the current anchors.
     void SetSize(glm::vec2 size);
+    /// What SetAnchors, SetPivot, SetSizeDelta and SetAnchoredPosition give in that order, in
+    /// one step for a rect with no rect below it yet (a new element being laid out).
+    void SetLayout(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 sizeDelta,
+                   glm::vec2 anchoredPosition);
 
     /// The rect in its own local space (relative to the pivot), canvas units.
     UiRect Rect() const;

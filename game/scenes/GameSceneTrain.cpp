@@ -114,13 +114,14 @@ engine::Prefab<engine::Transform> DrillTemplate(int level, const content::MergeD
             }};
 }
 
-engine::Prefab<Wagon> WagonTemplate(const content::TrainConfig& train, float trackWidth) {
+engine::Prefab<Wagon> WagonTemplate(const content::TrainConfig& train, float trackWidth,
+                                    const ChunkGenerator* terrain) {
     auto mesh = WagonMesh();
     auto material = std::make_shared<engine::Material>("Wagon");
     const engine::Prefab<engine::Transform> explosion = ExplosionTemplate();
     const float rayDistance = train.rayDistance;
     return {
-        "Wagon", [mesh, material, explosion, rayDistance, trackWidth](engine::GameObject& root) -> Wagon& {
+        "Wagon", [mesh, material, explosion, rayDistance, trackWidth, terrain](engine::GameObject& root) -> Wagon& {
             engine::Scene& scene = root.GetEngine().GetScene();
             root.SetTag(LevelCheckpoint::TRAIN_TAG);
             root.SetLayer(TRAIN_LAYER);
@@ -157,6 +158,7 @@ engine::Prefab<Wagon> WagonTemplate(const content::TrainConfig& train, float tra
             wagon.drill = &drill;
             wagon.explosionEffect = explosion;
             wagon.blockRenderer = &body;
+            wagon.terrain = terrain;
             wagon.healthBar = &BuildHealthBar(root, glm::vec3(0.0f, 0.95f, 0.0f));
             // A hit jolts the view; a refill (a new run, a repair) does not.
             wagon.onHpChanged.AddListener([&root, last = -1.0f](float hp, float) mutable {
@@ -196,7 +198,7 @@ void BuildTrain(GameSceneContext& ctx) {
     wagons.wagonsConfig = train.wagons;
     wagons.drillsConfig = gameContent->drills;
     const float trackWidth = static_cast<float>(terrain.blocksPerRow - 2) * terrain.blockSize - 0.2f;
-    wagons.wagonPrefab = WagonTemplate(train, trackWidth);
+    wagons.wagonPrefab = WagonTemplate(train, trackWidth, ctx.chunkGenerator);
     const content::DrillersMergeConfig& drills = gameContent->drills;
     for (size_t level = 0; level < drills.drillersPresets.size(); ++level)
         wagons.drillPrefabs.push_back(DrillTemplate(static_cast<int>(level), drills.drillersPresets[level]));

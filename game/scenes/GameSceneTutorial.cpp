@@ -237,16 +237,14 @@ std::optional<content::ContentError> CheckTutorialTargets(const GameServices& se
         GameServices checking = services;
         checking.sounds = nullptr;
         RegisterScenes(engine, checking);
-        engine.GetScene().LoadScene(GAME_SCENE);
-        engine.GetScene().FlushSceneLoad();
+        // Only the names and kinds of the controls are looked at: nothing needs to run.
+        engine.GetScene().BuildWithoutHooks(GAME_SCENE);
         for (const content::TutorialSequenceConfig& sequence : services.content->tutorial.sequences) {
             std::vector<TutorialStep> steps;
             error = ResolveTutorialSteps(engine.GetScene(), services.content->tutorial, sequence, steps);
             if (error) break;
         }
     }
-    // The engine tears its scene down without hooks; forget the root it held.
-    G::I = nullptr;
     return error;
 }
 

@@ -16,6 +16,7 @@ const content::ChunkPattern ENDLESS_PATTERN{"", INT_MAX, 0};
 void ChunkGenerator::Setup(std::vector<content::LevelBlock> levelBlocks,
                            std::vector<content::ChunkPattern> chunkPatterns) {
     _isGenerationFinished = true;
+    ++_placedStamp;
     _levelBlocks = std::move(levelBlocks);
     _chunkPatterns = std::move(chunkPatterns);
 
@@ -102,6 +103,7 @@ float ChunkGenerator::BlockHpFactor() const {
 
 Block& ChunkGenerator::PlaceBlock(int column, float z) {
     const glm::vec3 position(ColumnX(column), blockSize * 0.5f, z);
+    ++_placedStamp;
     Block* block = nullptr;
     if (!_blockPool.empty()) {
         block = _blockPool.front();

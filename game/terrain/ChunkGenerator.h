@@ -18,6 +18,7 @@
 #include "game/terrain/Block.h"
 #include "game/terrain/GenerationState.h"
 
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -58,6 +59,9 @@ class ChunkGenerator : public engine::Component {
 
     GenerationState State() const { return _state; }
     bool IsGenerationFinished() const { return _isGenerationFinished; }
+    /// Grows whenever a block is placed (made, moved or switched on) or a level is set up:
+    /// while it stays the same, no block has come anywhere.
+    uint64_t PlacedStamp() const { return _placedStamp; }
     /// Every placed block, oldest first (broken ones included until they are recycled).
     const std::deque<Block*>& SpawnedBlocks() const { return _spawnedBlocks; }
     size_t PooledBlockCount() const { return _blockPool.size(); }
@@ -78,6 +82,7 @@ class ChunkGenerator : public engine::Component {
     float BlockHpFactor() const;
 
     float _nextZ = 0.0f;
+    uint64_t _placedStamp = 0;
     std::deque<Block*> _spawnedBlocks;
     std::deque<Block*> _blockPool;
     int _currentPatternIndex = 0;

@@ -9,6 +9,7 @@
 #include "game/hud/UiAnimationUtils.h"
 #include "game/terrain/Block.h"
 #include "game/progression/LevelUpgradeManager.h"
+#include "game/terrain/ChunkGenerator.h"
 #include "game/train/PlayerDrill.h"
 #include "game/weapons/CircularSaw.h"
 #include "game/weapons/TurretAI.h"
@@ -88,23 +89,44 @@ void Wagon::ApplyCircularSawUpgrades() {
     if (circularSaw) ApplyWeaponRunFactors(*circularSaw, WeaponType::CircularSaw);
 }
 
+Block* Wagon::SameBlockAhead(glm::vec3 from) const {
+    if (!terrain || !_ahead.block) return nullptr;
+    const engine::Collider* collider = _ahead.collider.Get();
+    if (!collider || from != _ahead.from || terrain->PlacedStamp() != _ahead.placed ||
+        !(rayLayer == _ahead.layers) || maxDistance != _ahead.distance)
+        return nullptr;
+    const engine::GameObject& object = collider->Object();
+    if (!collider->Enabled() || collider->IsTrigger() || !object.ActiveInHierarchy() ||
+        !rayLayer.Contains(object.Layer()) || collider->GetTransform().ChangeStamp() != _ahead.moved)
+        return nullptr;
+    return _ahead.block;
+}
+
 void Wagon::OnUpdate() {
     const float deltaTime = GetEngine().GetTime().DeltaTime();
-    // Triggers (chests, checkpoints) are markers on the track, not obstacles.
-    const auto hit =
-        GetEngine().Physics().Raycast(GetTransform().Position(), WORLD_FORWARD, maxDistance, rayLayer, false);
-    if (!hit) {
-        _currentBlock = nullptr;
-        _canMove = true;
-        return;
+    const glm::vec3 from = GetTransform().Position();
+    Block* block = SameBlockAhead(from);
+    if (!block) {
+        _ahead.block = nullptr;
+        // Triggers (chests, checkpoints) are markers on the track, not obstacles.
+        const auto hit = GetEngine().Physics().Raycast(from, WORLD_FORWARD, maxDistance, rayLayer, false);
+        if (!hit) {
+            _currentBlock = nullptr;
+            _canMove = true;
+            return;
+        }
+        _canMove = false;
+        // Anything else in reach holds the wagon up without being cut.
+        block = hit->collider->Object().GetComponent<Block>();
+        if (!block) return;
+        if (terrain)
+            _ahead = {hit->collider, block, from, rayLayer, maxDistance, terrain->PlacedStamp(),
+                      hit->collider->GetTransform().ChangeStamp()};
     }
     _canMove = false;
-    // Anything else in reach holds the wagon up without being cut.
-    if (Block* block = hit->collider->Object().GetComponent<Block>()) {
-        _currentBlock = block;
-        const float factor = hasBoost ? BOOST_DRILL_FACTOR : 1.0f;
-        block->TakeDamage(drillDamage * factor * deltaTime);
-    }
+    _currentBlock = block;
+    const float factor = hasBoost ? BOOST_DRILL_FACTOR : 1.0f;
+    block->TakeDamage(drillDamage * factor * deltaTime);
 }
 
 void Wagon::TakeDamage(float damage) {

@@ -3,19 +3,30 @@
 // lies within reach it reports that it cannot move and, when that is a block, grinds it
 // down with its drill; the train's mover advances only while no active wagon is blocked.
 // A destroyed wagon leaves an explosion behind and switches itself off.
+//
+// Blocks are the only solid things on the track, and only the terrain's generator places
+// them. So while the wagon stands where it stood, no block has been placed since, and the
+// block it grinds is still there as it was, the look-ahead would find that same block again:
+// it is not cast (a wagon stands at a block in about half of all frames).
 #include "content/TrainConfig.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/LayerMask.h"
+
+#include <cstdint>
+#include <glm/vec3.hpp>
 #include "game/battle/DamageableObject.h"
 #include "game/weapons/WeaponType.h"
 
 namespace engine {
+class Collider;
 class MeshRenderer;
-}
+} // namespace engine
 
 namespace game {
 
 class Block;
+class ChunkGenerator;
 class CircularSaw;
 class PlayerDrill;
 class TurretAI;
@@ -36,6 +47,7 @@ class Wagon : public DamageableObject {
     PlayerDrill* drill = nullptr;
     engine::Prefab<engine::Transform> explosionEffect; // copied where the wagon is destroyed
     engine::MeshRenderer* blockRenderer = nullptr;     // the body; takes the tier's texture
+    const ChunkGenerator* terrain = nullptr; // places every block; absent: the look-ahead is cast every frame
 
     bool hasBoost = false; // the drill boost runs
 
@@ -77,6 +89,20 @@ class Wagon : public DamageableObject {
     void ApplyLethalDamage() override;
 
   private:
+    // The block the last look-ahead found, and what it was found from.
+    struct BlockAhead {
+        engine::WeakRef<engine::Collider> collider;
+        Block* block = nullptr;
+        glm::vec3 from{0.0f};
+        engine::LayerMask layers;
+        float distance = 0.0f;
+        uint64_t placed = 0; // the terrain's stamp
+        uint64_t moved = 0;  // the block's transform stamp
+    };
+    /// The block ahead when the look-ahead from there would find it again (see the top).
+    Block* SameBlockAhead(glm::vec3 from) const;
+
+    BlockAhead _ahead;
     WeaponType _turretType = WeaponType::None;
     bool _canMove = false;
     Block* _currentBlock = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <functional>
@@ -187,6 +188,32 @@ INSTANTIATE_TEST_SUITE_P(Misbehaviours, DestroyHooks,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == DeathBy::Destroy ? "_Destroy" : "_SceneLoad");
                          });
+
+// A build for a look at what a builder makes: every object is there, templates instantiated
+// inside it included, but no component is created, enabled or started, and no collider joins
+// the world; a later frame runs none of them either.
+TEST(Scene, ABuildWithoutHooksMakesTheObjectsAndRunsNothing) {
+    Engine engine;
+    Tally tally;
+    Scene& scene = engine.GetScene();
+    scene.Register("looked at", [&tally](Engine& e) {
+        GameObject& root = e.GetScene().CreateObject("root");
+        root.AddComponent<Mortal>(&tally);
+        root.AddComponent<BoxCollider>();
+        e.GetScene().Instantiate(Prefab<Mortal>{"made", [&tally](GameObject& o) -> Mortal& {
+                                     return o.AddComponent<Mortal>(&tally);
+                                 }},
+                                 &root.GetTransform());
+    });
+    EXPECT_FALSE(scene.BuildWithoutHooks("unknown"));
+    ASSERT_TRUE(scene.BuildWithoutHooks("looked at"));
+    ASSERT_NE(scene.Find("root"), nullptr);
+    EXPECT_NE(scene.Find("made"), nullptr);
+    engine.Frame(STEP);
+    EXPECT_EQ(tally.created, 0);
+    EXPECT_EQ(tally.enabled, 0);
+    EXPECT_EQ(engine.Physics().ColliderCount(), 0u);
+}
 
 // A child destroyed on its own and then with its parent in the same frame dies once: its
 // hooks run once each, the scene count drops by exactly the two, and the bystanders stay.

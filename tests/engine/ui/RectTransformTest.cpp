@@ -5,6 +5,7 @@
 #include "engine/ui/UiTweens.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -45,6 +46,44 @@ TEST_P(RectLayout, PlacesTheChildInsideTheParentRect) {
     ExpectNear(glm::vec2(p.InverseTransformPoint(corners[2])), c.expectedMax, "upper right");
     ExpectNear(child.AnchoredPosition(), c.anchoredPosition, "anchored position reads back");
     ExpectNear(child.Size(), c.expectedMax - c.expectedMin, "size");
+}
+
+// The one-step layout a builder uses for a new element comes out exactly as the four setters
+// do, to the bit (pictures and replays depend on it), also for a rect that has a child rect
+// already, which must keep its anchoring.
+TEST_P(RectLayout, TheOneStepLayoutGivesWhatTheFourSettersGive) {
+    const LayoutCase& c = GetParam();
+    for (const bool withChild : {false, true}) {
+        Engine engine;
+        RectTransform& canvas = uitest::MakeCanvas(engine);
+        RectTransform& parent = RectTransform::Create(engine.GetScene(), "parent", canvas);
+        parent.SetPivot({0.0f, 0.0f});
+        parent.SetSizeDelta({400.0f, 200.0f});
+        parent.SetAnchoredPosition({-300.3f, 100.7f});
+        RectTransform& stepwise = RectTransform::Create(engine.GetScene(), "stepwise", parent);
+        RectTransform& atOnce = RectTransform::Create(engine.GetScene(), "atOnce", parent);
+        std::vector<RectTransform*> children;
+        if (withChild)
+            for (RectTransform* rect : {&stepwise, &atOnce}) {
+                RectTransform& child = RectTransform::Create(engine.GetScene(), "child", *rect);
+                child.SetAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
+                child.SetAnchoredPosition({-7.1f, 3.3f});
+                children.push_back(&child);
+            }
+        stepwise.SetAnchors(c.anchorMin, c.anchorMax);
+        stepwise.SetPivot(c.pivot);
+        stepwise.SetSizeDelta(c.sizeDelta);
+        stepwise.SetAnchoredPosition(c.anchoredPosition);
+        atOnce.SetLayout(c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.anchoredPosition);
+
+        EXPECT_EQ(atOnce.GetTransform().LocalPosition(), stepwise.GetTransform().LocalPosition()) << withChild;
+        EXPECT_EQ(atOnce.Size(), stepwise.Size()) << withChild;
+        EXPECT_EQ(atOnce.Pivot(), stepwise.Pivot()) << withChild;
+        if (withChild) {
+            EXPECT_EQ(children[1]->GetTransform().LocalPosition(), children[0]->GetTransform().LocalPosition());
+            EXPECT_EQ(children[1]->Size(), children[0]->Size());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

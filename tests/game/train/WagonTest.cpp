@@ -1,7 +1,9 @@
 #include "game/train/Wagon.h"
 
+#include "game/terrain/ChunkGenerator.h"
 #include "tests/game/train/TrainTestScene.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace game;
@@ -25,6 +27,17 @@ struct DrillCase {
 };
 
 class WagonDrilling : public WagonTest, public testing::WithParamInterface<DrillCase> {};
+
+// What happens to the block a wagon grinds, or around it, while the wagon stands at it.
+struct AheadChange {
+    const char* name;
+    std::function<void(TrainTestScene&, Block& ground, ChunkGenerator& terrain)> change;
+    bool canMove;   // right after the change
+    bool nearerOne; // the wagon grinds the block placed nearer
+    int frames = 1; // a destroy takes effect at the end of the next frame
+};
+
+class WagonAhead : public WagonTest, public testing::WithParamInterface<AheadChange> {};
 
 } // namespace
 
@@ -93,3 +106,47 @@ TEST_F(WagonTest, GrowsInOverItsFirstSecondsToItsOwnScale) {
     scene.Seconds(1.3f);
     EXPECT_EQ(wagon->GetTransform().LocalScale(), glm::vec3(1.0f));
 }
+
+// A wagon that knows where blocks come from does not look ahead again while nothing can have
+// changed there; whatever does change is seen on the next frame it grinds.
+TEST_P(WagonAhead, SeesAChangeAtTheBlockItGrindsOnTheNextFrame) {
+    auto& terrain = scene.engine.GetScene().CreateObject("Terrain").AddComponent<ChunkGenerator>();
+    wagon->terrain = &terrain;
+    Block& ground = scene.PlaceBlock({0.0f, 0.5f, 1.6f}, 1000.0f);
+    scene.Frames(3);
+    ASSERT_EQ(wagon->CurrentBlock(), &ground);
+    const float hp = ground.Hp();
+
+    GetParam().change(scene, ground, terrain);
+    scene.Frames(GetParam().frames);
+    EXPECT_EQ(wagon->CanMove(), GetParam().canMove);
+    if (GetParam().nearerOne) {
+        EXPECT_NE(wagon->CurrentBlock(), &ground);
+        EXPECT_EQ(ground.Hp(), hp) << "the block behind the nearer one is not ground";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wagon, WagonAhead,
+    testing::Values(
+        AheadChange{"SwitchedOff", [](TrainTestScene&, Block& b, ChunkGenerator&) { b.Object().SetActive(false); },
+                    true, false},
+        AheadChange{"Destroyed", [](TrainTestScene&, Block& b, ChunkGenerator&) { b.Object().Destroy(); }, true,
+                    false, 2},
+        AheadChange{"ColliderOff",
+                    [](TrainTestScene&, Block& b, ChunkGenerator&) {
+                        b.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+                    },
+                    true, false},
+        AheadChange{"MovedAway",
+                    [](TrainTestScene&, Block& b, ChunkGenerator&) {
+                        b.GetTransform().SetPosition({0.0f, 0.5f, 9.0f});
+                    },
+                    true, false},
+        AheadChange{"BlockPlacedNearer",
+                    [](TrainTestScene& s, Block&, ChunkGenerator& terrain) {
+                        s.PlaceBlock({0.0f, 0.5f, 0.9f}, 1000.0f);
+                        terrain.Setup({}, {}); // as the terrain does when it places blocks
+                    },
+                    false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
