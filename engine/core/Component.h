@@ -78,6 +78,19 @@ class Component {
     /// Immediate-mode debug labels; called only when a front-end draws them.
     virtual void OnGui(GuiLayer& /*gui*/) {}
 
+    /// Asleep, the frame's hook loops pass it by (its place among the others kept); its
+    /// lifecycle hooks, routines and callbacks go on as before.
+    bool Asleep() const { return _asleep; }
+
+  protected:
+    /// Leaves the per-frame hooks until Wake(): for a component with nothing to do until
+    /// something calls on it (a flash at rest, an emitter with no particles): the loops read
+    /// its flags, as they do anyway, and make no call.
+    void Sleep();
+    /// Back into the per-frame hooks, from the next one the loops reach (this very pass, if
+    /// its place is still ahead).
+    void Wake();
+
   private:
     friend class GameObject;
     friend class Scene;
@@ -86,26 +99,28 @@ class Component {
     GameObject* _object = nullptr;
     Transform* _transform = nullptr;
     Engine* _engine = nullptr;
-    size_t _sceneIndex = 0;    // position in the scene's component list
+    // Position in the scene's component list; four bytes, so that the flags below fit beside it
+    // in the base's 48.
+    uint32_t _sceneIndex = 0;
     uint8_t _hooks = HOOK_ALL; // which per-frame hooks its class overrides (see ComponentHooks)
     bool _enabled = true;
     bool _created = false; // OnCreate ran
-    // The three a frame's hook loop asks of every component, side by side in this order, so
-    // that one load answers all three (see Ticks).
+    // The four a frame's hook loop asks of every component, side by side in this order, so
+    // that one load answers all four (see Ticks).
     bool _enabledNow = false; // OnEnable ran without a matching OnDisable
     bool _started = false;
     bool _destroyed = false;
+    bool _asleep = false; // see Sleep
     bool _startQueued = false;
     bool _hadRoutines = false; // started one once: only then can stopping its routines find any
 
-    /// Started, enabled now and not destroyed: what the frame's hooks are called on.
+    /// Started, enabled now, not destroyed and awake: what the frame's hooks are called on.
     bool Ticks() const {
         static_assert(std::endian::native == std::endian::little, "the flags are read as one little-endian word");
         uint32_t flags = 0;
         std::memcpy(&flags, &_enabledNow, sizeof flags);
-        // Byte by byte from the lowest: _enabledNow 1, _started 1, _destroyed 0 (the fourth
-        // byte, _startQueued, is not asked).
-        return (flags & 0x00FFFFFFu) == 0x00000101u;
+        // Byte by byte from the lowest: _enabledNow 1, _started 1, _destroyed 0, _asleep 0.
+        return flags == 0x00000101u;
     }
 };
 

@@ -89,27 +89,31 @@ class Animator : public Component {
     void Advance(float dt);
     void Fire(const AnimationEvent& event);
 
-    std::map<std::string, AnimationClip, std::less<>> _clips;
-    std::map<std::string, std::string, std::less<>> _triggerClips;
-    std::map<std::string, Handler, std::less<>> _handlers;
     bool* FindBool(std::string_view name) const;
-    mutable std::map<std::string, bool, std::less<>> _bools;
-    mutable std::pair<const std::string, bool>* _lastBool = nullptr; // map nodes never move
-    std::map<std::string, float, std::less<>> _floats;
+
+    // What a frame's late update and the game's questions of the state read come first, on
+    // the animator's first lines beside the component's own flags: a crowd's animators are
+    // read every frame, and the maps below only when something is set or a clip starts.
     std::vector<std::string> _triggers; // set, in the order they were set
-    std::unordered_set<std::string> _unhandledReported;
-    std::string _defaultState;
     std::string _state;
     const AnimationClip* _clip = nullptr; // the clip named _state (map nodes never move)
     // Its shape, copied when it starts (a clip changes only through AddClip, which starts it
     // again): a frame's advance reads the clip itself only when an event may be due.
     float _clipLength = 0.0f;
-    size_t _clipEvents = 0;
     bool _clipLoops = false;
+    size_t _clipEvents = 0;
     float _stateTime = 0.0f;
     size_t _nextEvent = 0;      // index into the current clip's events (sorted by time)
     int64_t _enteredFrame = -1; // the frame in which the current clip started: no advance in it
     uint64_t _generation = 0;   // counts clip starts, so an event handler that starts a clip ends the advance
+    std::map<std::string, AnimationClip, std::less<>> _clips;
+    std::map<std::string, std::string, std::less<>> _triggerClips;
+    std::map<std::string, Handler, std::less<>> _handlers;
+    mutable std::map<std::string, bool, std::less<>> _bools;
+    mutable std::pair<const std::string, bool>* _lastBool = nullptr; // map nodes never move
+    std::map<std::string, float, std::less<>> _floats;
+    std::unordered_set<std::string> _unhandledReported;
+    std::string _defaultState;
 };
 
 } // namespace engine

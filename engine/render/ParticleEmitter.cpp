@@ -32,6 +32,7 @@ glm::vec3 ParticleEmitter::RandomDirection(float cosSpread, glm::quat rotation) 
 
 void ParticleEmitter::Emit(int particles) {
     if (particles <= 0) return;
+    Wake();
     const glm::vec3 origin = GetTransform().Position();
     // The same for every particle of the burst.
     const glm::quat rotation = GetTransform().Rotation();
@@ -51,21 +52,27 @@ void ParticleEmitter::Emit(int particles) {
         p.color = color;
         p.size = size;
         _particles.push_back(p);
+        _lives.push_back({p.age, p.lifetime});
     }
 }
 
 void ParticleEmitter::OnUpdate() {
-    if (_particles.empty() && !_stopPending) return;
+    if (_particles.empty() && !_stopPending) {
+        Sleep(); // nothing to age and no stop action due until it plays again
+        return;
+    }
     const Time& time = GetEngine().GetTime();
     const float dt = unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
     if (dt <= 0.0f) return;
-    for (size_t i = 0; i < _particles.size();) {
-        Particle& p = _particles[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
+    for (size_t i = 0; i < _lives.size();) {
+        Life& life = _lives[i];
+        life.age += dt;
+        if (life.age >= life.lifetime) {
             // Order does not matter: the front-end sorts what it blends.
-            p = _particles.back();
+            life = _lives.back();
+            _particles[i] = _particles.back();
             _movedUpTo[i] = _movedUpTo.back();
+            _lives.pop_back();
             _particles.pop_back();
             _movedUpTo.pop_back();
             continue;
@@ -99,6 +106,7 @@ void ParticleEmitter::CatchUp() const {
         _movedUpTo[i] = 0;
         if (first == steps) continue; // made after the last step: as it was emitted
         Particle& p = _particles[i];
+        p.age = _lives[i].age;
         for (size_t s = first; s < steps; ++s) {
             p.velocity += _steps[s].pull * _steps[s].dt;
             p.position += p.velocity * _steps[s].dt;

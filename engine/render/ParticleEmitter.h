@@ -1,12 +1,14 @@
 #pragma once
 // Particle bursts. Play() emits a burst at the object's world position; the emitter moves the
 // particles on the engine's time (scaled unless told otherwise) and the front-end only draws
-// them: position, colour and size per particle, camera-facing. An idle emitter costs one
-// early return per frame.
+// them: position, colour and size per particle, camera-facing. An idle emitter sleeps (the
+// frame's updates pass it by) until it plays or emits again.
 //
 // Only a particle's age decides when it dies, so a frame ages the particles and notes its
 // step; their motion, colour and size are worked out when someone looks (Particles()), by
-// replaying the noted steps in order, the very arithmetic a frame by frame update does. A
+// replaying the noted steps in order, the very arithmetic a frame by frame update does. The
+// ages a frame works on are kept apart from the rest of each particle, eight to a cache line,
+// and written into the particles when someone looks. A
 // headless run, where nobody looks, never moves a particle; a drawn one moves each once a
 // frame, as before. A particle that lives long unseen is brought up to date every
 // MAX_PENDING_STEPS frames, so the notes stay small.
@@ -63,6 +65,7 @@ class ParticleEmitter : public Component {
     /// Emits one burst of `count` particles.
     void Play() {
         _stopPending = true;
+        Wake();
         Emit(count);
     }
     void Emit(int particles);
@@ -70,6 +73,7 @@ class ParticleEmitter : public Component {
     void Clear() {
         _particles.clear();
         _movedUpTo.clear();
+        _lives.clear();
         _steps.clear();
         _stopPending = false;
     }
@@ -89,6 +93,11 @@ class ParticleEmitter : public Component {
     static constexpr size_t MAX_PENDING_STEPS = 512;
 
   private:
+    /// A particle's age and lifetime, what a frame reads of it.
+    struct Life {
+        float age = 0.0f;      ///< seconds
+        float lifetime = 1.0f; ///< seconds
+    };
     /// One frame's motion, not yet applied to the particles.
     struct Step {
         float dt = 0.0f;      ///< seconds
@@ -102,6 +111,7 @@ class ParticleEmitter : public Component {
     // Mutable: looking at the particles brings them up to date.
     mutable std::vector<Particle> _particles;
     mutable std::vector<uint32_t> _movedUpTo; // per particle, the first step not applied to it
+    std::vector<Life> _lives;                 // per particle; its age is the particle's own once caught up
     mutable std::vector<Step> _steps;
     bool _stopPending = false; // a burst was played and its stop action has not run yet
     Random _random;            // its own stream, so effects never shift the game's random draws

@@ -13,7 +13,11 @@ void FlashHitEffect::OnUpdate() {
     _blinkTimer -= GetEngine().GetTime().DeltaTime();
     // A duration of 0 has no fade: the colour stays at rest.
     const bool resting = !(blinkDuration > 0.0f && _blinkTimer > 0.0f);
-    if (resting && _restShown) return;
+    if (resting && _restShown) {
+        // Nothing changes from here until the next flash: no update needs to look.
+        if (_blinkTimer < 0.0f) Sleep();
+        return;
+    }
     _restShown = resting && renderer;
     const float k = resting ? 0.0f : std::clamp(_blinkTimer / blinkDuration, 0.0f, 1.0f);
     const float intensity = SaveLoadSystem::CurrentSettings().reducedEffects

@@ -28,8 +28,10 @@ class FlashHitEffect : public engine::Component {
     void Enable() {
         _blinkTimer = blinkDuration;
         _restShown = false;
+        Wake();
     }
-    /// Seconds of flash left; below zero while idle.
+    /// Seconds of flash left; below zero while idle (where it stays once the colour at rest
+    /// is shown: the flash sleeps until the next one).
     float BlinkTimer() const { return _blinkTimer; }
 
     void OnUpdate() override;

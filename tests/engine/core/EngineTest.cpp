@@ -368,3 +368,80 @@ TEST(Engine, HooksReachComponentsWhoseClassOrABaseOverridesThem) {
     EXPECT_EQ(derived.updates, 2);
     EXPECT_EQ(derived.lates, 2);
 }
+
+namespace {
+
+// A recorder that sleeps and wakes when told; `waker`, if set, wakes `sleeper` from its update.
+struct Sleeper : Recorder {
+    using Recorder::Recorder;
+    Sleeper* wakes = nullptr;
+    bool sleepInUpdate = false;
+    void OnUpdate() override {
+        Recorder::OnUpdate();
+        if (wakes) wakes->Wake();
+        if (sleepInUpdate) Sleep();
+    }
+    void Sleep() { Component::Sleep(); }
+    void Wake() { Component::Wake(); }
+};
+
+struct SleepCase {
+    const char* name;
+    const char* waker; // "", "a" (placed before the sleeper) or "c" (after it)
+    std::vector<std::string> frame;
+};
+
+class SleepingComponent : public testing::TestWithParam<SleepCase> {};
+
+} // namespace
+
+// Asleep, a component misses every per-frame hook, and others keep theirs in their order; woken
+// by one placed before it, it is called in its own place in that very pass; by one after it,
+// from the next pass on. Its lifecycle hooks do not depend on it.
+TEST_P(SleepingComponent, MissesTheFrameHooksAndComesBackInItsPlace) {
+    Engine engine;
+    std::vector<std::string> log;
+    auto& a = engine.GetScene().CreateObject("a").AddComponent<Sleeper>(&log, "a");
+    auto& s = engine.GetScene().CreateObject("s").AddComponent<Sleeper>(&log, "s");
+    auto& c = engine.GetScene().CreateObject("c").AddComponent<Sleeper>(&log, "c");
+    engine.Frame(STEP);
+    s.Sleep();
+    s.Object().SetActive(false);
+    s.Object().SetActive(true); // enabled again, still asleep
+    if (std::string(GetParam().waker) == "a") a.wakes = &s;
+    if (std::string(GetParam().waker) == "c") c.wakes = &s;
+    log.clear();
+    engine.Frame(STEP);
+    EXPECT_EQ(log, GetParam().frame);
+    EXPECT_EQ(s.Asleep(), std::string(GetParam().waker).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Wakers, SleepingComponent,
+                         testing::Values(SleepCase{"NobodyWakesIt",
+                                                   "",
+                                                   {"a.physics", "c.physics", "a.update", "c.update",
+                                                    "a.late", "c.late"}},
+                                         SleepCase{"WokenBeforeItsPlace",
+                                                   "a",
+                                                   {"a.physics", "c.physics", "a.update", "s.update",
+                                                    "c.update", "a.late", "s.late", "c.late"}},
+                                         SleepCase{"WokenAfterItsPlace",
+                                                   "c",
+                                                   {"a.physics", "c.physics", "a.update", "c.update",
+                                                    "a.late", "s.late", "c.late"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Engine, AComponentThatSleepsInItsUpdateGetsNoLaterHookUntilWoken) {
+    Engine engine;
+    std::vector<std::string> log;
+    auto& s = engine.GetScene().CreateObject("s").AddComponent<Sleeper>(&log, "s");
+    s.sleepInUpdate = true;
+    engine.Frame(STEP);
+    engine.Frame(STEP);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.create", "s.enable", "s.start", "s.physics", "s.update"}));
+    s.sleepInUpdate = false;
+    s.Wake();
+    log.clear();
+    engine.Frame(STEP);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.physics", "s.update", "s.late"}));
+}

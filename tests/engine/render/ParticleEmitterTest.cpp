@@ -59,6 +59,32 @@ TEST(ParticleEmitter, DisabledEffectPlaysAgainWhenReactivated) {
     EXPECT_EQ(e.Particles().size(), 10u);
 }
 
+// An emitter at rest plays again when asked: the new burst ages, fades and ends as the first
+// did, and its stop action runs again, however long it rested.
+TEST(ParticleEmitter, ABurstPlayedAfterARestAgesAndEndsAsTheFirst) {
+    Engine engine;
+    ParticleEmitter& e = MakeEmitter(engine, ParticleStopAction::None);
+    int ends = 0;
+    for (int burst = 0; burst < 2; ++burst) {
+        if (burst > 0) e.Play();
+        ASSERT_EQ(e.Particles().size(), 10u) << burst;
+        for (int i = 0; i < 5; ++i)
+            engine.Frame(0.1f);
+        EXPECT_NEAR(e.Particles()[0].color.w, 0.5f, 1e-3f) << burst;
+        for (int i = 0; i < 30; ++i) { // played out, and resting
+            engine.Frame(0.1f);
+            ends += e.IsAlive() ? 0 : 1;
+        }
+        EXPECT_FALSE(e.IsAlive()) << burst;
+    }
+    e.stopAction = ParticleStopAction::Disable;
+    e.Play();
+    for (int i = 0; i < 11; ++i)
+        engine.Frame(0.1f);
+    EXPECT_FALSE(e.Object().ActiveSelf()); // the stop action of a burst played after a rest
+    EXPECT_GT(ends, 0);
+}
+
 // Bursts of uneven lifetimes, a second burst while the first flies, uneven frames and a run
 // longer than the emitter keeps unseen: whoever looks only at the end sees exactly what one
 // looking every frame sees, particle for particle and bit for bit.

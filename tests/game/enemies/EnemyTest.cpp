@@ -213,6 +213,31 @@ TEST_F(EnemyTest, AFlashBrightensTheMaterialAndFadesBackToItsColour) {
     EXPECT_EQ(material.color, glm::vec4(1.0f));
 }
 
+// The flash at rest leaves the frame's updates; a hit brings it back, however long it rested,
+// and the fade is the first one's, frame by frame and bit for bit.
+TEST_F(EnemyTest, AFlashAfterALongRestFadesExactlyAsTheFirst) {
+    Enemy& enemy = Spawn({0.0f, 0.0f, 0.0f}, {.hp = 1000.0f});
+    Frames(1);
+    const engine::Material& material = Enemy::ModelMaterial(*enemy.meshRenderer);
+    const int fade = static_cast<int>(enemy.flashHitEffect->blinkDuration / STEP) + 3;
+    std::vector<glm::vec4> first;
+    for (int flash = 0; flash < 2; ++flash) {
+        enemy.TakeDamage(1.0f);
+        for (int i = 0; i < fade; ++i) {
+            Frames(1);
+            if (flash == 0)
+                first.push_back(material.color);
+            else
+                EXPECT_EQ(material.color, first[static_cast<size_t>(i)]) << "frame " << i;
+        }
+        EXPECT_EQ(material.color, glm::vec4(1.0f));
+        Frames(200); // at rest
+        EXPECT_TRUE(enemy.flashHitEffect->Asleep());
+        EXPECT_LT(enemy.flashHitEffect->BlinkTimer(), 0.0f);
+    }
+    EXPECT_GT(first.front().x, 5.5f);
+}
+
 TEST_F(EnemyTest, WithReducedEffectsAndNoDamageNumbersAHitFlashesGentlyAndShowsNoNumber) {
     engine::Scene& scene = engine.GetScene();
     {
