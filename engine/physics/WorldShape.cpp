@@ -216,41 +216,51 @@ SweepResult SweepSphereBox(glm::vec3 c0, float radius, glm::vec3 delta, const Wo
 
 } // namespace
 
+// Both build the whole shape at once: every member is given, so none is first set to its
+// default and then written again (a sync makes one shape per moved collider).
 WorldShape WorldShape::Sphere(glm::vec3 center, float radius) {
-    WorldShape s;
-    s.kind = ShapeKind::Sphere;
-    s.center = center;
-    s.radius = std::abs(radius);
-    s.half = glm::vec3(s.radius);
-    s.extents = s.half;
-    s.min = center - s.half;
-    s.max = center + s.half;
-    s.finite = IsFinite(center) && std::isfinite(s.radius);
-    return s;
+    const float r = std::abs(radius);
+    const glm::vec3 half(r);
+    return WorldShape{ShapeKind::Sphere,
+                      true,
+                      IsFinite(center) && std::isfinite(r),
+                      center,
+                      half,
+                      r,
+                      glm::mat3(1.0f),
+                      center - half,
+                      center + half,
+                      half};
 }
 
 WorldShape WorldShape::Box(glm::vec3 center, glm::vec3 half, const glm::mat3& axes) {
-    WorldShape s;
-    s.kind = ShapeKind::Box;
-    s.center = center;
-    half = glm::abs(half);
-    const glm::mat3 absAxes(glm::abs(axes[0]), glm::abs(axes[1]), glm::abs(axes[2]));
-    const glm::vec3 extents = absAxes * half;
+    // Absolute values as the vector library takes them (a negative zero or a NaN keeps its
+    // sign), written out so that the nine of the axes are taken, tested and used in one go.
+    auto abs = [](float x) { return x >= 0.0f ? x : -x; };
+    half = glm::vec3(abs(half.x), abs(half.y), abs(half.z));
+    float a[3][3];
     // Quarter turns keep the box on the world axes: treat it as unrotated with swapped sides.
     bool aligned = true;
-    for (int c = 0; c < 3 && aligned; ++c)
-        for (int r = 0; r < 3 && aligned; ++r) {
-            const float v = absAxes[c][r];
-            if (v > 1e-6f && v < 1.0f - 1e-6f) aligned = false;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) {
+            const float v = abs(axes[c][r]);
+            a[c][r] = v;
+            aligned &= !((v > 1e-6f) & (v < 1.0f - 1e-6f));
         }
-    s.aligned = aligned;
-    s.half = aligned ? extents : half;
-    s.axes = aligned ? glm::mat3(1.0f) : axes;
-    s.extents = extents;
-    s.min = center - extents;
-    s.max = center + extents;
-    s.finite = IsFinite(center) && IsFinite(extents);
-    return s;
+    // The turned box's reach along each world axis (the matrix product's order of sums).
+    const glm::vec3 extents(a[0][0] * half.x + a[1][0] * half.y + a[2][0] * half.z,
+                            a[0][1] * half.x + a[1][1] * half.y + a[2][1] * half.z,
+                            a[0][2] * half.x + a[1][2] * half.y + a[2][2] * half.z);
+    return WorldShape{ShapeKind::Box,
+                      aligned,
+                      IsFinite(center) && IsFinite(extents),
+                      center,
+                      aligned ? extents : half,
+                      0.0f,
+                      aligned ? glm::mat3(1.0f) : axes,
+                      center - extents,
+                      center + extents,
+                      extents};
 }
 
 WorldShape WorldShape::Translated(glm::vec3 offset) const {
