@@ -42,14 +42,6 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::Sleep() {
-    _asleep = true;
-}
-
-void Component::Wake() {
-    _asleep = false;
-}
-
 RoutineId Component::StartRoutine(Routine routine) {
     // Like the object it belongs to, an inactive component cannot run routines.
     if (_destroyed || !_object->ActiveInHierarchy()) return 0;

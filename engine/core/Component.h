@@ -86,10 +86,10 @@ class Component {
     /// Leaves the per-frame hooks until Wake(): for a component with nothing to do until
     /// something calls on it (a flash at rest, an emitter with no particles): the loops read
     /// its flags, as they do anyway, and make no call.
-    void Sleep();
+    void Sleep() { _asleep = true; }
     /// Back into the per-frame hooks, from the next one the loops reach (this very pass, if
     /// its place is still ahead).
-    void Wake();
+    void Wake() { _asleep = false; }
 
   private:
     friend class GameObject;

@@ -657,21 +657,15 @@ size_t PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<C
             hits[k] = rankOf[hits[k] & ~passes::NEEDS_SHAPE] | (hits[k] & passes::NEEDS_SHAPE);
     };
     size_t n = 0;
-    for (unsigned kind = 0; kind < 2; ++kind) {
-        const bool bodies = kind == 0;
-        std::array<CellGrid, 32>& grids = bodies ? _dynamic : _static;
-        for (uint32_t bits = layerMask.bits & (bodies ? _dynamicLayers : _staticLayers); bits; bits &= bits - 1) {
-            const auto layer = static_cast<unsigned>(__builtin_ctz(bits));
-            const CellGrid& grid = grids[layer];
-            if (const passes::QueryRows* rows = QueryRowsOf(kind * 32u + layer, grid)) {
-                n += passes::SphereCodes(*rows, probe, hits + n);
-            } else {
-                const size_t from = n;
-                n += passes::SphereHits(grid, probe, hits + n);
-                ranked(from, n);
-            }
+    ForEachGrid(layerMask.bits, true, true, [&](const CellGrid& grid, unsigned number) {
+        if (const passes::QueryRows* rows = QueryRowsOf(number, grid)) {
+            n += passes::SphereCodes(*rows, probe, hits + n);
+        } else {
+            const size_t from = n;
+            n += passes::SphereHits(grid, probe, hits + n);
+            ranked(from, n);
         }
-    }
+    });
     for (size_t list = 0; list < 2; ++list)
         if (!_moved[list].Empty() && (_movedLayers[list] & layerMask.bits)) {
             const size_t from = n;

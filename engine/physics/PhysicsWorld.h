@@ -26,6 +26,7 @@
 #include <glm/vec3.hpp>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -182,14 +183,24 @@ class PhysicsWorld final : private TransformWatcher {
     /// Hides the slot in the grid that lists it (unless that grid is to be built anyway).
     void Forget(uint32_t slot, bool evenStale);
     /// Calls f(grid) for the grid of every layer in `layers` that holds something, of the
-    /// bodies and of the others as asked.
+    /// bodies and of the others as asked; or f(grid, number), numbered as GridsOf has them.
     template <class F> void ForEachGrid(uint32_t layers, bool bodies, bool others, F&& f) {
+        auto call = [&f](CellGrid& grid, unsigned number) {
+            if constexpr (std::is_invocable_v<F&, CellGrid&, unsigned>)
+                f(grid, number);
+            else
+                f(grid);
+        };
         if (bodies)
-            for (uint32_t bits = layers & _dynamicLayers; bits; bits &= bits - 1)
-                f(_dynamic[static_cast<size_t>(__builtin_ctz(bits))]);
+            for (uint32_t bits = layers & _dynamicLayers; bits; bits &= bits - 1) {
+                const auto layer = static_cast<unsigned>(__builtin_ctz(bits));
+                call(_dynamic[layer], layer);
+            }
         if (others)
-            for (uint32_t bits = layers & _staticLayers; bits; bits &= bits - 1)
-                f(_static[static_cast<size_t>(__builtin_ctz(bits))]);
+            for (uint32_t bits = layers & _staticLayers; bits; bits &= bits - 1) {
+                const auto layer = static_cast<unsigned>(__builtin_ctz(bits));
+                call(_static[layer], 32u + layer);
+            }
     }
     /// Room for every slot a query's passes may name.
     uint32_t* HitBuffer();

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PlaneMapping.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -216,9 +217,10 @@ void RectTransform::SetSize(glm::vec2 size) {
 
 void RectTransform::SetLayout(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 sizeDelta,
                               glm::vec2 anchoredPosition) {
-    bool rectsBelow = false;
-    for (const Transform* child : GetTransform().Children())
-        rectsBelow = rectsBelow || child->Object().GetComponent<RectTransform>() != nullptr;
+    const auto& children = GetTransform().Children();
+    const bool rectsBelow = std::any_of(children.begin(), children.end(), [](const Transform* child) {
+        return child->Object().GetComponent<RectTransform>() != nullptr;
+    });
     // A canvas's rect may be the screen's, which a size query brings up to date on the way.
     if (rectsBelow || GetComponent<Canvas>()) {
         SetAnchors(anchorMin, anchorMax);
